@@ -1,4 +1,4 @@
-#include "platform/font.h"
+#include "font.h"
 
 #include <gtest/gtest.h>
 

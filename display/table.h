@@ -1,0 +1,9 @@
+#pragma once
+
+namespace skel {
+
+void drawTableFrame();
+void drawTopCard();
+void drawSuitBox();
+
+}  // namespace skel

@@ -1,0 +1,133 @@
+#include "computer_turn.h"
+
+#include <vector>
+
+#include "cards.h"
+#include "game_state.h"
+#include "pause.h"
+#include "platform.h"
+#include "rules.h"
+#include "table.h"
+
+namespace skel {
+namespace {
+
+// Whether the computer has laid a card or passed in this turn.
+bool turnOver = false;
+
+void showStatus(const char* first, const char* second) {
+    locate(19, 27);
+    printText(first, true);
+    locate(20, 27);
+    printText(second, true);
+}
+
+void showMessage(const char* text) {
+    locate(25, 1);
+    printText(text, false);
+}
+
+void computerGoesOut() {
+    showMessage("The computer is out of cards!");
+    gs.wentOut = 2;
+    if (gs.soundSetting == 1) {
+        playTone(750, 5);
+        playTone(500, 10);
+        playTone(750, 5);
+        playTone(500, 10);
+    }
+}
+
+std::vector<CardFace> computerCards() {
+    std::vector<CardFace> cards;
+    for (int i = 1; i <= gs.computerCount; ++i) {
+        int card = gs.computerHand[i];
+        cards.push_back(CardFace{gs.cardValue[card], gs.cardSuit[card]});
+    }
+    return cards;
+}
+
+}  // namespace
+
+// Lays the first card in hand order that matches, holding back eights while
+// any other card matches; with no match it draws one card at a time and
+// looks again, and passes when the pile is empty.
+void computerTurn() {
+    showMessage("                         ");
+    turnOver = false;
+    while (!turnOver) {
+        showStatus("COMPUTER", "TURN     ");
+        std::vector<CardFace> cards = computerCards();
+        int choice = computerChoice(cards, gs.cardValue[gs.topCard], gs.suitToMatch);
+        if (choice >= 0) {
+            gs.handPos = choice + 1;
+            if (cards[static_cast<std::size_t>(choice)].value == kWildValue) {
+                computerPlayEight();
+            } else {
+                computerPlayMatch();
+            }
+        } else {
+            computerDrawOrPass();
+        }
+        locate(23, 27);
+        printText("Hand", false);
+        printNumber(gs.computerCount, false);
+    }
+}
+
+void computerPlayMatch() {
+    int position = gs.handPos;
+    gs.topCard = gs.computerHand[position];
+    gs.suitToMatch = gs.cardSuit[gs.topCard];
+    gs.passCount = 0;
+    pauseForDelay();
+    drawTopCard();
+    drawSuitBox();
+    --gs.computerCount;
+    if (gs.computerCount == 0) {
+        computerGoesOut();
+    } else {
+        removeFromComputerHand(position);
+    }
+    turnOver = true;
+}
+
+// The new suit is one of the three other than the suit to match before the
+// eight, each as likely, whatever the computer holds.
+void computerPlayEight() {
+    int position = gs.handPos;
+    gs.topCard = gs.computerHand[position];
+    --gs.computerCount;
+    pauseForDelay();
+    drawTopCard();
+    if (gs.computerCount > 0) {
+        int formerSuit = gs.suitToMatch;
+        gs.suitToMatch = randomInt(4);
+        while (gs.suitToMatch == formerSuit) gs.suitToMatch = randomInt(4);
+        gs.passCount = 0;
+        showStatus("SUIT    ", "CHANGE   ");
+        pauseForDelay();
+        drawSuitBox();
+        removeFromComputerHand(position);
+    } else {
+        computerGoesOut();
+    }
+    turnOver = true;
+}
+
+void computerDrawOrPass() {
+    if (gs.deckTop < 1) {
+        showStatus("PILE    ", "EXHAUSTED");
+        ++gs.passCount;
+        turnOver = true;
+        showMessage("The computer passes...          ");
+        pauseForDelay();
+    } else {
+        gs.passCount = 0;
+        showStatus("COMPUTER", "DRAW     ");
+        pauseForDelay();
+        drawCard(gs.computerHand, gs.computerCount);
+    }
+}
+
+}  // namespace skel

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace skel {
+
+void computerTurn();
+void computerPlayMatch();
+void computerPlayEight();
+void computerDrawOrPass();
+
+}  // namespace skel

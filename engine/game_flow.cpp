@@ -1,0 +1,68 @@
+#include "game_flow.h"
+
+#include "cards.h"
+#include "computer_turn.h"
+#include "game_state.h"
+#include "hand.h"
+#include "platform.h"
+#include "player_turn.h"
+#include "table.h"
+#include "tally.h"
+
+namespace skel {
+namespace {
+
+void setUpRound() {
+    shuffleDeck();
+    clearScreen();
+    dealHands();
+    drawTableFrame();
+    gs.cursorX = 5;
+    gs.cursorY = 49;
+    gs.wentOut = 0;
+    drawTopCard();
+    drawSuitBox();
+    gs.handPos = 1;
+    drawHand();
+    locate(22, 27);
+    printText("Computer's", true);
+    locate(23, 27);
+    printText("Hand", false);
+    printNumber(gs.computerCount, true);
+}
+
+bool roundGoesOn() { return gs.wentOut == 0 && gs.passCount < 2; }
+
+// Returns false when the player confirmed quitting during a turn.
+bool playRound() {
+    setUpRound();
+    do {
+        locate(19, 27);
+        printText("YOUR    ", true);
+        locate(20, 27);
+        printText("PLAY     ", true);
+        gs.shownCount = gs.playerCount;
+        playerTurn();
+        if (gs.lastKey == "Q") return false;
+        gs.cursorX = 5;
+        gs.cursorY = 49;
+        drawHand();
+        if (roundGoesOn()) computerTurn();
+    } while (roundGoesOn());
+    return true;
+}
+
+}  // namespace
+
+void playGame() {
+    buildCardTables();
+    gs.playerTotal = 0;
+    gs.computerTotal = 0;
+    for (;;) {
+        if (!playRound()) return;
+        roundTally();
+        if (gs.playerTotal > 99 || gs.computerTotal > 99 || gs.roundEndKey == "Q") return;
+    }
+}
+
+}  // namespace skel

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace skel {
+
+void playGame();
+
+}  // namespace skel

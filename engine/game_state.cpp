@@ -1,0 +1,9 @@
+#include "game_state.h"
+
+namespace skel {
+
+GameState gs;
+
+void resetGameState() { gs = GameState{}; }
+
+}  // namespace skel

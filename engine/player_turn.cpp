@@ -1,0 +1,181 @@
+#include "player_turn.h"
+
+#include <string>
+
+#include "cards.h"
+#include "game_state.h"
+#include "hand.h"
+#include "pause.h"
+#include "platform.h"
+#include "shell_hooks.h"
+#include "table.h"
+
+namespace skel {
+namespace {
+
+const std::string kEnter(1, '\r');
+
+bool isLeftKey(const std::string& key) {
+    return key == gs.keyLeftArrow || key == gs.keyLeftDigit;
+}
+bool isRightKey(const std::string& key) {
+    return key == gs.keyRightArrow || key == gs.keyRightDigit;
+}
+bool isLetter(const std::string& key, char lower) {
+    return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+void tone(int frequencyHz, int durationTicks) {
+    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
+}
+
+void showStatus(const char* first, const char* second) {
+    locate(19, 27);
+    printText(first, true);
+    locate(20, 27);
+    printText(second, true);
+}
+
+void showMessage(const char* text) {
+    locate(25, 1);
+    printText(text, false);
+}
+
+void callHook(void (*hook)()) {
+    if (hook != nullptr) hook();
+}
+
+void playerGoesOut() {
+    eraseFirstHandCard();
+    showMessage("You are out of cards!               ");
+    gs.wentOut = 1;
+    tone(500, 5);
+    tone(750, 10);
+    tone(500, 5);
+    tone(750, 10);
+}
+
+void refuseCard() {
+    tone(750, 5);
+    tone(500, 10);
+    showMessage("Invalid card to lay down            ");
+    gs.keepTurn = 1;
+}
+
+// The card under the cursor: an eight is always accepted, then the top
+// card's value, then the suit to match.
+void tryToLay() {
+    gs.handPos = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+    gs.keepTurn = 0;
+    showMessage("                         ");
+    int card = gs.playerHand[gs.handPos];
+    if (gs.cardValue[card] == 8) {
+        playEight();
+    } else if (gs.cardValue[card] == gs.cardValue[gs.topCard]) {
+        layCard();
+    } else if (gs.cardSuit[card] == gs.suitToMatch) {
+        layCard();
+    } else {
+        refuseCard();
+    }
+}
+
+void chooseSuit() {
+    gs.lastKey.clear();
+    for (;;) {
+        gs.lastKey = waitKey();
+        if (isRightKey(gs.lastKey)) {
+            gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
+            drawSuitBox();
+        } else if (isLeftKey(gs.lastKey)) {
+            gs.suitToMatch = gs.suitToMatch == 1 ? 4 : gs.suitToMatch - 1;
+            drawSuitBox();
+        } else if (gs.lastKey == kEnter) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void playerTurn() {
+    for (;;) {
+        putImage(gs.cursorX, gs.cursorY, gs.cursorImage, PutMode::Xor);
+        gs.lastKey.clear();
+        gs.lastKey = waitKey();
+        putImage(gs.cursorX, gs.cursorY, gs.cursorImage, PutMode::Xor);
+        const std::string key = gs.lastKey;
+        if (isLeftKey(key)) {
+            moveCursorLeft();
+        } else if (isRightKey(key)) {
+            moveCursorRight();
+        } else if (isLetter(key, 's')) {
+            callHook(shellHooks().toggleSound);
+        } else if (isLetter(key, 'p')) {
+            callHook(shellHooks().setDelay);
+        } else if (isLetter(key, 'h')) {
+            callHook(shellHooks().showHelp);
+        } else if (isLetter(key, 'q')) {
+            callHook(shellHooks().confirmQuit);
+            if (gs.lastKey == "Q") return;
+        } else if (isLetter(key, 'd')) {
+            gs.handPos = gs.playerCount;
+            drawOrPass();
+            if (gs.keepTurn == 0) return;
+        } else if (key == kEnter) {
+            tryToLay();
+            if (gs.keepTurn == 0) return;
+        }
+    }
+}
+
+void layCard() {
+    gs.topCard = gs.playerHand[gs.handPos];
+    gs.suitToMatch = gs.cardSuit[gs.topCard];
+    gs.passCount = 0;
+    --gs.playerCount;
+    drawTopCard();
+    drawSuitBox();
+    if (gs.playerCount < 1) {
+        playerGoesOut();
+    } else {
+        removeFromPlayerHand(gs.handPos);
+    }
+}
+
+// After an eight the player steps through the suits with the move keys; the
+// top card keeps showing the eight's own suit, only the box changes.
+void playEight() {
+    --gs.playerCount;
+    gs.topCard = gs.playerHand[gs.handPos];
+    gs.suitToMatch = gs.cardSuit[gs.topCard];
+    drawTopCard();
+    drawSuitBox();
+    if (gs.playerCount < 1) {
+        playerGoesOut();
+        return;
+    }
+    gs.passCount = 0;
+    showStatus("CHANGE  ", "SUIT     ");
+    chooseSuit();
+    removeFromPlayerHand(gs.handPos);
+    gs.keepTurn = 0;
+}
+
+void drawOrPass() {
+    if (gs.deckTop > 0) {
+        gs.passCount = 0;
+        drawCard(gs.playerHand, gs.playerCount);
+        gs.shownCount = gs.playerCount;
+        gs.keepTurn = 1;
+    } else {
+        showStatus("PILE    ", "EXHAUSTED");
+        ++gs.passCount;
+        showMessage("You pass...                    ");
+        pauseForDelay();
+        gs.keepTurn = 0;
+    }
+    drawHand();
+}
+
+}  // namespace skel

@@ -1,0 +1,126 @@
+#include "tally.h"
+
+#include <vector>
+
+#include "game_state.h"
+#include "hand.h"
+#include "platform.h"
+#include "rules.h"
+#include "shell_hooks.h"
+
+namespace skel {
+namespace {
+
+int pointsOf(const CardTable& hand, int count) {
+    std::vector<CardFace> cards;
+    for (int i = 1; i <= count; ++i) {
+        cards.push_back(CardFace{gs.cardValue[hand[i]], gs.cardSuit[hand[i]]});
+    }
+    return handPoints(cards);
+}
+
+void tone(int frequencyHz, int durationTicks) {
+    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
+}
+
+void waitForAnyKey(const char* prompt) {
+    discardPendingKeys();
+    locate(25, 7);
+    printText(prompt, false);
+    waitKey();
+}
+
+void showHandPoints(int column, int points) {
+    locate(19, column);
+    printText("=", false);
+    printNumber(points, true);
+}
+
+void showResultLine(int column, const char* text) {
+    printText("", true);
+    tabTo(column);
+    printText(text, true);
+}
+
+}  // namespace
+
+void roundTally() {
+    clearScreen();
+    if (gs.passCount > 1) {
+        locate(22, 1);
+        printText("Since both players cannot play, let's", true);
+        printText("tally the scores", true);
+    }
+    locate(19, 1);
+    printText("Your hand", true);
+    gs.handPos = 1;
+    drawHand();
+    int playerHandPoints = pointsOf(gs.playerHand, gs.playerCount);
+    showHandPoints(11, playerHandPoints);
+    waitForAnyKey("[Hit any key to continue]");
+
+    clearScreen();
+    locate(19, 1);
+    printText("Computer hand", true);
+    gs.handPos = 1;
+    int computerHandPoints = pointsOf(gs.computerHand, gs.computerCount);
+    gs.playerCount = gs.computerCount;
+    for (int i = 1; i <= gs.computerCount; ++i) gs.playerHand[i] = gs.computerHand[i];
+    drawHand();
+    showHandPoints(15, computerHandPoints);
+    waitForAnyKey("[Hit any key to continue]");
+
+    gs.playerTotal += playerHandPoints;
+    gs.computerTotal += computerHandPoints;
+    clearScreen();
+    drawBox(59, 62, 235, 98, 1);
+    drawBox(62, 65, 232, 95, 1);
+    locate(10, 10);
+    printText("Your total    :", false);
+    printNumber(gs.playerTotal, true);
+    locate(11, 10);
+    printText("Computer total:", false);
+    printNumber(gs.computerTotal, true);
+    locate(17, 1);
+
+    gs.roundEndKey.clear();
+    if (gs.playerTotal > 99 || gs.computerTotal > 99) {
+        showGameResult();
+    } else {
+        printText("", true);
+        discardPendingKeys();
+        tabTo(5);
+        printText("Hit any key for another round", true);
+        tabTo(14);
+        printText("(Q TO QUIT)", false);
+        gs.roundEndKey = waitKey();
+        clearScreen();
+    }
+    if (gs.roundEndKey == "Q" || gs.roundEndKey == "q") {
+        if (shellHooks().confirmQuit != nullptr) shellHooks().confirmQuit();
+    }
+    gs.roundEndKey = gs.lastKey == "Q" ? "Q" : "";
+}
+
+// The lower total wins.
+void showGameResult() {
+    if (gs.computerTotal > gs.playerTotal) {
+        showResultLine(16, "You Win!");
+        tone(500, 5);
+        tone(750, 10);
+    } else if (gs.playerTotal > gs.computerTotal) {
+        showResultLine(11, "The Computer Wins!");
+        tone(750, 5);
+        tone(500, 10);
+    } else {
+        showResultLine(4, "It's a draw!");
+        tone(750, 5);
+        tone(500, 5);
+        tone(750, 10);
+    }
+    locate(25, 1);
+    printText("                         ", false);
+    waitForAnyKey("[HIT ANY KEY TO CONTINUE]");
+}
+
+}  // namespace skel

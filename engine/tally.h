@@ -1,0 +1,8 @@
+#pragma once
+
+namespace skel {
+
+void roundTally();
+void showGameResult();
+
+}  // namespace skel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skel {
+
+// One burst of a key script: keys typed at the same moment.
+struct Burst {
+    std::string text;               // as the script wrote it
+    std::vector<std::string> keys;  // key texts, in order
+};
+
+// Parses a key script: bursts separated by white space, keys of a burst
+// joined by '+'. On a bad key name returns nothing and sets error.
+std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error);
+
+// The key text of one key name of a script ("Enter", "Left", "d"), or nothing.
+std::optional<std::string> keyTextFromName(const std::string& name);
+
+// The script name of a key text ("Enter" for character 13, "Left" for the
+// left arrow); printable keys are themselves; "" for an empty text.
+std::string keyNameFromText(const std::string& keyText);
+
+}  // namespace skel

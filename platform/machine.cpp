@@ -1,0 +1,164 @@
+#include "machine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "png_image.h"
+
+namespace skel {
+namespace {
+
+std::unique_ptr<Machine>& theMachine() {
+    static std::unique_ptr<Machine> instance;
+    return instance;
+}
+
+int realSecondOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+bool writeScreenText(const std::string& path, const Screen& screen, std::string& error) {
+    std::string text;
+    for (const std::string& line : screen.asText()) text += line + "\n";
+    if (path == "-") {
+        std::cout << text << std::flush;
+        return static_cast<bool>(std::cout);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) error = std::strerror(errno);
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+Machine& machine() { return *theMachine(); }
+void installMachine(std::unique_ptr<Machine> m) { theMachine() = std::move(m); }
+bool hasMachine() { return theMachine() != nullptr; }
+
+Machine::Machine(std::unique_ptr<Backend> backend, Options options)
+    : backend_(std::move(backend)), options_(std::move(options)) {
+    startSecondOfDay_ = options_.startSecondOfDay.value_or(realSecondOfDay());
+}
+
+Machine::~Machine() = default;
+
+void Machine::keyTyped(const std::string& keyText) { keyBuffer_.push_back(keyText); }
+
+void Machine::quitRequested() { endRun(0); }
+
+std::string Machine::pollKey() {
+    backend_->pollInput(*this);
+    if (keyBuffer_.empty()) return "";
+    std::string key = std::move(keyBuffer_.front());
+    keyBuffer_.pop_front();
+    return key;
+}
+
+// A burst of the key script arrives only here, when the program blocks for a
+// key and the buffer is empty; once the script is used up, a headless run
+// ends and a window hands over to the player's own keys.
+std::string Machine::waitKey() {
+    for (;;) {
+        if (keyBuffer_.empty() && nextBurst_ < options_.script.size()) {
+            const Burst& burst = options_.script[nextBurst_++];
+            if (observer_ != nullptr) observer_->burstTaken(burst.text);
+            for (const std::string& key : burst.keys) keyBuffer_.push_back(key);
+        }
+        if (!keyBuffer_.empty()) {
+            std::string key = std::move(keyBuffer_.front());
+            keyBuffer_.pop_front();
+            return key;
+        }
+        if (!scriptEndReported_) {
+            scriptEndReported_ = true;
+            if (observer_ != nullptr) observer_->burstTaken(std::nullopt);
+            if (backend_->isHeadless()) endRun(0);
+        }
+        presentIfChanged();
+        backend_->waitInput(*this, -1);
+    }
+}
+
+void Machine::pauseMs(double durationMs) {
+    presentIfChanged();
+    backend_->pause(*this, durationMs);
+}
+
+void Machine::playTone(int frequencyHz, int durationTicks) {
+    toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
+    backend_->playTone(frequencyHz, durationTicks * 1000.0 / 18.2);
+}
+
+std::vector<ToneRecord> Machine::takeToneLog() {
+    std::vector<ToneRecord> log;
+    log.swap(toneLog_);
+    return log;
+}
+
+double Machine::clockMs() { return backend_->nowMs(); }
+
+std::string Machine::timeOfDay() {
+    long seconds = startSecondOfDay_ + static_cast<long>(std::floor(clockMs() / 1000.0));
+    seconds %= 86400;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+// splitmix64: small, fast and the same sequence on every machine.
+void Machine::seedRandom(std::uint64_t seed) { randomState_ = seed; }
+
+double Machine::randomUnit() {
+    randomState_ += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = randomState_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+void Machine::presentIfChanged() {
+    if (screen_.generation() == presentedGeneration_) return;
+    presentedGeneration_ = screen_.generation();
+    backend_->present(screen_);
+}
+
+void Machine::finishOutputs() {
+    if (finished_) return;
+    finished_ = true;
+    if (observer_ != nullptr) observer_->finishing();
+    std::string error;
+    if (!options_.screenTextFile.empty() &&
+        !writeScreenText(options_.screenTextFile, screen_, error)) {
+        std::cerr << "skelvandrium: cannot write " << options_.screenTextFile << ": " << error
+                  << "\n";
+        std::exit(1);
+    }
+    if (!options_.screenshotFile.empty() &&
+        !writeIndexedPng(options_.screenshotFile, Screen::kWidth, Screen::kHeight,
+                         screen_.pixels(), screen_.palette(), error)) {
+        std::cerr << "skelvandrium: cannot write " << options_.screenshotFile << ": " << error
+                  << "\n";
+        std::exit(1);
+    }
+}
+
+void Machine::endRun(int exitCode) {
+    finishOutputs();
+    std::fflush(stdout);
+    std::exit(exitCode);
+}
+
+}  // namespace skel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend.h"
+#include "key_script.h"
+#include "screen.h"
+
+namespace skel {
+
+// Told of every burst a blocking wait takes from the key script, before the
+// burst is delivered (nullopt once when the script is used up), and once
+// before the program ends or hands over to another program.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void burstTaken(const std::optional<std::string>& burst) = 0;
+    virtual void finishing() = 0;
+};
+
+struct ToneRecord {
+    int frequencyHz = 0;
+    int durationTicks = 0;
+};
+
+// The emulated PC: the screen, the keyboard buffer fed by the key script and
+// the backend, the tone log, the clock, the random numbers and the output
+// files of a run.
+class Machine : private KeySink {
+public:
+    struct Options {
+        std::vector<Burst> script;
+        std::optional<int> startSecondOfDay;  // --time; real time when absent
+        std::string screenTextFile;            // --screen-text
+        std::string screenshotFile;            // --screenshot
+        std::string dataDir;                   // where data files are looked up
+    };
+
+    Machine(std::unique_ptr<Backend> backend, Options options);
+    ~Machine() override;
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Backend& backend() { return *backend_; }
+    void setObserver(RunObserver* observer) { observer_ = observer; }
+
+    std::string pollKey();
+    std::string waitKey();
+    void pauseMs(double durationMs);
+    void playTone(int frequencyHz, int durationTicks);
+    // Tones played since the last call, in order.
+    std::vector<ToneRecord> takeToneLog();
+    double clockMs();
+    std::string timeOfDay();
+    void seedRandom(std::uint64_t seed);
+    double randomUnit();
+    const std::string& dataDir() const { return options_.dataDir; }
+
+    // Writes every output file of the run (observer first), once.
+    void finishOutputs();
+    // Writes the outputs and ends the process with the exit code.
+    [[noreturn]] void endRun(int exitCode);
+
+    // Presents the screen if anything changed since it was last shown.
+    void presentIfChanged();
+
+private:
+    void keyTyped(const std::string& keyText) override;
+    [[noreturn]] void quitRequested() override;
+
+    std::unique_ptr<Backend> backend_;
+    Options options_;
+    Screen screen_;
+    std::deque<std::string> keyBuffer_;
+    std::size_t nextBurst_ = 0;
+    bool scriptEndReported_ = false;
+    std::vector<ToneRecord> toneLog_;
+    RunObserver* observer_ = nullptr;
+    std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
+    std::uint64_t randomState_ = 0;
+    int startSecondOfDay_ = 0;
+    bool finished_ = false;
+};
+
+// The one machine of the run.
+Machine& machine();
+void installMachine(std::unique_ptr<Machine> m);
+bool hasMachine();
+
+}  // namespace skel

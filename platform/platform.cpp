@@ -1,0 +1,123 @@
+#include "platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <vector>
+
+#include "machine.h"
+
+namespace skel {
+namespace {
+
+Screen& screen() { return machine().screen(); }
+
+[[noreturn]] void failFile(const std::string& path, const std::string& what) {
+    std::cerr << "skelvandrium: " << path << ": " << what << "\n";
+    machine().endRun(1);
+}
+
+}  // namespace
+
+void setTextMode() { screen().setTextMode(); }
+void setGraphicsMode() { screen().setGraphicsMode(); }
+void clearScreen() { screen().clearScreen(); }
+void locate(int row, int column) { screen().locate(row, column); }
+void printText(std::string_view text, bool endLine) { screen().printText(text, endLine); }
+void printNumber(long value, bool endLine) { screen().printNumber(value, endLine); }
+void tabTo(int column) { screen().tabTo(column); }
+int cursorRow() { return screen().cursorRow(); }
+void setTextColour(int colour) { screen().setTextColour(colour); }
+
+void drawLine(int x1, int y1, int x2, int y2, int colour) {
+    screen().drawLine(x1, y1, x2, y2, colour);
+}
+void drawBox(int x1, int y1, int x2, int y2, int colour) {
+    screen().drawBox(x1, y1, x2, y2, colour);
+}
+void fillBox(int x1, int y1, int x2, int y2, int colour) {
+    screen().fillBox(x1, y1, x2, y2, colour);
+}
+void drawCircle(int cx, int cy, int radius, int colour) {
+    screen().drawCircle(cx, cy, radius, colour);
+}
+void paintRegion(int x, int y, int fillColour, int borderColour) {
+    screen().paintRegion(x, y, fillColour, borderColour);
+}
+void setPixel(int x, int y, int colour) { screen().setPixel(x, y, colour); }
+void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
+    screen().getImage(x1, y1, x2, y2, buffer);
+}
+void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
+    screen().putImage(x, y, buffer, mode);
+}
+
+std::string pollKey() { return machine().pollKey(); }
+std::string waitKey() { return machine().waitKey(); }
+
+void discardPendingKeys() {
+    while (!pollKey().empty()) {
+    }
+}
+
+void playTone(int frequencyHz, int durationTicks) {
+    machine().playTone(frequencyHz, durationTicks);
+}
+std::string timeOfDay() { return machine().timeOfDay(); }
+void seedRandom(std::uint64_t seed) { machine().seedRandom(seed); }
+double randomUnit() { return machine().randomUnit(); }
+
+void pauseSteps(long steps) {
+    if (steps > 0) machine().pauseMs(static_cast<double>(steps) * kPauseStepMs);
+}
+
+// The header is 0xFD, a segment and an offset (ignored) and the data length,
+// all 16-bit low byte first. The length must be the destination's size: a
+// larger one would write past it, a smaller one would leave it half filled.
+void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destination) {
+    std::string path = machine().dataDir().empty() ? fileName : machine().dataDir() + "/" + fileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) failFile(path, std::string("cannot open: ") + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) failFile(path, std::string("cannot read: ") + std::strerror(errno));
+    constexpr std::size_t kHeaderSize = 7;
+    if (bytes.size() < kHeaderSize) {
+        failFile(path, "too short for a memory-image header (" + std::to_string(bytes.size()) +
+                           " bytes)");
+    }
+    if (bytes[0] != 0xFD) {
+        char found[8];
+        std::snprintf(found, sizeof found, "0x%02X", bytes[0]);
+        failFile(path, std::string("not a memory image (first byte ") + found + ", not 0xFD)");
+    }
+    std::size_t length = bytes[5] | (bytes[6] << 8);
+    if (length != destination.size()) {
+        failFile(path, "length field " + std::to_string(length) + " is not the expected " +
+                           std::to_string(destination.size()) + " bytes");
+    }
+    if (bytes.size() - kHeaderSize < length) {
+        failFile(path, "data is short: " + std::to_string(bytes.size() - kHeaderSize) + " of " +
+                           std::to_string(length) + " bytes");
+    }
+    std::copy_n(bytes.begin() + kHeaderSize, length, destination.begin());
+}
+
+void runProgram(const std::string& name) {
+    machine().finishOutputs();
+    std::fflush(stdout);
+    std::cout.flush();
+    char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
+    execvp(name.c_str(), argv);
+    std::cerr << "skelvandrium: cannot start " << name << ": " << std::strerror(errno) << "\n";
+    std::exit(1);
+}
+
+}  // namespace skel

@@ -1,0 +1,62 @@
+#include "png_image.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace skel {
+
+bool writeIndexedPng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const std::uint32_t> palette,
+                     std::string& error) {
+    bool toStdout = path == "-";
+    FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        if (!toStdout) std::fclose(file);
+        error = "out of memory";
+        return false;
+    }
+    std::vector<png_color> colours;
+    for (std::uint32_t rgb : palette) {
+        colours.push_back(png_color{static_cast<png_byte>(rgb >> 16),
+                                    static_cast<png_byte>((rgb >> 8) & 0xFF),
+                                    static_cast<png_byte>(rgb & 0xFF)});
+    }
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y * width));
+    }
+    bool ok = true;
+    if (setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+        png_set_rows(png, info, rows.data());
+        png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    if (toStdout) {
+        ok = std::fflush(stdout) == 0 && ok;
+    } else {
+        ok = std::fclose(file) == 0 && ok;
+    }
+    if (!ok) error = "write failed";
+    return ok;
+}
+
+}  // namespace skel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "key_script.h"
+
+namespace skel {
+
+// How the emulated machine is reached for one run; never how the game plays.
+struct RunOptions {
+    bool window = false;
+    int scale = 0;  // 0: the backend chooses
+    bool headless = false;
+    std::vector<Burst> script;
+    std::optional<int> startSecondOfDay;
+    std::string traceFile;
+    std::string screenTextFile;
+    std::string screenshotFile;
+    std::string dataDir;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the command line. On an unknown option or a bad value returns
+// nothing with a one-line message in error.
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+
+// "HH:MM:SS" as a second of the day, or nothing.
+std::optional<int> parseTimeOfDay(const std::string& text);
+
+std::string usageText();
+
+}  // namespace skel

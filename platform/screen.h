@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skel {
+
+enum class ScreenMode { Text, Graphics };
+enum class PutMode { Copy, Xor };
+
+// The emulated display: one 320x200 indexed framebuffer shared by the 40x25
+// text mode (16 colours) and the 320x200 graphics mode (colours 0..3), with
+// the text cursor and colour. Every drawing operation of the machine lives
+// here; backends only present the finished pixels.
+class Screen {
+public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 200;
+    static constexpr int kRows = 25;
+    static constexpr int kColumns = 40;
+
+    Screen();
+
+    void setTextMode();
+    void setGraphicsMode();
+    void clearScreen();
+    ScreenMode mode() const { return mode_; }
+
+    // Rows 1..25, columns 1..40; 0 leaves that coordinate as it is.
+    void locate(int row, int column);
+    void printText(std::string_view text, bool endLine);
+    void printNumber(long value, bool endLine);
+    void tabTo(int column);
+    void setTextColour(int colour);
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    int textColour() const { return textColour_; }
+
+    void drawLine(int x1, int y1, int x2, int y2, int colour = 3);
+    void drawBox(int x1, int y1, int x2, int y2, int colour = 3);
+    void fillBox(int x1, int y1, int x2, int y2, int colour = 3);
+    void drawCircle(int cx, int cy, int radius, int colour);
+    void paintRegion(int x, int y, int fillColour, int borderColour);
+    void setPixel(int x, int y, int colour);
+    int pixel(int x, int y) const;  // 0 outside the screen
+
+    // Image buffers: 16-bit width in bits, 16-bit height (low byte first),
+    // then rows of 2-bit pixels, each row a whole number of bytes.
+    void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
+    void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
+
+    const std::array<std::uint8_t, kWidth * kHeight>& pixels() const { return pixels_; }
+    // RGB of each colour index for the current mode (16 or 4 entries).
+    std::span<const std::uint32_t> palette() const;
+    // Rises with every change of pixels or mode, so a backend can tell whether
+    // it needs to present again.
+    std::uint64_t generation() const { return generation_; }
+
+    // The screen as 25 lines of 40 characters (UTF-8).
+    std::vector<std::string> asText() const;
+
+private:
+    struct Cell {
+        std::uint8_t character = 32;
+        std::uint8_t colour = 7;
+    };
+
+    void putCharacter(unsigned char c);
+    void newLine();
+    void drawCell(int row, int column, unsigned char c, int colour);
+    void setPixelRaw(int x, int y, int colour);
+    int maxColour() const { return mode_ == ScreenMode::Text ? 15 : 3; }
+    void touch() { ++generation_; }
+
+    ScreenMode mode_ = ScreenMode::Text;
+    std::array<std::uint8_t, kWidth * kHeight> pixels_{};
+    std::array<Cell, kRows * kColumns> cells_{};
+    int row_ = 1;
+    int column_ = 1;
+    int textColour_ = 7;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace skel

@@ -1,0 +1,60 @@
+#include "dialogs.h"
+
+#include <string>
+
+#include "game_state.h"
+#include "platform.h"
+
+namespace skel {
+namespace {
+
+void blankMessageLine(int width) {
+    locate(25, 1);
+    printText(std::string(static_cast<std::size_t>(width), ' '), false);
+}
+
+int numericValue(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+    return 0;
+}
+
+bool isAnswer(const std::string& key) {
+    return key == "Y" || key == "y" || key == "N" || key == "n";
+}
+
+}  // namespace
+
+// Keys already waiting are not thrown away here: the first of them answers.
+void setDelay() {
+    blankMessageLine(25);
+    locate(25, 10);
+    printText("Set delay (1-9):", false);
+    printNumber(gs.delaySetting / 500, false);
+    int digit = numericValue(waitKey());
+    if (digit > 0) gs.delaySetting = 500 * digit;
+    blankMessageLine(30);
+}
+
+void toggleSound() {
+    gs.soundSetting = -gs.soundSetting;
+    blankMessageLine(25);
+    locate(25, 1);
+    printText("Sound ", false);
+    printText(gs.soundSetting == 1 ? "On" : "Off", false);
+}
+
+// Keys typed before the question are thrown away, so only a key pressed
+// while it shows can quit the game.
+void confirmQuit() {
+    blankMessageLine(25);
+    discardPendingKeys();
+    locate(25, 4);
+    printText("Do you really want to quit (Y/N)? ", false);
+    do {
+        gs.lastKey = waitKey();
+    } while (!isAnswer(gs.lastKey));
+    if (gs.lastKey == "Y" || gs.lastKey == "y") gs.lastKey = "Q";
+    blankMessageLine(38);
+}
+
+}  // namespace skel

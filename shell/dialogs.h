@@ -1,0 +1,9 @@
+#pragma once
+
+namespace skel {
+
+void setDelay();
+void toggleSound();
+void confirmQuit();
+
+}  // namespace skel

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace skel {
+
+void showRules();
+void pageBreak();
+void showKeyList();
+void showHelp();
+
+}  // namespace skel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace skel {
+
+void startUp();
+[[noreturn]] void mainMenu();
+
+}  // namespace skel

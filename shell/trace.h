@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "machine.h"
+
+namespace skel {
+
+// Writes the JSON Lines record of a run: one line each time a blocking wait
+// takes a burst of the key script, and one when the script is used up.
+class TraceWriter final : public RunObserver {
+public:
+    // "-" is the standard output. Returns false with the reason when the file
+    // cannot be opened.
+    bool open(const std::string& path, std::string& error);
+    ~TraceWriter() override;
+
+    void burstTaken(const std::optional<std::string>& burst) override;
+    void finishing() override;
+
+private:
+    std::FILE* file_ = nullptr;
+    bool ownsFile_ = false;
+    long records_ = 0;
+};
+
+// The trace record of the machine and game state as they stand (without n).
+std::string traceRecord(long n, const std::optional<std::string>& burst);
+
+}  // namespace skel

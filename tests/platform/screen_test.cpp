@@ -1,0 +1,172 @@
+#include "screen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "font.h"
+
+namespace skel {
+namespace {
+
+std::string row(const Screen& screen, int r) { return screen.asText()[static_cast<std::size_t>(r - 1)]; }
+
+TEST(ScreenText, PrintsWrapsAndNeverScrollsRow25) {
+    Screen screen;
+    screen.printText("Mixing the deck ", false);
+    for (int i = 0; i < 44; ++i) screen.printText(". ", false);
+    screen.printText("", true);
+    EXPECT_EQ(row(screen, 1), "Mixing the deck . . . . . . . . . . . . ");
+    EXPECT_EQ(row(screen, 2), ". . . . . . . . . . . . . . . . . . . . ");
+    EXPECT_EQ(row(screen, 3), ". . . . . . . . . . . .                 ");
+    EXPECT_EQ(screen.cursorRow(), 4);
+    EXPECT_EQ(screen.cursorColumn(), 1);
+
+    // A text that fills a row exactly and ends its line leaves no empty row.
+    screen.locate(5, 1);
+    screen.printText(std::string(40, 'x'), true);
+    EXPECT_EQ(screen.cursorRow(), 6);
+
+    screen.locate(25, 38);
+    screen.printText("abcde", true);
+    screen.printText("Z", false);
+    EXPECT_EQ(row(screen, 25).substr(0, 3), "Ze ");
+    EXPECT_EQ(row(screen, 25).substr(37), "abc");
+    EXPECT_EQ(row(screen, 24), std::string(40, ' '));
+}
+
+TEST(ScreenText, NumbersLocateAndTab) {
+    Screen screen;
+    screen.locate(23, 27);
+    screen.printText("Hand", false);
+    screen.printNumber(10, false);
+    screen.locate(23, 27);
+    screen.printText("Hand", false);
+    screen.printNumber(9, false);
+    EXPECT_EQ(row(screen, 23).substr(26), "Hand 9        ");
+    screen.locate(2, 0);  // the column stays
+    screen.printNumber(-25, false);
+    EXPECT_EQ(row(screen, 2).substr(33, 4), "-25 ");
+    screen.locate(3, 1);
+    screen.tabTo(14);
+    screen.printText("(Q)", false);
+    EXPECT_EQ(row(screen, 3).substr(13, 3), "(Q)");
+}
+
+TEST(ScreenText, TextModeColoursAndBoxCharacters) {
+    Screen screen;
+    screen.setTextColour(14);
+    screen.locate(5, 6);
+    screen.printText("\xC9\xCD\xBB", false);
+    EXPECT_EQ(row(screen, 5).substr(5), "╔═╗" + std::string(32, ' '));
+    // The glyph is drawn in the text colour on black.
+    const GlyphRows& glyph = fontGlyph(0xCD);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+            ASSERT_EQ(screen.pixel(6 * 8 + x, 4 * 8 + y), ink ? 14 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(screen.palette().size(), 16u);
+    screen.setTextMode();
+    EXPECT_EQ(screen.textColour(), 7);
+}
+
+TEST(ScreenGraphics, TextCellsReadBackAndOtherPixelsShowAsShade) {
+    Screen screen;
+    screen.setGraphicsMode();
+    screen.locate(1, 15);
+    screen.printText(" YOUR HAND ", true);
+    screen.setPixel(0, 8, 1);
+    screen.fillBox(9, 17, 11, 19, 3);
+    std::vector<std::string> text = screen.asText();
+    EXPECT_EQ(text[0].substr(14, 11), " YOUR HAND ");
+    EXPECT_EQ(text[1].substr(0, 5), "\u2592  ");
+    // A white square is no character of the font.
+    EXPECT_EQ(text[2].substr(0, 1), " ");
+    EXPECT_EQ(text[2].substr(1, 3), "\u2592");
+    EXPECT_EQ(screen.palette().size(), 4u);
+}
+
+TEST(ScreenGraphics, LinesBoxesAndClipping) {
+    Screen screen;
+    screen.setGraphicsMode();
+    screen.drawBox(1, 1, 319, 4, 2);
+    EXPECT_EQ(screen.pixel(1, 1), 2);
+    EXPECT_EQ(screen.pixel(319, 4), 2);
+    EXPECT_EQ(screen.pixel(160, 4), 2);
+    EXPECT_EQ(screen.pixel(160, 2), 0);
+    EXPECT_EQ(screen.pixel(0, 1), 0);
+    screen.fillBox(300, 190, 400, 250, 1);  // runs off the screen: clipped
+    EXPECT_EQ(screen.pixel(319, 199), 1);
+    EXPECT_EQ(screen.pixel(299, 199), 0);
+    screen.drawLine(10, 10, 13, 13, 3);
+    for (int i = 10; i <= 13; ++i) EXPECT_EQ(screen.pixel(i, i), 3);
+}
+
+TEST(ScreenGraphics, CursorDiscIsAClosedRimFilledInside) {
+    Screen screen;
+    screen.setGraphicsMode();
+    screen.drawCircle(90, 75, 3, 3);
+    screen.paintRegion(90, 75, 2, 3);
+    std::array<std::uint8_t, 204> image{};
+    screen.getImage(87, 72, 93, 78, image);
+    EXPECT_EQ(image[0], 14);
+    EXPECT_EQ(image[2], 7);
+    int rim = 0;
+    int inside = 0;
+    for (int y = 72; y <= 78; ++y) {
+        for (int x = 87; x <= 93; ++x) {
+            rim += screen.pixel(x, y) == 3;
+            inside += screen.pixel(x, y) == 2;
+        }
+    }
+    EXPECT_GT(rim, 8);
+    EXPECT_GT(inside, 8);
+    EXPECT_EQ(screen.pixel(90, 75), 2);
+    EXPECT_EQ(screen.pixel(87, 72), 0);  // black corners
+    EXPECT_EQ(screen.pixel(86, 75), 0);  // the paint stayed inside
+    EXPECT_EQ(screen.pixel(94, 75), 0);
+    // The image uses 18 bytes: the header and 7 rows of 2 bytes.
+    EXPECT_TRUE(std::all_of(image.begin() + 18, image.end(), [](auto b) { return b == 0; }));
+}
+
+TEST(ScreenGraphics, PutImageCopyXorAndBufferBounds) {
+    Screen screen;
+    screen.setGraphicsMode();
+    // 3x2 image: row 0 = 1 2 3, row 1 = 3 0 1
+    const std::array<std::uint8_t, 8> image = {6, 0, 2, 0, 0b01101100, 0, 0b11000100, 0};
+    screen.fillBox(10, 10, 12, 11, 2);
+    screen.putImage(10, 10, image, PutMode::Xor);
+    EXPECT_EQ(screen.pixel(10, 10), 1 ^ 2);
+    EXPECT_EQ(screen.pixel(11, 11), 0 ^ 2);
+    screen.putImage(10, 10, image, PutMode::Xor);
+    EXPECT_EQ(screen.pixel(10, 10), 2);
+    EXPECT_EQ(screen.pixel(12, 11), 2);
+    screen.putImage(10, 10, image, PutMode::Copy);
+    EXPECT_EQ(screen.pixel(12, 10), 3);
+    EXPECT_EQ(screen.pixel(11, 11), 0);
+    EXPECT_EQ(screen.pixel(13, 10), 0);  // bits beyond the width are not drawn
+
+    // A header that claims more rows than the buffer holds draws only what is there.
+    const std::array<std::uint8_t, 6> shortImage = {6, 0, 200, 0, 0b11111100, 0};
+    screen.putImage(100, 100, shortImage, PutMode::Copy);
+    EXPECT_EQ(screen.pixel(100, 100), 3);
+    EXPECT_EQ(screen.pixel(100, 101), 0);
+    // Off the screen's edge: clipped.
+    screen.putImage(318, 199, image, PutMode::Copy);
+    EXPECT_EQ(screen.pixel(318, 199), 1);
+    EXPECT_EQ(screen.pixel(319, 199), 2);
+
+    // getImage never writes past the buffer it is given.
+    std::array<std::uint8_t, 10> small{};
+    small.fill(0xAA);
+    screen.getImage(0, 0, 7, 7, std::span<std::uint8_t>(small.data(), 8));
+    EXPECT_EQ(small[8], 0xAA);
+    EXPECT_EQ(small[9], 0xAA);
+}
+
+}  // namespace
+}  // namespace skel
