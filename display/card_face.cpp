@@ -1,0 +1,116 @@
+#include "card_face.h"
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "game_state.h"
+#include "glyph_data.h"
+#include "platform.h"
+
+namespace skel {
+namespace {
+
+struct Pip {
+    int dx = 0;
+    int dy = 0;
+    bool upright = true;
+};
+
+// The pips of each value, as offsets of their top-left pixels from the card's
+// top-left point. No two pips of a value overlap, so their order is free.
+struct PipLayout {
+    int count = 0;
+    std::array<Pip, 11> pips{};
+};
+
+constexpr Pip up(int dx, int dy) {
+    return Pip{dx, dy, true};
+}
+constexpr Pip down(int dx, int dy) {
+    return Pip{dx, dy, false};
+}
+
+constexpr std::array<PipLayout, 12> kPipLayouts = {{
+    {0, {}},
+    {1, {up(17, 20)}},
+    {2, {up(17, 8), down(17, 32)}},
+    {3, {up(17, 20), up(17, 8), down(17, 32)}},
+    {4, {up(10, 8), up(24, 8), down(10, 32), down(24, 32)}},
+    {5, {up(17, 20), up(10, 8), up(24, 8), down(10, 32), down(24, 32)}},
+    {6, {up(10, 20), up(24, 20), up(10, 8), up(24, 8), down(10, 32), down(24, 32)}},
+    {7, {up(17, 14), up(10, 20), up(24, 20), up(10, 8), up(24, 8), down(10, 32), down(24, 32)}},
+    {8,
+     {up(17, 14), up(10, 20), up(24, 20), up(10, 8), up(24, 8), down(17, 26), down(10, 32),
+      down(24, 32)}},
+    {9,
+     {up(17, 20), up(10, 16), up(24, 16), up(10, 8), up(24, 8), down(10, 24), down(24, 24),
+      down(10, 32), down(24, 32)}},
+    {10,
+     {up(17, 12), up(10, 16), up(24, 16), up(10, 8), up(24, 8), down(17, 28), down(10, 24),
+      down(24, 24), down(10, 32), down(24, 32)}},
+    {11,
+     {up(17, 20), up(17, 12), up(10, 16), up(24, 16), up(10, 8), up(24, 8), down(17, 28),
+      down(10, 24), down(24, 24), down(10, 32), down(24, 32)}},
+}};
+
+// A work image keeps its 4-byte header; each pixel row is one word, stored
+// low byte first like the rows of the glyph data it is copied from.
+template <std::size_t N>
+void setImageRow(std::array<std::uint8_t, N>& image, int row, std::uint16_t word) {
+    auto at = static_cast<std::size_t>(4 + 2 * row);
+    image[at] = static_cast<std::uint8_t>(word & 0xFF);
+    image[at + 1] = static_cast<std::uint8_t>(word >> 8);
+}
+
+// The lower symbols of a card read the same rows bottom row first, so they
+// stand mirrored top to bottom while each row keeps its left-to-right order.
+void loadPipImages(int suit) {
+    for (int r = 0; r < 7; ++r) {
+        setImageRow(gs.pipImageUpright, r, pipRow(suit, r));
+        setImageRow(gs.pipImageInverted, r, pipRow(suit, 6 - r));
+    }
+}
+
+void loadValueImages(int value, int suit) {
+    int set = glyphSet(suit);
+    for (int j = 0; j < 8; ++j) {
+        setImageRow(gs.valueImageTop, j, valueGlyphRow(set, value, j));
+        setImageRow(gs.valueImageBottom, j, valueGlyphRow(set + 2, value, j));
+    }
+}
+
+void put(int x, int y, std::span<const std::uint8_t> image) {
+    putImage(x, y, image, PutMode::Copy);
+}
+
+}  // namespace
+
+int glyphSet(int suit) {
+    return suit == 2 || suit == 3 ? 1 : 0;
+}
+
+// The blank face comes first and its corners are darkened before the glyphs
+// go on, so the glyphs' own corner pixels decide the top-left and bottom-right
+// corners of the face.
+void drawCardFace(int x, int y, int value, int suit) {
+    loadPipImages(suit);
+    drawLine(x, y, x, y + 48, 0);
+    fillBox(x + 1, y, x + 39, y + 46, 3);
+    setPixel(x + 1, y, 0);
+    setPixel(x + 39, y, 0);
+    setPixel(x + 1, y + 46, 0);
+    setPixel(x + 39, y + 46, 0);
+    loadValueImages(value, suit);
+    put(x + 1, y, gs.valueImageTop);
+    put(x + 32, y + 39, gs.valueImageBottom);
+    put(x + 2, y + 10, gs.pipImageUpright);
+    put(x + 32, y + 30, gs.pipImageInverted);
+    const PipLayout& layout = kPipLayouts[static_cast<std::size_t>(value)];
+    for (int i = 0; i < layout.count; ++i) {
+        const Pip& pip = layout.pips[static_cast<std::size_t>(i)];
+        put(x + pip.dx, y + pip.dy, pip.upright ? gs.pipImageUpright : gs.pipImageInverted);
+    }
+}
+
+}  // namespace skel

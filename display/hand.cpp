@@ -1,0 +1,124 @@
+#include "hand.h"
+
+#include <cstddef>
+
+#include "card_face.h"
+#include "game_state.h"
+#include "platform.h"
+
+namespace skel {
+namespace {
+
+constexpr int kCardsPerRow = 18;
+constexpr int kFirstRowCursorY = 49;
+constexpr int kRowStepY = 55;
+constexpr int kLastColumnCursorX = 277;
+
+// Column and row of a hand position counted from the start of the hand; a
+// column beyond the first row is carried into the second.
+void splitPosition(int& column, int& row) {
+    row = 1;
+    if (column > kCardsPerRow) {
+        column -= kCardsPerRow;
+        row = 2;
+    }
+}
+
+// Clears the place behind the new last card, where the old last card stood,
+// and the new last card's right part, which is drawn again afterwards.
+void blankVacatedPlace() {
+    int column = gs.playerCount;
+    int row = 1;
+    splitPosition(column, row);
+    fillBox(16 * column + 9, 55 * row - 45, 16 * column + 40, 55 * row + 5, 0);
+}
+
+void drawHandCard(int position, int column, int row) {
+    int card = gs.playerHand[static_cast<std::size_t>(position)];
+    drawCardFace(16 * column - 15, 55 * row - 45, gs.cardValue[static_cast<std::size_t>(card)],
+                 gs.cardSuit[static_cast<std::size_t>(card)]);
+}
+
+// After a draw the cursor stays on the card it stood on. Otherwise the hand
+// was redrawn on the return from the help screen, and the cursor steps one
+// card left when it stood in column 3 or beyond.
+void stepCursorAfterRedraw() {
+    if (gs.lastKey == "d" || gs.lastKey == "D") return;
+    if ((gs.cursorX - 5) / 16 > 1) gs.cursorX -= 16;
+}
+
+}  // namespace
+
+// Redraws from handPos to the end of the hand. Positions before handPos keep
+// their visible strips; a hand that shrank has its vacated places blanked
+// first, the single card of the second row included.
+void drawHand() {
+    int column = gs.handPos - 1;
+    int row = 1;
+    splitPosition(column, row);
+    if (gs.shownCount == kCardsPerRow + 1 && gs.playerCount == kCardsPerRow) {
+        fillBox(1, 64, 41, 115, 0);
+    }
+    if (gs.shownCount > gs.playerCount) blankVacatedPlace();
+    if (gs.playerCount < 1) return;
+    if (gs.handPos > gs.playerCount) {
+        gs.handPos = gs.playerCount;
+        --column;
+    }
+    for (int i = gs.handPos; i <= gs.playerCount; ++i) {
+        ++column;
+        if (column > kCardsPerRow) {
+            column = 1;
+            ++row;
+        }
+        drawHandCard(i, column, row);
+    }
+    stepCursorAfterRedraw();
+}
+
+void eraseFirstHandCard() {
+    fillBox(1, 9, 41, 60, 0);
+}
+
+// The cursor runs over the hand positions as a ring: from the first card it
+// goes to the last one, which may stand in the second row.
+void moveCursorLeft() {
+    if (gs.cursorX > 5) {
+        gs.cursorX -= 16;
+        return;
+    }
+    if (gs.cursorY > kFirstRowCursorY) {
+        gs.cursorX = kLastColumnCursorX;
+        gs.cursorY = kFirstRowCursorY;
+        return;
+    }
+    if (gs.playerCount < kCardsPerRow) {
+        gs.cursorX = 16 * gs.playerCount - 11;
+        return;
+    }
+    int column = gs.playerCount;
+    if (column > kCardsPerRow) {
+        column -= kCardsPerRow;
+        gs.cursorY += kRowStepY;
+    }
+    gs.cursorX = 16 * column - 11;
+}
+
+// The cursor's place counted along both rows, as if the second row went on
+// from the first one's end, tells whether a card follows it.
+void moveCursorRight() {
+    int linear = gs.cursorY == kFirstRowCursorY ? gs.cursorX : gs.cursorX + 16 * kCardsPerRow;
+    if (16 * gs.playerCount - 16 > linear && gs.cursorX < kLastColumnCursorX) {
+        gs.cursorX += 16;
+        return;
+    }
+    if (gs.cursorY == kFirstRowCursorY && gs.playerCount > kCardsPerRow) {
+        gs.cursorX = 5;
+        gs.cursorY += kRowStepY;
+        return;
+    }
+    gs.cursorX = 5;
+    gs.cursorY = kFirstRowCursorY;
+}
+
+}  // namespace skel

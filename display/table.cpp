@@ -1,0 +1,47 @@
+#include "table.h"
+
+#include <string_view>
+
+#include "card_face.h"
+#include "game_state.h"
+#include "glyph_data.h"
+#include "platform.h"
+
+namespace skel {
+namespace {
+
+void printAt(int row, int column, std::string_view text, bool endLine) {
+    locate(row, column);
+    printText(text, endLine);
+}
+
+}  // namespace
+
+// The title's blank cells at both ends cut the top band, so the band reads as
+// two lines running out from " YOUR HAND ".
+void drawTableFrame() {
+    setGraphicsMode();
+    drawBox(1, 1, 319, 4, 2);
+    printAt(1, 15, " YOUR HAND ", true);
+    drawLine(1, 119, 319, 119, 3);
+    printAt(19, 4, "TOP", true);
+    printAt(20, 3, "CARD", true);
+    printAt(19, 14, "SUIT", true);
+    printAt(20, 15, "TO", true);
+    printAt(21, 14, "MATCH", true);
+    printAt(17, 27, "Q-QUIT", false);
+}
+
+void drawTopCard() {
+    drawCardFace(49, 129, gs.cardValue[static_cast<std::size_t>(gs.topCard)],
+                 gs.cardSuit[static_cast<std::size_t>(gs.topCard)]);
+}
+
+// The whole box is painted white again first, so no trace of the former
+// suit's image survives around a smaller one.
+void drawSuitBox() {
+    fillBox(145, 143, 164, 167, 3);
+    putImage(148, 148, suitImage(gs.suitToMatch), PutMode::Copy);
+}
+
+}  // namespace skel

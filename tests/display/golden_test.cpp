@@ -1,0 +1,218 @@
+// Whole screens drawn with the real card art, compared pixel for pixel with
+// the PNG files in tests/display/golden/. After a deliberate change of the
+// drawing or of the art, rewrite them with
+//
+//     SKEL_UPDATE_GOLDEN=1 ctest --test-dir <build> -R Golden
+//
+// and look at the new pictures before committing them (README.md here).
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "card_face.h"
+#include "display_fixture.h"
+#include "game_state.h"
+#include "hand.h"
+#include "platform.h"
+#include "png_image.h"
+#include "table.h"
+
+namespace skel {
+namespace {
+
+struct PngPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint32_t> palette;
+};
+
+// Reads an 8-bit palette PNG as its colour indices and its palette.
+bool readIndexedPng(const std::string& path, PngPicture& picture, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = "cannot open " + path;
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::fclose(file);
+        error = "out of memory";
+        return false;
+    }
+    bool ok = false;
+    if (setjmp(png_jmpbuf(png))) {
+        error = "not a readable PNG: " + path;
+    } else {
+        png_init_io(png, file);
+        png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
+        if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
+            png_get_bit_depth(png, info) != 8) {
+            error = "not an 8-bit palette PNG: " + path;
+        } else {
+            picture.width = static_cast<int>(png_get_image_width(png, info));
+            picture.height = static_cast<int>(png_get_image_height(png, info));
+            png_bytepp rows = png_get_rows(png, info);
+            picture.pixels.clear();
+            for (int y = 0; y < picture.height; ++y) {
+                picture.pixels.insert(picture.pixels.end(), rows[y], rows[y] + picture.width);
+            }
+            png_colorp colours = nullptr;
+            int count = 0;
+            png_get_PLTE(png, info, &colours, &count);
+            picture.palette.clear();
+            for (int i = 0; i < count; ++i) {
+                picture.palette.push_back(static_cast<std::uint32_t>(
+                    (colours[i].red << 16) | (colours[i].green << 8) | colours[i].blue));
+            }
+            ok = true;
+        }
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return ok;
+}
+
+bool updatingGoldens() {
+    const char* flag = std::getenv("SKEL_UPDATE_GOLDEN");
+    return flag != nullptr && std::string(flag) == "1";
+}
+
+std::string goldenPath(const std::string& name) {
+    return std::string(SKEL_SOURCE_DIR) + "/tests/display/golden/" + name + ".png";
+}
+
+// Where a screen that differs from its golden is left for a look.
+std::string actualPath(const std::string& name) {
+    return std::string(SKEL_BINARY_DIR) + "/tests/display/" + name + ".actual.png";
+}
+
+bool writeScreen(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const Screen& screen = machine().screen();
+    std::string error;
+    bool ok = writeIndexedPng(path, Screen::kWidth, Screen::kHeight, screen.pixels(),
+                              screen.palette(), error);
+    if (!ok) ADD_FAILURE() << "cannot write " << path << ": " << error;
+    return ok;
+}
+
+void expectScreenMatchesGolden(const std::string& name) {
+    if (updatingGoldens()) {
+        if (writeScreen(goldenPath(name))) std::printf("rewrote %s\n", goldenPath(name).c_str());
+        return;
+    }
+    PngPicture golden;
+    std::string error;
+    if (!readIndexedPng(goldenPath(name), golden, error)) {
+        ADD_FAILURE() << name << ": " << error << " (SKEL_UPDATE_GOLDEN=1 makes it)";
+        return;
+    }
+    const Screen& screen = machine().screen();
+    ASSERT_EQ(golden.width, Screen::kWidth) << name;
+    ASSERT_EQ(golden.height, Screen::kHeight) << name;
+    std::vector<std::uint32_t> palette(screen.palette().begin(), screen.palette().end());
+    EXPECT_EQ(golden.palette, palette) << name << ": palette";
+    std::vector<std::uint8_t> got = test::screenPixels();
+    std::string differences = test::describeDifferences(golden.pixels, got);
+    if (!differences.empty()) {
+        writeScreen(actualPath(name));
+        ADD_FAILURE() << name << ": " << differences << " (this screen: " << actualPath(name)
+                      << ")";
+    }
+}
+
+// The card tables as a new game builds them: eleven cards of suit 1 first.
+void fillCardTables() {
+    for (int k = 1; k <= kDeckSize; ++k) {
+        gs.cardValue[static_cast<std::size_t>(k)] = (k - 1) % 11 + 1;
+        gs.cardSuit[static_cast<std::size_t>(k)] = (k - 1) / 11 + 1;
+    }
+}
+
+int cardOf(int value, int suit) {
+    return 11 * (suit - 1) + value;
+}
+
+void setHand(const std::vector<int>& cards) {
+    for (std::size_t i = 0; i < cards.size(); ++i) gs.playerHand[i + 1] = cards[i];
+    gs.playerCount = static_cast<int>(cards.size());
+    gs.shownCount = gs.playerCount;
+}
+
+// The table as a round starts it.
+void drawRoundTable(const std::vector<int>& hand) {
+    clearScreen();
+    drawTableFrame();
+    gs.cursorX = 5;
+    gs.cursorY = 49;
+    drawTopCard();
+    drawSuitBox();
+    setHand(hand);
+    gs.handPos = 1;
+    drawHand();
+    locate(22, 27);
+    printText("Computer's", true);
+    locate(23, 27);
+    printText("Hand", false);
+    printNumber(gs.computerCount, true);
+    locate(19, 27);
+    printText("YOUR    ", true);
+    locate(20, 27);
+    printText("PLAY     ", true);
+}
+
+class GoldenTest : public test::ArtDisplayTest {
+  protected:
+    void SetUp() override {
+        test::ArtDisplayTest::SetUp();
+        fillCardTables();
+    }
+};
+
+TEST_F(GoldenTest, TableAtTheStartOfARound) {
+    gs.topCard = cardOf(6, 3);
+    gs.suitToMatch = 3;
+    gs.computerCount = 7;
+    drawRoundTable({cardOf(2, 1), cardOf(7, 2), cardOf(11, 3), cardOf(5, 4), cardOf(8, 1),
+                    cardOf(10, 2), cardOf(1, 3)});
+    expectScreenMatchesGolden("table");
+}
+
+// Both rows in use, every suit and value among them; an eight on top with
+// another suit to match.
+TEST_F(GoldenTest, HandOfTwentyFiveCards) {
+    std::vector<int> hand;
+    for (int i = 0; i < 25; ++i) hand.push_back((i * 17) % kDeckSize + 1);
+    gs.topCard = cardOf(8, 4);
+    gs.suitToMatch = 2;
+    gs.computerCount = 3;
+    drawRoundTable(hand);
+    expectScreenMatchesGolden("hand25");
+}
+
+// The eleven cards of one suit side by side, six above and five below.
+TEST_F(GoldenTest, EveryCardFaceOfEachSuit) {
+    for (int suit = 1; suit <= 4; ++suit) {
+        setGraphicsMode();
+        for (int value = 1; value <= 11; ++value) {
+            int slot = value <= 6 ? value - 1 : value - 7;
+            int x = value <= 6 ? 10 + 52 * slot : 36 + 52 * slot;
+            int y = value <= 6 ? 24 : 112;
+            drawCardFace(x, y, value, suit);
+        }
+        expectScreenMatchesGolden("suit" + std::to_string(suit));
+    }
+}
+
+}  // namespace
+}  // namespace skel
