@@ -1,0 +1,25 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skel {
+
+// Keys the window keeps for itself; they never reach the game.
+enum class WindowCommand { None, ToggleFullScreen, Screenshot };
+
+WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);
+
+// The PC key text of a key without a printable character (Enter, Esc, the
+// arrows, F1..F10, the keypad with Num Lock off), or "" for keys that come as
+// text input instead or that the PC keyboard has no code for.
+std::string keyTextForKeyDown(SDL_Scancode scancode, Uint16 modifiers);
+
+// The key texts of typed text: one per printable ASCII character. Anything
+// else has no single-byte PC code and is dropped.
+std::vector<std::string> keyTextsForText(std::string_view utf8);
+
+}  // namespace skel

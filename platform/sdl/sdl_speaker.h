@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+
+namespace skel {
+
+// The PC speaker: square-wave tones queued on an SDL audio device and played
+// one after the other while the game goes on. The device is opened at the
+// first tone and closed again once everything has sounded, so a game that
+// waits for a key keeps no audio thread busy. Without a usable audio device
+// it stays silent and says nothing.
+class Speaker {
+  public:
+    static constexpr int kSampleRate = 44100;
+    // Below this the PC speaker gives no audible tone; such a tone is a rest.
+    static constexpr int kLowestFrequencyHz = 37;
+
+    Speaker() = default;
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+    ~Speaker();
+
+    // Queues a tone after those still sounding; never blocks.
+    void play(int frequencyHz, double durationMs);
+    // Milliseconds until releaseIfQuiet can close the device; nothing when it
+    // is closed.
+    std::optional<double> msUntilQuiet() const;
+    void releaseIfQuiet();
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    bool open();
+
+    bool audioStarted_ = false;
+    bool unavailable_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    Clock::time_point soundEnds_{};
+};
+
+}  // namespace skel

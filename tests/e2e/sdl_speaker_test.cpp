@@ -1,0 +1,133 @@
+#include "sdl_speaker.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tone_analysis.h"
+
+namespace skel {
+namespace {
+
+// The speaker on SDL's disk audio driver, which writes the samples it is
+// given to a file in the speaker's own format (16-bit, mono).
+class SpeakerOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        file_ = std::filesystem::temp_directory_path() /
+                ("skel-speaker-" + std::to_string(getpid()) + ".raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+    }
+
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove(file_);
+    }
+
+    // Lets everything queued sound, the way the window waits, until the
+    // speaker has closed its device and so the file.
+    static void playOut(Speaker& speaker) {
+        while (std::optional<double> left = speaker.msUntilQuiet()) {
+            SDL_Delay(static_cast<Uint32>(*left) + 1);
+            speaker.releaseIfQuiet();
+        }
+    }
+
+    std::vector<std::int16_t> writtenSamples() const { return samplesInFile(file_); }
+
+    void expectStretches(const std::vector<Stretch>& want) const {
+        skel::expectStretches(stretchesOf(writtenSamples()), want);
+    }
+
+    std::filesystem::path file_;
+};
+
+TEST_F(SpeakerOnDisk, TonesSoundInCallOrderWithTheirFrequenciesAndLengths) {
+    Speaker speaker;
+    speaker.play(440, 200);
+    speaker.play(660, 100);
+    speaker.play(30, 100);  // too low for the speaker: a rest
+    speaker.play(880, 150);
+    speaker.play(0, 50);
+    speaker.play(1200, 100);
+    playOut(speaker);
+    expectStretches({{440, 200}, {660, 100}, {0, 100}, {880, 150}, {0, 50}, {1200, 100}});
+}
+
+TEST_F(SpeakerOnDisk, ToneQueuedWhileAnotherSoundsFollowsIt) {
+    Speaker speaker;
+    speaker.play(500, 600);
+    SDL_Delay(100);
+    speaker.play(800, 100);
+    playOut(speaker);
+    expectStretches({{500, 600}, {800, 100}});
+}
+
+TEST_F(SpeakerOnDisk, SpeakerOpensAgainAfterLettingItsDeviceGo) {
+    Speaker speaker;
+    speaker.play(500, 100);
+    playOut(speaker);
+    ASSERT_FALSE(speaker.msUntilQuiet()) << "the device is still open";
+    // Reopening the disk device starts its file again.
+    speaker.play(700, 120);
+    playOut(speaker);
+    expectStretches({{700, 120}});
+}
+
+// Moderate and without clicks: the level stays well below full scale, and
+// every tone rises from silence and falls back to it over several samples
+// instead of jumping.
+TEST_F(SpeakerOnDisk, TonesAreModerateAndRampAtTheirEdges) {
+    Speaker speaker;
+    speaker.play(440, 100);
+    speaker.play(1000, 100);
+    playOut(speaker);
+    std::vector<std::int16_t> samples = writtenSamples();
+    int peak = 0;
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    ASSERT_GT(peak, 0) << "no sound written";
+    EXPECT_LE(peak, 32767 / 4);
+    std::size_t edges = 0;
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+        bool toneStarts = samples[i - 1] == 0 && samples[i] != 0;
+        bool toneEnds = samples[i] != 0 && samples[i + 1] == 0;
+        if (!toneStarts && !toneEnds) continue;
+        ++edges;
+        EXPECT_LT(std::abs(static_cast<int>(samples[i])), peak / 10) << "edge at sample " << i;
+    }
+    EXPECT_EQ(edges, 4u);
+}
+
+TEST(SpeakerWithoutDevice, StaysSilentAndSaysNothing) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    {
+        Speaker speaker;
+        speaker.play(440, 100);
+        speaker.play(880, 100);
+        EXPECT_FALSE(speaker.msUntilQuiet());
+        speaker.releaseIfQuiet();
+    }
+    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
+}  // namespace skel

@@ -1,0 +1,65 @@
+# Full screen and window: the game starts full screen, F11 and Alt+Enter
+# switch, a resized window keeps the picture at 4:3 and centred between black
+# bars, and F12 saves the screen as a PNG. None of these keys reaches the
+# game: the rules page that waits for any key stays on its first page.
+#
+#   window_modes_test.sh GAME CLOSE_WINDOW
+
+GAME=$1
+CLOSE_WINDOW=$2
+source "$(dirname "$0")/x_session.sh"
+
+# all_black FILE CROP: true when the cropped area holds black pixels only.
+all_black() {
+    [ "$(convert "$1" -crop "$2" +repage -format '%[max]' info:)" = "0" ]
+}
+
+start_x
+start_window_manager
+headless_run expected "1"
+mkdir "$WORK/shots"
+cd "$WORK/shots" || fail "no folder for screenshots"
+start_game --keys 1
+
+# The 1280x1024 screen holds a 1280x960 picture with bars of 32 rows.
+[ "$(window_size)" = "1280x1024" ] || fail "full screen window is $(window_size)"
+wait_for_picture "$WORK/expected.png" 1280x960+0+32
+all_black "$WORK/capture.png" 1280x32+0+0 || fail "the top bar is not black"
+all_black "$WORK/capture.png" 1280x32+0+992 || fail "the bottom bar is not black"
+
+# Without --scale the window is the largest whole multiple of 320x240 that
+# leaves room on the 1280x1024 screen.
+xdotool key F11
+sleep 0.5
+[ "$(window_size)" = "960x720" ] || fail "after F11 the window is $(window_size), not 960x720"
+wait_for_picture "$WORK/expected.png"
+
+xdotool key F12
+for _ in $(seq 50); do
+    grep -q "^Screenshot saved to " "$WORK/game.out" && break
+    sleep 0.1
+done
+shot=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out")
+[[ "$shot" =~ ^skelvandrium-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F12 said: $(cat "$WORK/game.out")"
+[ "$(identify -format '%wx%h' "$shot")" = "320x200" ] || fail "$shot is not 320x200"
+[ "$(pixel_difference "$WORK/expected.png" "$shot")" = "0" ] || fail "$shot differs from the screen"
+
+xdotool key alt+Return
+sleep 0.5
+[ "$(window_size)" = "1280x1024" ] || fail "after Alt+Enter the window is $(window_size)"
+wait_for_picture "$WORK/expected.png" 1280x960+0+32
+xdotool key alt+KP_Enter
+sleep 0.5
+[ "$(window_size)" = "960x720" ] || fail "after Alt+keypad Enter the window is $(window_size)"
+
+# 800x500 is wider than 4:3: a 666x500 picture from column 67.
+xdotool windowsize "$GAME_WINDOW" 800 500
+sleep 0.5
+[ "$(window_size)" = "800x500" ] || fail "the window did not take the size 800x500"
+wait_for_picture "$WORK/expected.png" 666x500+67+0
+all_black "$WORK/capture.png" 67x500+0+0 || fail "the left bar is not black"
+all_black "$WORK/capture.png" 67x500+733+0 || fail "the right bar is not black"
+
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+echo "PASS"

@@ -1,0 +1,134 @@
+# Shared steps of the window tests, sourced by each of them: a private X
+# server, the game in a window, pictures of the window compared with the
+# headless run of the same keys.
+#
+# Needs: Xvfb, xdotool, ImageMagick (import, convert, compare); openbox for
+# the tests that switch to full screen.
+#
+# Callers set GAME (the game binary) and CLOSE_WINDOW (the close_window
+# helper) before sourcing.
+
+set -u
+
+GAME=$(realpath "$GAME")
+WORK=$(mktemp -d)
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+GAME_WINDOW=""
+# The clock of every run starts here, so the window and the headless run
+# deal the same cards.
+RUN_TIME="12:00:00"
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# require TOOL...: without them the test cannot run at all; it is reported
+# as skipped (exit 77), not passed.
+require() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+    done
+}
+require Xvfb xdotool import convert compare identify xprop
+
+# Starts Xvfb on a display number it picks itself, and waits until it takes
+# connections.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 200); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+}
+
+# Full screen needs a window manager that understands it.
+start_window_manager() {
+    require openbox
+    openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+        sleep 0.05
+    done
+    fail "the window manager did not start"
+}
+
+# start_game ARGS...: runs the game with its output in $WORK/game.out and
+# $WORK/game.err, waits for its window and gives it the keyboard.
+start_game() {
+    "$GAME" --time "$RUN_TIME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium$' | head -n 1)
+    [ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
+    xdotool windowfocus --sync "$GAME_WINDOW"
+}
+
+# headless_run NAME KEYS: the headless run of the same keys, leaving
+# $WORK/NAME.png and $WORK/NAME.txt.
+headless_run() {
+    "$GAME" --headless --time "$RUN_TIME" --keys "$2" --screenshot "$WORK/$1.png" \
+        --screen-text "$WORK/$1.txt" >/dev/null || fail "headless run of '$2' failed"
+}
+
+window_size() {
+    xdotool getwindowgeometry "$GAME_WINDOW" | sed -n 's/.*Geometry: //p'
+}
+
+# capture_picture OUT [CROP]: the window's contents, the picture area cropped
+# (WxH+X+Y; the whole window when left out) and sampled back to 320x200.
+capture_picture() {
+    local crop=${2:-}
+    import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
+    if [ -n "$crop" ]; then
+        convert "$WORK/capture.png" -crop "$crop" +repage -sample '320x200!' "$1"
+    else
+        convert "$WORK/capture.png" -sample '320x200!' "$1"
+    fi
+}
+
+# Number of pixels that differ between two pictures.
+pixel_difference() {
+    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null
+}
+
+# wait_for_picture EXPECTED [CROP]: waits until the window shows the expected
+# 320x200 picture; the game may still be drawing or pausing when asked.
+wait_for_picture() {
+    local differing=""
+    for _ in $(seq 100); do
+        if capture_picture "$WORK/shown.png" "${2:-}"; then
+            differing=$(pixel_difference "$1" "$WORK/shown.png")
+            [ "$differing" = "0" ] && return 0
+        fi
+        sleep 0.2
+    done
+    fail "the window does not show $(basename "$1"): $differing pixels differ"
+}
+
+# The game must end with exit 0 once told to; outputs are then complete.
+expect_exit_zero() {
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end after $1"
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    [ "$status" = "0" ] || fail "exit status $status after $1: $(cat "$WORK/game.err")"
+}
