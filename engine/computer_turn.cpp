@@ -67,6 +67,9 @@ void computerTurn() {
                 computerPlayMatch();
             }
         } else {
+            // The scan went past the last card without laying one; handPos
+            // is the scan position, so it is left one beyond the hand.
+            gs.handPos = gs.computerCount + 1;
             computerDrawOrPass();
         }
         locate(23, 27);

@@ -80,9 +80,12 @@ void tryToLay() {
     }
 }
 
+// Every read starts from an empty lastKey, as in the turn's own key loop, so
+// that a key dropped or used here never stands in lastKey while the next one
+// is awaited.
 void chooseSuit() {
-    gs.lastKey.clear();
     for (;;) {
+        gs.lastKey.clear();
         gs.lastKey = waitKey();
         if (isRightKey(gs.lastKey)) {
             gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
