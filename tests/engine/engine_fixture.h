@@ -1,0 +1,292 @@
+#pragma once
+
+// An in-process machine for the engine's tests. Its backend hands the engine
+// one burst of keys at each blocking wait, from a queue or from a callback
+// that reads the game state, and throws OutOfKeys when it has none, so that a
+// test can run an operation up to its next wait and look at what it did.
+// Pauses are counted and can be watched; tones go to the machine's log.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backend.h"
+#include "cards.h"
+#include "dialogs.h"
+#include "game_state.h"
+#include "hand.h"
+#include "key_script.h"
+#include "machine.h"
+#include "platform.h"
+#include "rules.h"
+#include "rules_help.h"
+#include "shell_hooks.h"
+#include "startup.h"
+#include "table.h"
+
+namespace skel {
+
+inline bool operator==(CardFace a, CardFace b) { return a.value == b.value && a.suit == b.suit; }
+
+inline std::ostream& operator<<(std::ostream& out, CardFace card) {
+    return out << card.value << "/" << card.suit;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const std::vector<CardFace>& cards) {
+    out << "[";
+    for (std::size_t i = 0; i < cards.size(); ++i) out << (i ? " " : "") << cards[i];
+    return out << "]";
+}
+
+}  // namespace skel
+
+namespace skel::testing {
+
+// Thrown at a blocking wait that has no key to give.
+struct OutOfKeys {};
+
+// What the screen showed when a pause began.
+struct PauseSeen {
+    double durationMs = 0;
+    std::vector<std::string> screen;
+};
+
+class TestBackend final : public Backend {
+public:
+    // Bursts still to type, each a list of key texts.
+    std::deque<std::vector<std::string>> bursts;
+    // Asked for the next burst when the queue is empty; nullopt ends the run
+    // with OutOfKeys.
+    std::function<std::optional<std::vector<std::string>>()> keySource;
+    // Called at the start of every pause, with the sink that takes keys
+    // typed during it.
+    std::function<void(KeySink&)> onPause;
+    bool recordPauses = false;
+    std::vector<PauseSeen> pauses;
+    int waits = 0;
+
+    void present(const Screen&) override {}
+    void pollInput(KeySink&) override {}
+    void waitInput(KeySink& sink, double) override {
+        ++waits;
+        std::optional<std::vector<std::string>> burst;
+        if (!bursts.empty()) {
+            burst = std::move(bursts.front());
+            bursts.pop_front();
+        } else if (keySource) {
+            burst = keySource();
+        }
+        if (!burst || burst->empty()) throw OutOfKeys{};
+        for (const std::string& key : *burst) sink.keyTyped(key);
+    }
+    double nowMs() override { return clockMs_; }
+    void pause(KeySink& sink, double durationMs) override {
+        if (recordPauses) pauses.push_back(PauseSeen{durationMs, machine().screen().asText()});
+        if (onPause) onPause(sink);
+        clockMs_ += durationMs;
+    }
+    void playTone(int, double durationMs) override { clockMs_ += durationMs; }
+    // Not headless for the machine: a used-up script would end the process,
+    // while this backend decides itself when the keys run out.
+    bool isHeadless() const override { return false; }
+
+private:
+    double clockMs_ = 0;
+};
+
+// The key texts of a script ("Right Enter", "q+y"), burst by burst.
+inline std::deque<std::vector<std::string>> burstsOf(const std::string& script) {
+    std::string error;
+    auto parsed = parseKeyScript(script, error);
+    EXPECT_TRUE(parsed.has_value()) << script << ": " << error;
+    std::deque<std::vector<std::string>> bursts;
+    if (parsed) {
+        for (const Burst& burst : *parsed) bursts.push_back(burst.keys);
+    }
+    return bursts;
+}
+
+inline std::string keyText(const std::string& name) {
+    auto text = keyTextFromName(name);
+    EXPECT_TRUE(text.has_value()) << name;
+    return text.value_or("");
+}
+
+// Installs a machine with a TestBackend, starts the program up (glyph data,
+// key texts, settings, cursor, seed) and installs the shell's dialogs.
+inline TestBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
+    auto backend = std::make_unique<TestBackend>();
+    TestBackend& ref = *backend;
+    Machine::Options options;
+    options.startSecondOfDay = startSecondOfDay;
+    options.dataDir = SKEL_BINARY_DIR "/data";
+    installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
+    resetGameState();
+    startUp();
+    installShellHooks(ShellHooks{
+        .toggleSound = toggleSound,
+        .setDelay = setDelay,
+        .confirmQuit = confirmQuit,
+        .showHelp = showHelp,
+    });
+    return ref;
+}
+
+// The CardId that the freshly built tables give a value and suit.
+constexpr int cardId(CardFace card) { return (card.suit - 1) * 11 + card.value; }
+
+inline CardFace faceOf(int id) { return CardFace{gs.cardValue[id], gs.cardSuit[id]}; }
+
+inline std::vector<CardFace> facesOf(const CardTable& hand, int count) {
+    std::vector<CardFace> faces;
+    for (int i = 1; i <= count; ++i) faces.push_back(faceOf(hand[i]));
+    return faces;
+}
+
+// A table in the middle of a round, given by the cards' faces.
+struct Layout {
+    std::vector<CardFace> player{};
+    std::vector<CardFace> computer{};
+    CardFace top{5, 1};
+    int suitToMatch = 0;            // 0: the top card's own suit
+    std::vector<CardFace> pile{};   // in the order they would be drawn
+};
+
+// Builds the card tables and puts the cards where the layout says; every
+// other card sits below the pile among the cards already out of play. Then
+// draws the table as a round's set-up and the start of a player turn do,
+// with the cursor on the first card.
+inline void setTable(const Layout& layout) {
+    buildCardTables();
+    std::vector<bool> used(kDeckSize + 1, false);
+    auto take = [&](CardFace card) {
+        int id = cardId(card);
+        EXPECT_FALSE(used[id]) << "card " << card << " used twice";
+        used[id] = true;
+        return id;
+    };
+    gs.playerCount = static_cast<int>(layout.player.size());
+    for (int i = 0; i < gs.playerCount; ++i) gs.playerHand[i + 1] = take(layout.player[i]);
+    gs.computerCount = static_cast<int>(layout.computer.size());
+    for (int i = 0; i < gs.computerCount; ++i) gs.computerHand[i + 1] = take(layout.computer[i]);
+    gs.topCard = take(layout.top);
+    gs.suitToMatch = layout.suitToMatch != 0 ? layout.suitToMatch : layout.top.suit;
+    gs.deckTop = static_cast<int>(layout.pile.size());
+    for (int i = 0; i < gs.deckTop; ++i) gs.deckOrder[gs.deckTop - i] = take(layout.pile[i]);
+    int position = gs.deckTop;
+    for (int id = 1; id <= kDeckSize; ++id) {
+        if (!used[id]) gs.deckOrder[++position] = id;
+    }
+    gs.wentOut = 0;
+    gs.cursorX = 5;
+    gs.cursorY = 49;
+    gs.shownCount = gs.playerCount;
+    clearScreen();
+    drawTableFrame();
+    drawTopCard();
+    drawSuitBox();
+    gs.handPos = 1;
+    drawHand();
+    locate(22, 27);
+    printText("Computer's", true);
+    locate(23, 27);
+    printText("Hand", false);
+    printNumber(gs.computerCount, true);
+    locate(19, 27);
+    printText("YOUR    ", true);
+    locate(20, 27);
+    printText("PLAY     ", true);
+    machine().takeToneLog();
+}
+
+// The characters of a screen line, one UTF-8 sequence each.
+inline std::vector<std::string> cellsOf(const std::string& line) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < line.size();) {
+        auto lead = static_cast<unsigned char>(line[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        cells.push_back(line.substr(i, length));
+        i += length;
+    }
+    return cells;
+}
+
+// count characters of a screen line from a column (1..40) on.
+inline std::string textAt(const std::vector<std::string>& screen, int row, int column,
+                          int count) {
+    std::vector<std::string> cells = cellsOf(screen.at(static_cast<std::size_t>(row - 1)));
+    std::string text;
+    for (int c = column; c < column + count && c <= static_cast<int>(cells.size()); ++c) {
+        text += cells[static_cast<std::size_t>(c - 1)];
+    }
+    return text;
+}
+
+inline std::string rtrim(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+inline std::string screenRow(int row) {
+    return rtrim(machine().screen().asText().at(static_cast<std::size_t>(row - 1)));
+}
+
+inline std::string screenAt(int row, int column, int count) {
+    return textAt(machine().screen().asText(), row, column, count);
+}
+
+using Tones = std::vector<std::pair<int, int>>;
+
+inline Tones takeTones() {
+    Tones tones;
+    for (const ToneRecord& tone : machine().takeToneLog()) {
+        tones.emplace_back(tone.frequencyHz, tone.durationTicks);
+    }
+    return tones;
+}
+
+// Types one burst of a script at each wait and keeps the screen that each
+// wait showed, the last one (where the keys ran out) included.
+struct WaitRecorder {
+    std::vector<std::vector<std::string>> screens;
+
+    void attach(TestBackend& backend, const std::string& script) {
+        backend.keySource = [this, bursts = burstsOf(script)]() mutable
+            -> std::optional<std::vector<std::string>> {
+            screens.push_back(machine().screen().asText());
+            if (bursts.empty()) return std::nullopt;
+            std::vector<std::string> burst = std::move(bursts.front());
+            bursts.pop_front();
+            return burst;
+        };
+    }
+};
+
+// The first column (1..40) of a screen line that is not blank, 0 for none.
+inline int firstColumn(const std::string& line) {
+    std::vector<std::string> cells = cellsOf(line);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] != " ") return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+// Runs an operation until it returns or reaches a wait with no key; true
+// when it returned.
+template <typename Operation>
+bool runUntilWait(Operation operation) {
+    try {
+        operation();
+        return true;
+    } catch (const OutOfKeys&) {
+        return false;
+    }
+}
+
+}  // namespace skel::testing

@@ -1,0 +1,221 @@
+// Prints how fast the headless engine plays whole games, and how long a
+// whole game's trace is. Not a test: it measures, it does not judge.
+//
+//   bench_games [seconds] [game-binary]
+//
+// 1. In-process: the engine on a headless machine whose keys come from a
+//    simple player reading the game state (first playable card, most held
+//    suit after an eight), games back to back for the given time.
+// 2. The game binary, headless, with a key script that needs no state; once
+//    with a trace, to count the records of each game, once without.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "dialogs.h"
+#include "font.h"
+#include "game_flow.h"
+#include "game_state.h"
+#include "machine.h"
+#include "rules_help.h"
+#include "shell_hooks.h"
+#include "startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Whether a text cell of the graphics screen shows the character.
+bool cellShows(int row, int column, char c) {
+    const auto& pixels = skel::machine().screen().pixels();
+    const skel::GlyphRows& glyph = skel::fontGlyph(static_cast<unsigned char>(c));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            int colour =
+                pixels[static_cast<std::size_t>(((row - 1) * 8 + y) * 320 + (column - 1) * 8 + x)];
+            bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+            if (colour != (ink ? 3 : 0)) return false;
+        }
+    }
+    return true;
+}
+
+bool playable(int id) {
+    using skel::gs;
+    return gs.cardValue[id] == 8 || gs.cardValue[id] == gs.cardValue[gs.topCard] ||
+           gs.cardSuit[id] == gs.suitToMatch;
+}
+
+// The simple player: lays the first card that matches, an eight only when
+// nothing else does, draws otherwise; after an eight names the suit it holds
+// most; answers every other screen with Enter.
+std::string nextKey() {
+    using skel::gs;
+    const std::string right{'\0', static_cast<char>(77)};
+    if (skel::machine().screen().mode() != skel::ScreenMode::Graphics) return "\r";
+    if (cellShows(19, 27, 'Y') && cellShows(20, 27, 'P')) {
+        int target = 0;
+        for (int p = 1; p <= gs.playerCount && target == 0; ++p) {
+            if (gs.cardValue[gs.playerHand[p]] != 8 && playable(gs.playerHand[p])) target = p;
+        }
+        for (int p = 1; p <= gs.playerCount && target == 0; ++p) {
+            if (playable(gs.playerHand[p])) target = p;
+        }
+        if (target == 0) return "d";
+        int position = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+        return position == target ? "\r" : right;
+    }
+    if (cellShows(19, 27, 'C') && cellShows(20, 27, 'S')) {
+        int counts[5] = {};
+        for (int p = 1; p <= gs.playerCount + 1; ++p) {
+            if (p != gs.handPos) ++counts[gs.cardSuit[gs.playerHand[p]]];
+        }
+        int best = 1;
+        for (int suit = 2; suit <= 4; ++suit) {
+            if (counts[suit] > counts[best]) best = suit;
+        }
+        return gs.suitToMatch == best ? "\r" : right;
+    }
+    return "\r";
+}
+
+class PlayerBackend final : public skel::Backend {
+public:
+    long waits = 0;
+
+    void present(const skel::Screen&) override {}
+    void pollInput(skel::KeySink&) override {}
+    void waitInput(skel::KeySink& sink, double) override {
+        ++waits;
+        sink.keyTyped(nextKey());
+    }
+    double nowMs() override { return clockMs_; }
+    void pause(skel::KeySink&, double durationMs) override { clockMs_ += durationMs; }
+    void playTone(int, double durationMs) override { clockMs_ += durationMs; }
+    bool isHeadless() const override { return false; }
+
+private:
+    double clockMs_ = 0;
+};
+
+void benchInProcess(double seconds) {
+    auto backend = std::make_unique<PlayerBackend>();
+    PlayerBackend& player = *backend;
+    skel::Machine::Options options;
+    options.startSecondOfDay = 12 * 3600;
+    options.dataDir = SKEL_DATA_DIR;
+    skel::installMachine(std::make_unique<skel::Machine>(std::move(backend), std::move(options)));
+    skel::installShellHooks(skel::ShellHooks{skel::toggleSound, skel::setDelay,
+                                             skel::confirmQuit, skel::showHelp});
+    skel::startUp();
+    int games = 0;
+    int won = 0;
+    int lost = 0;
+    auto start = Clock::now();
+    while (secondsSince(start) < seconds) {
+        skel::playGame();
+        ++games;
+        if (skel::gs.computerTotal > skel::gs.playerTotal) ++won;
+        if (skel::gs.playerTotal > skel::gs.computerTotal) ++lost;
+    }
+    double elapsed = secondsSince(start);
+    std::printf("in-process: %d games in %.2f s = %.1f games/s; %.1f key waits a game "
+                "(the player won %d, lost %d)\n",
+                games, elapsed, games / elapsed, static_cast<double>(player.waits) / games, won,
+                lost);
+}
+
+std::string stateFreeScript(int bursts) {
+    const char* cycle[] = {"Enter", "d", "Right", "2"};
+    std::string script = "2";
+    for (int i = 1; i < bursts; ++i) script += std::string(" ") + cycle[i % 4];
+    return script;
+}
+
+double runBinary(const std::string& binary, const std::string& scriptFile,
+                 const std::string& extra) {
+    std::string command = "'" + binary + "' --headless --time 12:00:00 --keys-file '" +
+                          scriptFile + "' " + extra + " >/dev/null 2>&1";
+    auto start = Clock::now();
+    int status = std::system(command.c_str());
+    double elapsed = secondsSince(start);
+    if (status != 0) std::printf("  (the run returned %d)\n", status);
+    return elapsed;
+}
+
+void benchBinary(const std::string& binary) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("skel-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string scriptFile = (dir / "keys.txt").string();
+    const std::string traceFile = (dir / "trace.jsonl").string();
+    const int bursts = 4000;
+    std::ofstream(scriptFile) << stateFreeScript(bursts) << "\n";
+
+    double withTrace = runBinary(binary, scriptFile, "--trace '" + traceFile + "'");
+    // A game runs from the record whose key starts it at the menu to the
+    // record of its result screen, whose key ends it.
+    std::vector<long> lengths;
+    long gameStart = 0;
+    bool inGame = false;
+    std::ifstream trace(traceFile);
+    long records = 0;
+    for (std::string line; std::getline(trace, line);) {
+        ++records;
+        nlohmann::json record = nlohmann::json::parse(line);
+        long n = record["n"];
+        bool menu = record["mode"] == "text";
+        if (!inGame && menu && record["key"] == "2") {
+            inGame = true;
+            gameStart = n;
+        } else if (inGame && !menu) {
+            for (const auto& row : record["screen"]) {
+                if (row.get<std::string>().find("[HIT ANY KEY TO CONTINUE]") != std::string::npos) {
+                    lengths.push_back(n - gameStart + 1);
+                    inGame = false;
+                    break;
+                }
+            }
+        }
+    }
+    double withoutTrace = runBinary(binary, scriptFile, "");
+    fs::remove_all(dir);
+
+    long total = 0;
+    for (long length : lengths) total += length;
+    std::printf("binary, script \"2 (Enter d Right 2)...\" of %d keys: %zu whole games, "
+                "%ld trace records\n",
+                bursts, lengths.size(), records);
+    if (lengths.empty()) return;
+    std::printf("  one whole game's trace: %ld records (the first game); %.1f on average\n",
+                lengths.front(), static_cast<double>(total) / static_cast<double>(lengths.size()));
+    std::printf("  without a trace: %.3f s = %.1f games/s (process start included)\n",
+                withoutTrace, static_cast<double>(lengths.size()) / withoutTrace);
+    std::printf("  with a trace:    %.3f s = %.1f games/s, %.2f ms a record\n", withTrace,
+                static_cast<double>(lengths.size()) / withTrace,
+                1000.0 * withTrace / static_cast<double>(records));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    std::string binary = argc > 2 ? argv[2] : SKEL_GAME_BINARY;
+    benchInProcess(seconds);
+    benchBinary(binary);
+    return 0;
+}
