@@ -6,7 +6,9 @@
 
 namespace skel {
 
-int randomInt(int n) { return static_cast<int>(randomUnit() * n) + 1; }
+int randomInt(int n) {
+    return static_cast<int>(randomUnit() * n) + 1;
+}
 
 void buildCardTables() {
     int value = 0;
@@ -76,11 +78,15 @@ void closeGap(CardTable& hand, int count, int position) {
 
 }  // namespace
 
-void removeFromPlayerHand(int position) { closeGap(gs.playerHand, gs.playerCount, position); }
+void removeFromPlayerHand(int position) {
+    closeGap(gs.playerHand, gs.playerCount, position);
+}
 void removeFromComputerHand(int position) {
     closeGap(gs.computerHand, gs.computerCount, position);
 }
 
-int cardPoints(int value) { return value == 8 ? 25 : value; }
+int cardPoints(int value) {
+    return value == 8 ? 25 : value;
+}
 
 }  // namespace skel

@@ -8,6 +8,7 @@
 #include "platform.h"
 #include "rules.h"
 #include "table.h"
+#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -15,27 +16,13 @@ namespace {
 // Whether the computer has laid a card or passed in this turn.
 bool turnOver = false;
 
-void showStatus(const char* first, const char* second) {
-    locate(19, 27);
-    printText(first, true);
-    locate(20, 27);
-    printText(second, true);
-}
-
-void showMessage(const char* text) {
-    locate(25, 1);
-    printText(text, false);
-}
-
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
     gs.wentOut = 2;
-    if (gs.soundSetting == 1) {
-        playTone(750, 5);
-        playTone(500, 10);
-        playTone(750, 5);
-        playTone(500, 10);
-    }
+    toneIfSoundOn(750, 5);
+    toneIfSoundOn(500, 10);
+    toneIfSoundOn(750, 5);
+    toneIfSoundOn(500, 10);
 }
 
 std::vector<CardFace> computerCards() {

@@ -7,6 +7,7 @@
 #include "platform.h"
 #include "player_turn.h"
 #include "table.h"
+#include "table_text.h"
 #include "tally.h"
 
 namespace skel {
@@ -31,16 +32,15 @@ void setUpRound() {
     printNumber(gs.computerCount, true);
 }
 
-bool roundGoesOn() { return gs.wentOut == 0 && gs.passCount < 2; }
+bool roundGoesOn() {
+    return gs.wentOut == 0 && gs.passCount < 2;
+}
 
 // Returns false when the player confirmed quitting during a turn.
 bool playRound() {
     setUpRound();
     do {
-        locate(19, 27);
-        printText("YOUR    ", true);
-        locate(20, 27);
-        printText("PLAY     ", true);
+        showStatus("YOUR    ", "PLAY     ");
         gs.shownCount = gs.playerCount;
         playerTurn();
         if (gs.lastKey == "Q") return false;

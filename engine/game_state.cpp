@@ -4,6 +4,8 @@ namespace skel {
 
 GameState gs;
 
-void resetGameState() { gs = GameState{}; }
+void resetGameState() {
+    gs = GameState{};
+}
 
 }  // namespace skel

@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "shell_hooks.h"
 #include "table.h"
+#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -25,22 +26,6 @@ bool isLetter(const std::string& key, char lower) {
     return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
 }
 
-void tone(int frequencyHz, int durationTicks) {
-    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
-}
-
-void showStatus(const char* first, const char* second) {
-    locate(19, 27);
-    printText(first, true);
-    locate(20, 27);
-    printText(second, true);
-}
-
-void showMessage(const char* text) {
-    locate(25, 1);
-    printText(text, false);
-}
-
 void callHook(void (*hook)()) {
     if (hook != nullptr) hook();
 }
@@ -49,15 +34,15 @@ void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
     gs.wentOut = 1;
-    tone(500, 5);
-    tone(750, 10);
-    tone(500, 5);
-    tone(750, 10);
+    toneIfSoundOn(500, 5);
+    toneIfSoundOn(750, 10);
+    toneIfSoundOn(500, 5);
+    toneIfSoundOn(750, 10);
 }
 
 void refuseCard() {
-    tone(750, 5);
-    tone(500, 10);
+    toneIfSoundOn(750, 5);
+    toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
     gs.keepTurn = 1;
 }

@@ -7,7 +7,11 @@ ShellHooks installed;
 
 }  // namespace
 
-void installShellHooks(const ShellHooks& hooks) { installed = hooks; }
-const ShellHooks& shellHooks() { return installed; }
+void installShellHooks(const ShellHooks& hooks) {
+    installed = hooks;
+}
+const ShellHooks& shellHooks() {
+    return installed;
+}
 
 }  // namespace skel

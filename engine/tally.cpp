@@ -7,6 +7,7 @@
 #include "platform.h"
 #include "rules.h"
 #include "shell_hooks.h"
+#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -17,10 +18,6 @@ int pointsOf(const CardTable& hand, int count) {
         cards.push_back(CardFace{gs.cardValue[hand[i]], gs.cardSuit[hand[i]]});
     }
     return handPoints(cards);
-}
-
-void tone(int frequencyHz, int durationTicks) {
-    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
 }
 
 void waitForAnyKey(const char* prompt) {
@@ -106,17 +103,17 @@ void roundTally() {
 void showGameResult() {
     if (gs.computerTotal > gs.playerTotal) {
         showResultLine(16, "You Win!");
-        tone(500, 5);
-        tone(750, 10);
+        toneIfSoundOn(500, 5);
+        toneIfSoundOn(750, 10);
     } else if (gs.playerTotal > gs.computerTotal) {
         showResultLine(11, "The Computer Wins!");
-        tone(750, 5);
-        tone(500, 10);
+        toneIfSoundOn(750, 5);
+        toneIfSoundOn(500, 10);
     } else {
         showResultLine(4, "It's a draw!");
-        tone(750, 5);
-        tone(500, 5);
-        tone(750, 10);
+        toneIfSoundOn(750, 5);
+        toneIfSoundOn(500, 5);
+        toneIfSoundOn(750, 10);
     }
     locate(25, 1);
     printText("                         ", false);

@@ -10,7 +10,7 @@ class Screen;
 
 // What a backend hands back to the machine while it waits.
 class KeySink {
-public:
+  public:
     virtual ~KeySink() = default;
     virtual void keyTyped(const std::string& keyText) = 0;
     // The window was closed or the process was asked to stop: the run ends
@@ -23,7 +23,7 @@ public:
 // presents finished frames, delivers keys, tells the time, waits and sounds
 // tones.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Shows the screen as it stands now.

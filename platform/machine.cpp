@@ -42,9 +42,15 @@ bool writeScreenText(const std::string& path, const Screen& screen, std::string&
 
 }  // namespace
 
-Machine& machine() { return *theMachine(); }
-void installMachine(std::unique_ptr<Machine> m) { theMachine() = std::move(m); }
-bool hasMachine() { return theMachine() != nullptr; }
+Machine& machine() {
+    return *theMachine();
+}
+void installMachine(std::unique_ptr<Machine> m) {
+    theMachine() = std::move(m);
+}
+bool hasMachine() {
+    return theMachine() != nullptr;
+}
 
 Machine::Machine(std::unique_ptr<Backend> backend, Options options)
     : backend_(std::move(backend)), options_(std::move(options)) {
@@ -53,9 +59,13 @@ Machine::Machine(std::unique_ptr<Backend> backend, Options options)
 
 Machine::~Machine() = default;
 
-void Machine::keyTyped(const std::string& keyText) { keyBuffer_.push_back(keyText); }
+void Machine::keyTyped(const std::string& keyText) {
+    keyBuffer_.push_back(keyText);
+}
 
-void Machine::quitRequested() { endRun(0); }
+void Machine::quitRequested() {
+    endRun(0);
+}
 
 std::string Machine::pollKey() {
     backend_->pollInput(*this);
@@ -106,7 +116,9 @@ std::vector<ToneRecord> Machine::takeToneLog() {
     return log;
 }
 
-double Machine::clockMs() { return backend_->nowMs(); }
+double Machine::clockMs() {
+    return backend_->nowMs();
+}
 
 std::string Machine::timeOfDay() {
     long seconds = startSecondOfDay_ + static_cast<long>(std::floor(clockMs() / 1000.0));
@@ -118,7 +130,9 @@ std::string Machine::timeOfDay() {
 }
 
 // splitmix64: small, fast and the same sequence on every machine.
-void Machine::seedRandom(std::uint64_t seed) { randomState_ = seed; }
+void Machine::seedRandom(std::uint64_t seed) {
+    randomState_ = seed;
+}
 
 double Machine::randomUnit() {
     randomState_ += 0x9E3779B97F4A7C15ULL;
@@ -147,8 +161,8 @@ void Machine::finishOutputs() {
         std::exit(1);
     }
     if (!options_.screenshotFile.empty() &&
-        !writeIndexedPng(options_.screenshotFile, Screen::kWidth, Screen::kHeight,
-                         screen_.pixels(), screen_.palette(), error)) {
+        !writeIndexedPng(options_.screenshotFile, Screen::kWidth, Screen::kHeight, screen_.pixels(),
+                         screen_.palette(), error)) {
         std::cerr << "skelvandrium: cannot write " << options_.screenshotFile << ": " << error
                   << "\n";
         std::exit(1);

@@ -18,7 +18,7 @@ namespace skel {
 // burst is delivered (nullopt once when the script is used up), and once
 // before the program ends or hands over to another program.
 class RunObserver {
-public:
+  public:
     virtual ~RunObserver() = default;
     virtual void burstTaken(const std::optional<std::string>& burst) = 0;
     virtual void finishing() = 0;
@@ -33,13 +33,13 @@ struct ToneRecord {
 // the backend, the tone log, the clock, the random numbers and the output
 // files of a run.
 class Machine : private KeySink {
-public:
+  public:
     struct Options {
         std::vector<Burst> script;
         std::optional<int> startSecondOfDay;  // --time; real time when absent
-        std::string screenTextFile;            // --screen-text
-        std::string screenshotFile;            // --screenshot
-        std::string dataDir;                   // where data files are looked up
+        std::string screenTextFile;           // --screen-text
+        std::string screenshotFile;           // --screenshot
+        std::string dataDir;                  // where data files are looked up
     };
 
     Machine(std::unique_ptr<Backend> backend, Options options);
@@ -70,7 +70,7 @@ public:
     // Presents the screen if anything changed since it was last shown.
     void presentIfChanged();
 
-private:
+  private:
     void keyTyped(const std::string& keyText) override;
     [[noreturn]] void quitRequested() override;
 

@@ -17,7 +17,9 @@
 namespace skel {
 namespace {
 
-Screen& screen() { return machine().screen(); }
+Screen& screen() {
+    return machine().screen();
+}
 
 [[noreturn]] void failFile(const std::string& path, const std::string& what) {
     std::cerr << "skelvandrium: " << path << ": " << what << "\n";
@@ -26,15 +28,33 @@ Screen& screen() { return machine().screen(); }
 
 }  // namespace
 
-void setTextMode() { screen().setTextMode(); }
-void setGraphicsMode() { screen().setGraphicsMode(); }
-void clearScreen() { screen().clearScreen(); }
-void locate(int row, int column) { screen().locate(row, column); }
-void printText(std::string_view text, bool endLine) { screen().printText(text, endLine); }
-void printNumber(long value, bool endLine) { screen().printNumber(value, endLine); }
-void tabTo(int column) { screen().tabTo(column); }
-int cursorRow() { return screen().cursorRow(); }
-void setTextColour(int colour) { screen().setTextColour(colour); }
+void setTextMode() {
+    screen().setTextMode();
+}
+void setGraphicsMode() {
+    screen().setGraphicsMode();
+}
+void clearScreen() {
+    screen().clearScreen();
+}
+void locate(int row, int column) {
+    screen().locate(row, column);
+}
+void printText(std::string_view text, bool endLine) {
+    screen().printText(text, endLine);
+}
+void printNumber(long value, bool endLine) {
+    screen().printNumber(value, endLine);
+}
+void tabTo(int column) {
+    screen().tabTo(column);
+}
+int cursorRow() {
+    return screen().cursorRow();
+}
+void setTextColour(int colour) {
+    screen().setTextColour(colour);
+}
 
 void drawLine(int x1, int y1, int x2, int y2, int colour) {
     screen().drawLine(x1, y1, x2, y2, colour);
@@ -51,7 +71,9 @@ void drawCircle(int cx, int cy, int radius, int colour) {
 void paintRegion(int x, int y, int fillColour, int borderColour) {
     screen().paintRegion(x, y, fillColour, borderColour);
 }
-void setPixel(int x, int y, int colour) { screen().setPixel(x, y, colour); }
+void setPixel(int x, int y, int colour) {
+    screen().setPixel(x, y, colour);
+}
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
     screen().getImage(x1, y1, x2, y2, buffer);
 }
@@ -59,8 +81,12 @@ void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) 
     screen().putImage(x, y, buffer, mode);
 }
 
-std::string pollKey() { return machine().pollKey(); }
-std::string waitKey() { return machine().waitKey(); }
+std::string pollKey() {
+    return machine().pollKey();
+}
+std::string waitKey() {
+    return machine().waitKey();
+}
 
 void discardPendingKeys() {
     while (!pollKey().empty()) {
@@ -70,9 +96,15 @@ void discardPendingKeys() {
 void playTone(int frequencyHz, int durationTicks) {
     machine().playTone(frequencyHz, durationTicks);
 }
-std::string timeOfDay() { return machine().timeOfDay(); }
-void seedRandom(std::uint64_t seed) { machine().seedRandom(seed); }
-double randomUnit() { return machine().randomUnit(); }
+std::string timeOfDay() {
+    return machine().timeOfDay();
+}
+void seedRandom(std::uint64_t seed) {
+    machine().seedRandom(seed);
+}
+double randomUnit() {
+    return machine().randomUnit();
+}
 
 void pauseSteps(long steps) {
     if (steps > 0) machine().pauseMs(static_cast<double>(steps) * kPauseStepMs);
@@ -82,7 +114,8 @@ void pauseSteps(long steps) {
 // all 16-bit low byte first. The length must be the destination's size: a
 // larger one would write past it, a smaller one would leave it half filled.
 void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destination) {
-    std::string path = machine().dataDir().empty() ? fileName : machine().dataDir() + "/" + fileName;
+    std::string path =
+        machine().dataDir().empty() ? fileName : machine().dataDir() + "/" + fileName;
     std::ifstream in(path, std::ios::binary);
     if (!in) failFile(path, std::string("cannot open: ") + std::strerror(errno));
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

@@ -29,7 +29,8 @@ std::string usageText() {
            "Right Down Home End PgUp PgDn Ins Del F1..F10.\n";
 }
 
-std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
     RunOptions options;
     bool haveScript = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -13,8 +13,7 @@ namespace {
 constexpr std::array<std::uint32_t, 16> kTextPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr std::array<std::uint32_t, 4> kGraphicsPalette = {0x000000, 0x55FFFF, 0xFF55FF,
-                                                           0xFFFFFF};
+constexpr std::array<std::uint32_t, 4> kGraphicsPalette = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 constexpr int kDefaultTextColour = 7;
 constexpr int kGraphicsInk = 3;
 
@@ -40,7 +39,9 @@ const std::unordered_map<std::uint64_t, unsigned char>& glyphLookup() {
 
 }  // namespace
 
-Screen::Screen() { setTextMode(); }
+Screen::Screen() {
+    setTextMode();
+}
 
 void Screen::setTextMode() {
     mode_ = ScreenMode::Text;
@@ -80,7 +81,9 @@ void Screen::printNumber(long value, bool endLine) {
     printText(digits, endLine);
 }
 
-void Screen::tabTo(int column) { column_ = std::clamp(column, 1, kColumns); }
+void Screen::tabTo(int column) {
+    column_ = std::clamp(column, 1, kColumns);
+}
 
 void Screen::setTextColour(int colour) {
     if (mode_ == ScreenMode::Text) textColour_ = colour & 15;
@@ -186,7 +189,7 @@ void Screen::drawCircle(int cx, int cy, int radius, int colour) {
     int y = radius;
     int d = 1 - radius;
     while (x <= y) {
-        const std::pair<int, int> octants[] = {{x, y}, {y, x}, {-x, y}, {-y, x},
+        const std::pair<int, int> octants[] = {{x, y},  {y, x},  {-x, y},  {-y, x},
                                                {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
         for (auto [ox, oy] : octants) setPixelRaw(cx + ox, cy + oy, colour);
         ++x;

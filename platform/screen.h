@@ -17,7 +17,7 @@ enum class PutMode { Copy, Xor };
 // the text cursor and colour. Every drawing operation of the machine lives
 // here; backends only present the finished pixels.
 class Screen {
-public:
+  public:
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 200;
     static constexpr int kRows = 25;
@@ -63,7 +63,7 @@ public:
     // The screen as 25 lines of 40 characters (UTF-8).
     std::vector<std::string> asText() const;
 
-private:
+  private:
     struct Cell {
         std::uint8_t character = 32;
         std::uint8_t colour = 7;

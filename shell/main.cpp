@@ -11,11 +11,11 @@
 #include <system_error>
 #include <vector>
 
+#include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
-#include "dialogs.h"
-#include "run_options.h"
 #include "rules_help.h"
+#include "run_options.h"
 #include "shell_hooks.h"
 #include "startup.h"
 #include "trace.h"

@@ -6,6 +6,7 @@
 #include "hand.h"
 #include "platform.h"
 #include "table.h"
+#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -156,10 +157,7 @@ void showHelp() {
     drawHand();
     drawTopCard();
     drawSuitBox();
-    locate(19, 27);
-    printText("YOUR    ", true);
-    locate(20, 27);
-    printText("PLAY     ", true);
+    showStatus("YOUR    ", "PLAY     ");
 }
 
 }  // namespace skel

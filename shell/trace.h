@@ -11,7 +11,7 @@ namespace skel {
 // Writes the JSON Lines record of a run: one line each time a blocking wait
 // takes a burst of the key script, and one when the script is used up.
 class TraceWriter final : public RunObserver {
-public:
+  public:
     // "-" is the standard output. Returns false with the reason when the file
     // cannot be opened.
     bool open(const std::string& path, std::string& error);
@@ -20,7 +20,7 @@ public:
     void burstTaken(const std::optional<std::string>& burst) override;
     void finishing() override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
     long records_ = 0;

@@ -94,7 +94,7 @@ std::string nextKey() {
 }
 
 class PlayerBackend final : public skel::Backend {
-public:
+  public:
     long waits = 0;
 
     void present(const skel::Screen&) override {}
@@ -108,7 +108,7 @@ public:
     void playTone(int, double durationMs) override { clockMs_ += durationMs; }
     bool isHeadless() const override { return false; }
 
-private:
+  private:
     double clockMs_ = 0;
 };
 
@@ -119,8 +119,8 @@ void benchInProcess(double seconds) {
     options.startSecondOfDay = 12 * 3600;
     options.dataDir = SKEL_DATA_DIR;
     skel::installMachine(std::make_unique<skel::Machine>(std::move(backend), std::move(options)));
-    skel::installShellHooks(skel::ShellHooks{skel::toggleSound, skel::setDelay,
-                                             skel::confirmQuit, skel::showHelp});
+    skel::installShellHooks(
+        skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
     skel::startUp();
     int games = 0;
     int won = 0;
@@ -133,10 +133,10 @@ void benchInProcess(double seconds) {
         if (skel::gs.playerTotal > skel::gs.computerTotal) ++lost;
     }
     double elapsed = secondsSince(start);
-    std::printf("in-process: %d games in %.2f s = %.1f games/s; %.1f key waits a game "
-                "(the player won %d, lost %d)\n",
-                games, elapsed, games / elapsed, static_cast<double>(player.waits) / games, won,
-                lost);
+    std::printf(
+        "in-process: %d games in %.2f s = %.1f games/s; %.1f key waits a game "
+        "(the player won %d, lost %d)\n",
+        games, elapsed, games / elapsed, static_cast<double>(player.waits) / games, won, lost);
 }
 
 std::string stateFreeScript(int bursts) {
@@ -148,8 +148,8 @@ std::string stateFreeScript(int bursts) {
 
 double runBinary(const std::string& binary, const std::string& scriptFile,
                  const std::string& extra) {
-    std::string command = "'" + binary + "' --headless --time 12:00:00 --keys-file '" +
-                          scriptFile + "' " + extra + " >/dev/null 2>&1";
+    std::string command = "'" + binary + "' --headless --time 12:00:00 --keys-file '" + scriptFile +
+                          "' " + extra + " >/dev/null 2>&1";
     auto start = Clock::now();
     int status = std::system(command.c_str());
     double elapsed = secondsSince(start);
@@ -197,14 +197,15 @@ void benchBinary(const std::string& binary) {
 
     long total = 0;
     for (long length : lengths) total += length;
-    std::printf("binary, script \"2 (Enter d Right 2)...\" of %d keys: %zu whole games, "
-                "%ld trace records\n",
-                bursts, lengths.size(), records);
+    std::printf(
+        "binary, script \"2 (Enter d Right 2)...\" of %d keys: %zu whole games, "
+        "%ld trace records\n",
+        bursts, lengths.size(), records);
     if (lengths.empty()) return;
     std::printf("  one whole game's trace: %ld records (the first game); %.1f on average\n",
                 lengths.front(), static_cast<double>(total) / static_cast<double>(lengths.size()));
-    std::printf("  without a trace: %.3f s = %.1f games/s (process start included)\n",
-                withoutTrace, static_cast<double>(lengths.size()) / withoutTrace);
+    std::printf("  without a trace: %.3f s = %.1f games/s (process start included)\n", withoutTrace,
+                static_cast<double>(lengths.size()) / withoutTrace);
     std::printf("  with a trace:    %.3f s = %.1f games/s, %.2f ms a record\n", withTrace,
                 static_cast<double>(lengths.size()) / withTrace,
                 1000.0 * withTrace / static_cast<double>(records));

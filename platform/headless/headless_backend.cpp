@@ -4,7 +4,7 @@ namespace skel {
 namespace {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     void present(const Screen&) override {}
     void pollInput(KeySink&) override {}
     void waitInput(KeySink&, double timeoutMs) override {
@@ -15,12 +15,14 @@ public:
     void playTone(int, double durationMs) override { clockMs_ += durationMs; }
     bool isHeadless() const override { return true; }
 
-private:
+  private:
     double clockMs_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace skel

@@ -45,9 +45,8 @@ TEST(CardTables, EachCardIdGetsItsValueAndSuit) {
     struct Case {
         int id, value, suit;
     };
-    const Case cases[] = {{1, 1, 1},  {8, 8, 1},  {11, 11, 1}, {12, 1, 2}, {19, 8, 2},
-                          {22, 11, 2}, {23, 1, 3}, {30, 8, 3},  {34, 1, 4}, {41, 8, 4},
-                          {44, 11, 4}};
+    const Case cases[] = {{1, 1, 1},  {8, 8, 1},  {11, 11, 1}, {12, 1, 2}, {19, 8, 2}, {22, 11, 2},
+                          {23, 1, 3}, {30, 8, 3}, {34, 1, 4},  {41, 8, 4}, {44, 11, 4}};
     installTestMachine();
     buildCardTables();
     for (const Case& c : cases) {
@@ -195,7 +194,8 @@ TEST(DealHands, AnEightAtTheTurnUpPlaceTradesFacesWithAPileCard) {
             int changed = 0;
             for (int position = 1; position <= 44; ++position) {
                 int id = gs.deckOrder[position];
-                bool same = gs.cardValue[id] == valuesBefore[id] && gs.cardSuit[id] == suitsBefore[id];
+                bool same =
+                    gs.cardValue[id] == valuesBefore[id] && gs.cardSuit[id] == suitsBefore[id];
                 if (position > 30) {
                     EXPECT_TRUE(same) << "dealt CardId " << id << " changed its face";
                 } else if (!same) {
@@ -228,8 +228,10 @@ TEST(DrawCard, TakesTheCardAtDeckTopToTheEndOfTheHand) {
         int deckTop;
         int count;
     };
-    const Case cases[] = {{"full pile", 29, 7}, {"last card of the pile", 1, 3},
-                          {"hand of one", 12, 1}, {"long hand", 5, 30}};
+    const Case cases[] = {{"full pile", 29, 7},
+                          {"last card of the pile", 1, 3},
+                          {"hand of one", 12, 1},
+                          {"long hand", 5, 30}};
     for (const Case& c : cases) {
         installTestMachine();
         for (int p = 1; p <= kDeckSize; ++p) gs.deckOrder[p] = kDeckSize + 1 - p;
@@ -242,7 +244,8 @@ TEST(DrawCard, TakesTheCardAtDeckTopToTheEndOfTheHand) {
         EXPECT_EQ(count, c.count + 1) << c.name;
         EXPECT_EQ(hand[count], expectedCard) << c.name;
         EXPECT_EQ(gs.deckTop, c.deckTop - 1) << c.name;
-        for (int i = 1; i <= c.count; ++i) EXPECT_EQ(hand[i], 100 + i) << c.name << " position " << i;
+        for (int i = 1; i <= c.count; ++i)
+            EXPECT_EQ(hand[i], 100 + i) << c.name << " position " << i;
     }
 }
 
@@ -258,8 +261,10 @@ TEST(RemoveFromHand, ClosesTheGapKeepingTheOrder) {
         {"first of five", 5, 1, {2, 3, 4, 5}},
         {"last of five", 5, 5, {1, 2, 3, 4}},
         {"first of two", 2, 1, {2}},
-        {"nineteenth of twenty", 20, 19, {1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
-                                          11, 12, 13, 14, 15, 16, 17, 18, 20}},
+        {"nineteenth of twenty",
+         20,
+         19,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20}},
     };
     for (bool computer : {false, true}) {
         for (const Case& c : cases) {

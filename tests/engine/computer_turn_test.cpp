@@ -2,6 +2,8 @@
 // draws or passes, the labels and counts it shows at each pause, its
 // messages and tunes, and its choice of suit after an eight.
 
+#include "computer_turn.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "computer_turn.h"
 #include "engine_fixture.h"
 
 namespace skel {
@@ -44,7 +45,7 @@ struct ComputerCase {
     Layout table{};
     int passCountBefore = 0;
     int sound = 1;
-    CardFace laid{0, 0};           // {0, 0}: nothing laid
+    CardFace laid{0, 0};              // {0, 0}: nothing laid
     std::vector<int> suitsAllowed{};  // the suit to match afterwards is one of these
     std::vector<CardFace> handAfter{};
     int passCountAfter = 0;
@@ -78,15 +79,16 @@ std::vector<ComputerCase> computerCases() {
                      .labelsAtPauses = {kTurn},
                      .countsAtPauses = {3},
                      .countAfter = 2});
-    cases.push_back({.name = "a card matching value and suit is an ordinary match",
-                     .table = {.computer = {{9, 3}, {5, 2}, {2, 2}}, .top = {5, 1}, .suitToMatch = 2},
-                     .laid = {5, 2},
-                     .suitsAllowed = {2},
-                     .handAfter = {{9, 3}, {2, 2}},
-                     .handPosAfter = 2,
-                     .labelsAtPauses = {kTurn},
-                     .countsAtPauses = {3},
-                     .countAfter = 2});
+    cases.push_back(
+        {.name = "a card matching value and suit is an ordinary match",
+         .table = {.computer = {{9, 3}, {5, 2}, {2, 2}}, .top = {5, 1}, .suitToMatch = 2},
+         .laid = {5, 2},
+         .suitsAllowed = {2},
+         .handAfter = {{9, 3}, {2, 2}},
+         .handPosAfter = 2,
+         .labelsAtPauses = {kTurn},
+         .countsAtPauses = {3},
+         .countAfter = 2});
     cases.push_back({.name = "the suit set by an eight counts, not the top card's suit",
                      .table = {.computer = {{4, 2}, {6, 3}}, .top = {8, 2}, .suitToMatch = 3},
                      .laid = {6, 3},
@@ -124,18 +126,17 @@ std::vector<ComputerCase> computerCases() {
                      .labelsAtPauses = {kTurn, kChange},
                      .countsAtPauses = {2, 2},
                      .countAfter = 1});
-    cases.push_back({.name = "three draws, only the last one matches",
-                     .table = {.computer = {{9, 2}, {10, 3}},
-                               .top = {5, 1},
-                               .pile = {{2, 2}, {3, 3}, {6, 1}}},
-                     .passCountBefore = 1,
-                     .laid = {6, 1},
-                     .suitsAllowed = {1},
-                     .handAfter = {{9, 2}, {10, 3}, {2, 2}, {3, 3}},
-                     .handPosAfter = 5,
-                     .labelsAtPauses = {kDraw, kDraw, kDraw, kTurn},
-                     .countsAtPauses = {2, 3, 4, 5},
-                     .countAfter = 4});
+    cases.push_back(
+        {.name = "three draws, only the last one matches",
+         .table = {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}},
+         .passCountBefore = 1,
+         .laid = {6, 1},
+         .suitsAllowed = {1},
+         .handAfter = {{9, 2}, {10, 3}, {2, 2}, {3, 3}},
+         .handPosAfter = 5,
+         .labelsAtPauses = {kDraw, kDraw, kDraw, kTurn},
+         .countsAtPauses = {2, 3, 4, 5},
+         .countAfter = 4});
     cases.push_back({.name = "a drawn card matching the top card's value",
                      .table = {.computer = {{9, 2}}, .top = {5, 1}, .pile = {{5, 4}, {1, 1}}},
                      .laid = {5, 4},
@@ -299,7 +300,8 @@ TEST(ComputerTurn, NewSuitAfterAnEightIsNeverTheFormerSuit) {
         std::set<int> expected;
     };
     const Case cases[] = {
-        {"eight of suit 4 over suit 1", {.computer = {{9, 2}, {8, 4}, {8, 1}}, .top = {5, 1}},
+        {"eight of suit 4 over suit 1",
+         {.computer = {{9, 2}, {8, 4}, {8, 1}}, .top = {5, 1}},
          {2, 3, 4}},
         {"eight of suit 1 over suit 3", {.computer = {{9, 2}, {8, 1}}, .top = {5, 3}}, {1, 2, 4}},
         {"eight of suit 2 over suit 2 set by an eight",
@@ -326,7 +328,8 @@ TEST(ComputerTurn, NewSuitAfterAnEightIsNeverTheFormerSuit) {
 // that follows, so the player cannot type ahead into his next turn.
 TEST(ComputerTurn, KeysTypedDuringItsStepsAreDiscarded) {
     testing::TestBackend& backend = testing::installTestMachine();
-    testing::setTable({.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}});
+    testing::setTable(
+        {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}});
     int typed = 0;
     backend.onPause = [&](KeySink& sink) {
         std::vector<std::string> screen = machine().screen().asText();

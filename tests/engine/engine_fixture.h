@@ -32,7 +32,9 @@
 
 namespace skel {
 
-inline bool operator==(CardFace a, CardFace b) { return a.value == b.value && a.suit == b.suit; }
+inline bool operator==(CardFace a, CardFace b) {
+    return a.value == b.value && a.suit == b.suit;
+}
 
 inline std::ostream& operator<<(std::ostream& out, CardFace card) {
     return out << card.value << "/" << card.suit;
@@ -58,7 +60,7 @@ struct PauseSeen {
 };
 
 class TestBackend final : public Backend {
-public:
+  public:
     // Bursts still to type, each a list of key texts.
     std::deque<std::vector<std::string>> bursts;
     // Asked for the next burst when the queue is empty; nullopt ends the run
@@ -96,7 +98,7 @@ public:
     // while this backend decides itself when the keys run out.
     bool isHeadless() const override { return false; }
 
-private:
+  private:
     double clockMs_ = 0;
 };
 
@@ -139,9 +141,13 @@ inline TestBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
 }
 
 // The CardId that the freshly built tables give a value and suit.
-constexpr int cardId(CardFace card) { return (card.suit - 1) * 11 + card.value; }
+constexpr int cardId(CardFace card) {
+    return (card.suit - 1) * 11 + card.value;
+}
 
-inline CardFace faceOf(int id) { return CardFace{gs.cardValue[id], gs.cardSuit[id]}; }
+inline CardFace faceOf(int id) {
+    return CardFace{gs.cardValue[id], gs.cardSuit[id]};
+}
 
 inline std::vector<CardFace> facesOf(const CardTable& hand, int count) {
     std::vector<CardFace> faces;
@@ -154,8 +160,8 @@ struct Layout {
     std::vector<CardFace> player{};
     std::vector<CardFace> computer{};
     CardFace top{5, 1};
-    int suitToMatch = 0;            // 0: the top card's own suit
-    std::vector<CardFace> pile{};   // in the order they would be drawn
+    int suitToMatch = 0;           // 0: the top card's own suit
+    std::vector<CardFace> pile{};  // in the order they would be drawn
 };
 
 // Builds the card tables and puts the cards where the layout says; every
@@ -218,8 +224,7 @@ inline std::vector<std::string> cellsOf(const std::string& line) {
 }
 
 // count characters of a screen line from a column (1..40) on.
-inline std::string textAt(const std::vector<std::string>& screen, int row, int column,
-                          int count) {
+inline std::string textAt(const std::vector<std::string>& screen, int row, int column, int count) {
     std::vector<std::string> cells = cellsOf(screen.at(static_cast<std::size_t>(row - 1)));
     std::string text;
     for (int c = column; c < column + count && c <= static_cast<int>(cells.size()); ++c) {
@@ -257,8 +262,8 @@ struct WaitRecorder {
     std::vector<std::vector<std::string>> screens;
 
     void attach(TestBackend& backend, const std::string& script) {
-        backend.keySource = [this, bursts = burstsOf(script)]() mutable
-            -> std::optional<std::vector<std::string>> {
+        backend.keySource =
+            [this, bursts = burstsOf(script)]() mutable -> std::optional<std::vector<std::string>> {
             screens.push_back(machine().screen().asText());
             if (bursts.empty()) return std::nullopt;
             std::vector<std::string> burst = std::move(bursts.front());

@@ -23,7 +23,9 @@ bool isKey(const std::string& key, const char* lower, const char* upper) {
     return key == lower || key == upper;
 }
 
-int points(int value) { return value == 8 ? 25 : value; }
+int points(int value) {
+    return value == 8 ? 25 : value;
+}
 
 template <typename T>
 std::string show(const T& value) {
@@ -74,18 +76,30 @@ std::vector<int> handFromGame(const CardTable& hand, int count) {
 
 const char* waitName(Wait wait) {
     switch (wait) {
-        case Wait::NewGame: return "new game";
-        case Wait::Menu: return "menu";
-        case Wait::PlayerTurn: return "player turn";
-        case Wait::SuitChoice: return "suit choice";
-        case Wait::QuitQuestion: return "quit question";
-        case Wait::DelayQuestion: return "delay question";
-        case Wait::YourHand: return "tally: your hand";
-        case Wait::ComputerHand: return "tally: computer hand";
-        case Wait::RoundPrompt: return "prompt for another round";
-        case Wait::PromptQuit: return "quit question at the prompt";
-        case Wait::GameResult: return "game result";
-        case Wait::GameOver: return "game over";
+        case Wait::NewGame:
+            return "new game";
+        case Wait::Menu:
+            return "menu";
+        case Wait::PlayerTurn:
+            return "player turn";
+        case Wait::SuitChoice:
+            return "suit choice";
+        case Wait::QuitQuestion:
+            return "quit question";
+        case Wait::DelayQuestion:
+            return "delay question";
+        case Wait::YourHand:
+            return "tally: your hand";
+        case Wait::ComputerHand:
+            return "tally: computer hand";
+        case Wait::RoundPrompt:
+            return "prompt for another round";
+        case Wait::PromptQuit:
+            return "quit question at the prompt";
+        case Wait::GameResult:
+            return "game result";
+        case Wait::GameOver:
+            return "game over";
     }
     return "?";
 }
@@ -155,7 +169,8 @@ const std::map<std::uint64_t, unsigned char>& glyphCharacters() {
         std::map<std::uint64_t, unsigned char> map;
         for (int c = 33; c < 256; ++c) {
             std::uint64_t packed = 0;
-            for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(c))) packed = packed << 8 | row;
+            for (std::uint8_t row : fontGlyph(static_cast<unsigned char>(c)))
+                packed = packed << 8 | row;
             if (packed != 0) map.emplace(packed, static_cast<unsigned char>(c));
         }
         return map;
@@ -172,7 +187,8 @@ std::string liveGraphicsCell(int row, int column) {
     for (int y = 0; y < 8; ++y) {
         std::uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
-            int colour = pixels[static_cast<std::size_t>(((row - 1) * 8 + y) * 320 + (column - 1) * 8 + x)];
+            int colour =
+                pixels[static_cast<std::size_t>(((row - 1) * 8 + y) * 320 + (column - 1) * 8 + x)];
             if (colour != 0 && colour != 3) onlyInk = false;
             bits = static_cast<std::uint8_t>(bits << 1 | (colour == 3 ? 1 : 0));
         }
@@ -659,8 +675,8 @@ void GameChecker::newRound(const Snapshot& next, bool newGame) {
         player.push_back(at(46 - 2 * k));
         computer.push_back(at(45 - 2 * k));
     }
-    check(s.playerHand == player, "the player was dealt " + show(s.playerHand) + ", expected " +
-                                      show(player));
+    check(s.playerHand == player,
+          "the player was dealt " + show(s.playerHand) + ", expected " + show(player));
     check(s.computerHand == computer,
           "the computer was dealt " + show(s.computerHand) + ", expected " + show(computer));
     check(s.deckTop == 29, "deckTop after the deal " + std::to_string(s.deckTop));
@@ -673,9 +689,9 @@ void GameChecker::newRound(const Snapshot& next, bool newGame) {
     for (int id = 1; id <= 44; ++id) {
         const auto i = static_cast<std::size_t>(id);
         faces.emplace(s.cardValue[i], s.cardSuit[i]);
-        check(s.cardValue[i] >= 1 && s.cardValue[i] <= 11 && s.cardSuit[i] >= 1 &&
-                  s.cardSuit[i] <= 4,
-              "CardId " + std::to_string(id) + " has no proper face");
+        check(
+            s.cardValue[i] >= 1 && s.cardValue[i] <= 11 && s.cardSuit[i] >= 1 && s.cardSuit[i] <= 4,
+            "CardId " + std::to_string(id) + " has no proper face");
     }
     check(faces.size() == 44, "two CardIds share a face");
     // Only the pile and the turned-up card may have traded faces.
@@ -844,13 +860,14 @@ void GameChecker::checkConservation(const Snapshot& next) {
     }
     std::map<int, int> places;
     check(s.deckTop >= 0 && s.deckTop <= 29, "deckTop " + std::to_string(s.deckTop));
-    for (int p = 1; p <= s.deckTop && p <= 44; ++p) ++places[s.deckOrder[static_cast<std::size_t>(p)]];
+    for (int p = 1; p <= s.deckTop && p <= 44; ++p)
+        ++places[s.deckOrder[static_cast<std::size_t>(p)]];
     for (int card : playerHand) ++places[card];
     for (int card : s.computerHand) ++places[card];
     for (int card : laid_) ++places[card];
     for (int id = 1; id <= 44; ++id) {
-        check(places[id] == 1, "CardId " + std::to_string(id) + " is in " +
-                                   std::to_string(places[id]) + " places");
+        check(places[id] == 1,
+              "CardId " + std::to_string(id) + " is in " + std::to_string(places[id]) + " places");
     }
     check(static_cast<int>(places.size()) == 44, "a CardId outside 1..44");
     check(s.deckTop + static_cast<int>(playerHand.size() + s.computerHand.size() + laid_.size()) ==

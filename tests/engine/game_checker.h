@@ -28,18 +28,18 @@
 namespace skel::testing {
 
 enum class Wait {
-    NewGame,        // before the first wait of a game (in-process)
-    Menu,           // the main menu (traces)
+    NewGame,  // before the first wait of a game (in-process)
+    Menu,     // the main menu (traces)
     PlayerTurn,
     SuitChoice,
-    QuitQuestion,   // asked during the player's turn
+    QuitQuestion,  // asked during the player's turn
     DelayQuestion,
-    YourHand,       // the tally's first screen
+    YourHand,  // the tally's first screen
     ComputerHand,
-    RoundPrompt,    // "Hit any key for another round"
-    PromptQuit,     // the quit question after "q" at the prompt
+    RoundPrompt,  // "Hit any key for another round"
+    PromptQuit,   // the quit question after "q" at the prompt
     GameResult,
-    GameOver,       // playGame has to return now (in-process)
+    GameOver,  // playGame has to return now (in-process)
 };
 
 const char* waitName(Wait wait);
@@ -88,7 +88,7 @@ struct Snapshot {
     std::string cells(int row, int column, int count) const;
     const std::string& line(int row) const;
 
-private:
+  private:
     mutable std::vector<std::optional<std::string>> liveLines_;
 };
 
@@ -123,7 +123,7 @@ struct GameStats {
 };
 
 class GameChecker {
-public:
+  public:
     // menuAfterGame: a trace, where the menu follows a game; otherwise
     // playGame returns to the test.
     GameChecker(std::string runName, bool menuAfterGame);
@@ -144,7 +144,7 @@ public:
     // the eight still in it).
     const std::vector<int>& fullPlayerHand() const;
 
-private:
+  private:
     void fail(const std::string& what);
     void check(bool ok, const std::string& what) {
         if (!ok) fail(what);
@@ -176,12 +176,12 @@ private:
     int waitNumber_ = 0;
     std::string lastStep_;
 
-    State m_;                        // the state the rules give
-    std::set<int> laid_;             // the discard pile
-    std::vector<int> beforeEight_;   // the hand while the suit is chosen
+    State m_;                       // the state the rules give
+    std::set<int> laid_;            // the discard pile
+    std::vector<int> beforeEight_;  // the hand while the suit is chosen
     int eightPosition_ = 0;
-    std::string message_;            // row 25 as it must read (blanks cut)
-    ToneList tones_;                 // tones the last step must have played
+    std::string message_;  // row 25 as it must read (blanks cut)
+    ToneList tones_;       // tones the last step must have played
     int playerPoints_ = 0;
     int computerPoints_ = 0;
     bool roundEndedByPasses_ = false;

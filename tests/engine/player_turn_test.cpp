@@ -2,6 +2,8 @@
 // suit choice after an eight, drawing and passing, the cursor's ring and the
 // keys that leave the turn alone.
 
+#include "player_turn.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "player_turn.h"
 
 namespace skel {
 namespace {
@@ -20,14 +21,19 @@ using testing::Tones;
 const Tones kRefusal = {{750, 5}, {500, 10}};
 const Tones kPlayerOut = {{500, 5}, {750, 10}, {500, 5}, {750, 10}};
 
-int positionUnderCursor() { return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0); }
+int positionUnderCursor() {
+    return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+}
 
-std::string statusShown() { return testing::screenAt(19, 27, 8) + "/" + testing::screenAt(20, 27, 9); }
+std::string statusShown() {
+    return testing::screenAt(19, 27, 8) + "/" + testing::screenAt(20, 27, 9);
+}
 
 std::vector<unsigned char> pixelsOf(int x1, int y1, int x2, int y2) {
     std::vector<unsigned char> area;
     for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) area.push_back(static_cast<unsigned char>(machine().screen().pixel(x, y)));
+        for (int x = x1; x <= x2; ++x)
+            area.push_back(static_cast<unsigned char>(machine().screen().pixel(x, y)));
     }
     return area;
 }
@@ -97,19 +103,19 @@ std::vector<LayCase> layCases() {
                      .handAfter = {{9, 4}}});
     for (int sound : {1, -1}) {
         std::string soundName = sound == 1 ? " (sound on)" : " (sound off)";
-        cases.push_back({.name = "the top card's own suit is refused after an eight changed it" +
-                                 soundName,
-                         .table = {.player = {{2, 1}, {9, 4}}, .top = {5, 1}, .suitToMatch = 3},
-                         .keys = "Enter",
-                         .sound = sound,
-                         .turnEnds = false,
-                         .topAfter = {5, 1},
-                         .suitAfter = 3,
-                         .handAfter = {{2, 1}, {9, 4}},
-                         .passCountAfter = 1,
-                         .keepTurn = 1,
-                         .message = "Invalid card to lay down",
-                         .tones = sound == 1 ? kRefusal : Tones{}});
+        cases.push_back(
+            {.name = "the top card's own suit is refused after an eight changed it" + soundName,
+             .table = {.player = {{2, 1}, {9, 4}}, .top = {5, 1}, .suitToMatch = 3},
+             .keys = "Enter",
+             .sound = sound,
+             .turnEnds = false,
+             .topAfter = {5, 1},
+             .suitAfter = 3,
+             .handAfter = {{2, 1}, {9, 4}},
+             .passCountAfter = 1,
+             .keepTurn = 1,
+             .message = "Invalid card to lay down",
+             .tones = sound == 1 ? kRefusal : Tones{}});
         cases.push_back({.name = "the last card laid by a match" + soundName,
                          .table = {.player = {{5, 3}}, .top = {5, 1}},
                          .keys = "Enter",
@@ -278,20 +284,83 @@ TEST(PlayerTurn, DrawTakesOneCardPerKeyAndPassesOnlyWithAnEmptyPile) {
     };
     const std::vector<CardFace> hand = {{5, 2}, {3, 3}};
     const Case cases[] = {
-        {"d draws one card and the turn goes on", {{9, 4}, {10, 4}}, "Right d", 1, false,
-         {{5, 2}, {3, 3}, {9, 4}}, 0, 1, "YOUR    /PLAY     ", "Sound On", 0},
-        {"D draws as well", {{9, 4}, {10, 4}}, "D", 1, false, {{5, 2}, {3, 3}, {9, 4}}, 0, 1,
-         "YOUR    /PLAY     ", "Sound On", 0},
-        {"two keys draw two cards", {{9, 4}, {10, 4}}, "d Right d", 0, false,
-         {{5, 2}, {3, 3}, {9, 4}, {10, 4}}, 0, 1, "YOUR    /PLAY     ", "Sound On", 0},
-        {"the pile's last card", {{9, 4}}, "d", 1, false, {{5, 2}, {3, 3}, {9, 4}}, 0, 1,
-         "YOUR    /PLAY     ", "Sound On", 0},
-        {"an empty pile: a pass despite a playable card", {}, "Right d", 0, true, hand, 1, 0,
-         "PILE    /EXHAUSTED", "You pass...", 1},
-        {"a pass after a pass", {}, "d", 1, true, hand, 2, 0, "PILE    /EXHAUSTED", "You pass...",
+        {"d draws one card and the turn goes on",
+         {{9, 4}, {10, 4}},
+         "Right d",
+         1,
+         false,
+         {{5, 2}, {3, 3}, {9, 4}},
+         0,
+         1,
+         "YOUR    /PLAY     ",
+         "Sound On",
+         0},
+        {"D draws as well",
+         {{9, 4}, {10, 4}},
+         "D",
+         1,
+         false,
+         {{5, 2}, {3, 3}, {9, 4}},
+         0,
+         1,
+         "YOUR    /PLAY     ",
+         "Sound On",
+         0},
+        {"two keys draw two cards",
+         {{9, 4}, {10, 4}},
+         "d Right d",
+         0,
+         false,
+         {{5, 2}, {3, 3}, {9, 4}, {10, 4}},
+         0,
+         1,
+         "YOUR    /PLAY     ",
+         "Sound On",
+         0},
+        {"the pile's last card",
+         {{9, 4}},
+         "d",
+         1,
+         false,
+         {{5, 2}, {3, 3}, {9, 4}},
+         0,
+         1,
+         "YOUR    /PLAY     ",
+         "Sound On",
+         0},
+        {"an empty pile: a pass despite a playable card",
+         {},
+         "Right d",
+         0,
+         true,
+         hand,
+         1,
+         0,
+         "PILE    /EXHAUSTED",
+         "You pass...",
          1},
-        {"drawing the last card, then a pass", {{9, 4}}, "d d", 1, true,
-         {{5, 2}, {3, 3}, {9, 4}}, 1, 0, "PILE    /EXHAUSTED", "You pass...", 1},
+        {"a pass after a pass",
+         {},
+         "d",
+         1,
+         true,
+         hand,
+         2,
+         0,
+         "PILE    /EXHAUSTED",
+         "You pass...",
+         1},
+        {"drawing the last card, then a pass",
+         {{9, 4}},
+         "d d",
+         1,
+         true,
+         {{5, 2}, {3, 3}, {9, 4}},
+         1,
+         0,
+         "PILE    /EXHAUSTED",
+         "You pass...",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -363,12 +432,12 @@ TEST(PlayerTurn, CursorRunsRoundTheHandAsARing) {
         {"a single card keeps the cursor, left", 1, "Left", 1},
         {"a single card keeps the cursor, right", 1, "Right 6", 1},
         {"left from the first card to the second row's last", 20, "Left", 20},
-        {"left from the second row's first card to the first row's last", 20, "Left Left Left",
-         18},
+        {"left from the second row's first card to the first row's last", 20, "Left Left Left", 18},
         {"right from the first row's last card to the second row", 20, repeat("Right", 18), 19},
         {"right past a full first row wraps", 18, repeat("Right", 18), 1},
         {"right from the second row's last card wraps", 19, repeat("Right", 19), 1},
-        {"keys the turn does not know leave the cursor", 5, "Right x Up Down Tab Home F1 Space 5", 2},
+        {"keys the turn does not know leave the cursor", 5, "Right x Up Down Tab Home F1 Space 5",
+         2},
     };
     for (const Case& c : cases) {
         testing::TestBackend& backend = testing::installTestMachine();

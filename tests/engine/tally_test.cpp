@@ -1,13 +1,14 @@
 // The round tally: both hands with their points, the totals, the prompt for
 // another round with its quit question, and the game's result with its tune.
 
+#include "tally.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
-#include "tally.h"
 
 namespace skel {
 namespace {
@@ -52,7 +53,7 @@ struct TallyCase {
     std::string keys{};
     int playerPoints = 0;
     int computerPoints = 0;
-    std::string result{};   // empty: the prompt for another round
+    std::string result{};  // empty: the prompt for another round
     int resultTab = 0;
     Tones tones{};
     bool quitQuestion = false;
@@ -272,7 +273,8 @@ TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
         }
         if (c.quitQuestion) {
             const Screen25& fourth = waits.screens[3];
-            for (int row = 1; row <= 24; ++row) EXPECT_EQ(rowText(fourth, row), "") << "row " << row;
+            for (int row = 1; row <= 24; ++row)
+                EXPECT_EQ(rowText(fourth, row), "") << "row " << row;
             EXPECT_EQ(rowText(fourth, 25), "Do you really want to quit (Y/N)?");
         }
     }
@@ -287,16 +289,25 @@ TEST(RoundTally, FramesTheTotalsInCyan) {
     backend.keySource = [&]() -> std::optional<std::vector<std::string>> {
         if (++waitsSeen < 3) return std::vector<std::string>{"x"};
         const Screen& screen = machine().screen();
-        for (auto [x, y] : {std::pair{59, 62}, {235, 98}, {147, 62}, {59, 80}, {62, 65},
-                            {232, 95}, {147, 95}, {232, 80}, {60, 63}, {61, 80}, {234, 97}}) {
+        for (auto [x, y] : {std::pair{59, 62},
+                            {235, 98},
+                            {147, 62},
+                            {59, 80},
+                            {62, 65},
+                            {232, 95},
+                            {147, 95},
+                            {232, 80},
+                            {60, 63},
+                            {61, 80},
+                            {234, 97}}) {
             probes.push_back({x, y, screen.pixel(x, y)});
         }
         return std::nullopt;
     };
     EXPECT_FALSE(testing::runUntilWait(roundTally));
     const std::vector<std::vector<int>> expected = {
-        {59, 62, 1}, {235, 98, 1}, {147, 62, 1}, {59, 80, 1}, {62, 65, 1}, {232, 95, 1},
-        {147, 95, 1}, {232, 80, 1}, {60, 63, 0}, {61, 80, 0}, {234, 97, 0}};
+        {59, 62, 1},  {235, 98, 1}, {147, 62, 1}, {59, 80, 1}, {62, 65, 1}, {232, 95, 1},
+        {147, 95, 1}, {232, 80, 1}, {60, 63, 0},  {61, 80, 0}, {234, 97, 0}};
     EXPECT_EQ(probes, expected);
 }
 

@@ -27,7 +27,7 @@ using testing::Wait;
 // it could lay, tries a card that does not match, fiddles with the options,
 // and whether it quits on the way.
 class RandomPlayer {
-public:
+  public:
     enum class Quit { Never, DuringATurn, AtAPrompt };
 
     explicit RandomPlayer(unsigned seed) : rng_(seed) {
@@ -40,13 +40,16 @@ public:
     std::string choose(Wait wait) {
         ++keys_;
         switch (wait) {
-            case Wait::PlayerTurn: return turnKey();
-            case Wait::SuitChoice: return suitKey();
+            case Wait::PlayerTurn:
+                return turnKey();
+            case Wait::SuitChoice:
+                return suitKey();
             case Wait::QuitQuestion:
                 if (chance(10)) return "x";
                 if (quitting_) return pick({"y", "Y"});
                 return pick({"n", "N"});
-            case Wait::DelayQuestion: return pick({"1", "3", "5", "9", "0", "x"});
+            case Wait::DelayQuestion:
+                return pick({"1", "3", "5", "9", "0", "x"});
             case Wait::RoundPrompt:
                 if (quit_ == Quit::AtAPrompt && keys_ > quitAfterKeys_) {
                     quitting_ = true;
@@ -58,11 +61,12 @@ public:
                 if (chance(10)) return "Enter";
                 if (quitting_) return pick({"y", "Y"});
                 return pick({"n", "N"});
-            default: return pick({"Enter", "Space", "x", "d", "Right", "7"});
+            default:
+                return pick({"Enter", "Space", "x", "d", "Right", "7"});
         }
     }
 
-private:
+  private:
     bool chance(int percent) { return below(100) < percent; }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     std::string pick(std::initializer_list<const char*> keys) {

@@ -21,7 +21,7 @@ using testing::playHeadless;
 using testing::runGame;
 
 class TempDir {
-public:
+  public:
     TempDir() {
         static int serial = 0;
         path_ = fs::temp_directory_path() /
@@ -32,7 +32,7 @@ public:
     const fs::path& path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -102,10 +102,11 @@ TEST(Harness, TraceRecordsHaveEveryField) {
         EXPECT_TRUE(r["tones"].is_array());
         EXPECT_TRUE(r["clock"].is_number_integer());
         for (const char* field :
-             {"cardValue", "cardSuit", "deckOrder", "deckTop", "playerHand", "playerCount",
-              "computerHand", "computerCount", "topCard", "suitToMatch", "playerTotal",
-              "computerTotal", "wentOut", "passCount", "keepTurn", "handPos", "shownCount",
-              "cursorX", "cursorY", "soundSetting", "delaySetting", "lastKey", "roundEndKey"}) {
+             {"cardValue",    "cardSuit",      "deckOrder",     "deckTop",   "playerHand",
+              "playerCount",  "computerHand",  "computerCount", "topCard",   "suitToMatch",
+              "playerTotal",  "computerTotal", "wentOut",       "passCount", "keepTurn",
+              "handPos",      "shownCount",    "cursorX",       "cursorY",   "soundSetting",
+              "delaySetting", "lastKey",       "roundEndKey"}) {
             EXPECT_TRUE(r["state"].contains(field)) << field;
         }
     }
@@ -139,9 +140,13 @@ TEST(Harness, OptionsAndBadValues) {
              {"help", {"--help"}, 0, "usage: skelvandrium"},
              {"version", {"--version"}, 0, "skelvandrium "},
              {"unknown option", {"--fast"}, 2, "skelvandrium: unknown option '--fast'\n"},
-             {"bad time", {"--headless", "--time", "25:00:00"}, 2,
+             {"bad time",
+              {"--headless", "--time", "25:00:00"},
+              2,
               "skelvandrium: bad value for --time: '25:00:00' (HH:MM:SS)\n"},
-             {"bad key", {"--headless", "--keys", "2 Return"}, 2,
+             {"bad key",
+              {"--headless", "--keys", "2 Return"},
+              2,
               "skelvandrium: bad key script for --keys: unknown key name 'Return' in burst "
               "'Return'\n"},
          }) {
@@ -180,16 +185,20 @@ TEST(Harness, BadGlyphDataEndsWithOneLine) {
     wrongMagic[0] = 0x00;
     for (const Case& c : std::vector<Case>{
              {"missing", "", "pirnel.DAT: cannot open: No such file or directory"},
-             {"short header", good.substr(0, 4), "pirnel.DAT: too short for a memory-image header (4 bytes)"},
+             {"short header", good.substr(0, 4),
+              "pirnel.DAT: too short for a memory-image header (4 bytes)"},
              {"short data", good.substr(0, 500), "pirnel.DAT: data is short: 493 of 1008 bytes"},
-             {"not a memory image", wrongMagic, "pirnel.DAT: not a memory image (first byte 0x00, not 0xFD)"},
-             {"length too large", longer, "pirnel.DAT: length field 1264 is not the expected 1008 bytes"},
+             {"not a memory image", wrongMagic,
+              "pirnel.DAT: not a memory image (first byte 0x00, not 0xFD)"},
+             {"length too large", longer,
+              "pirnel.DAT: length field 1264 is not the expected 1008 bytes"},
          }) {
         TempDir dir;
         if (!c.bytes.empty()) std::ofstream(dir / "pirnel.DAT", std::ios::binary) << c.bytes;
         auto run = runGame({"--headless", "--keys", "2", "--data-dir", dir.path().string()});
         EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.err, "skelvandrium: " + (dir / "pirnel.DAT") + std::string(c.message).substr(10) + "\n")
+        EXPECT_EQ(run.err, "skelvandrium: " + (dir / "pirnel.DAT") +
+                               std::string(c.message).substr(10) + "\n")
             << c.name;
         EXPECT_TRUE(run.trace.empty()) << c.name;
     }

@@ -19,8 +19,7 @@ TEST(KeyScript, BurstsAndNamedKeys) {
     EXPECT_EQ((*script)[1].text, "d+D");
     EXPECT_EQ((*script)[1].keys, (std::vector<std::string>{"d", "D"}));
     EXPECT_EQ((*script)[2].keys, (std::vector<std::string>{"\r"}));
-    EXPECT_EQ((*script)[3].keys,
-              (std::vector<std::string>{kLeft, std::string{'\0', 77}, "+"}));
+    EXPECT_EQ((*script)[3].keys, (std::vector<std::string>{kLeft, std::string{'\0', 77}, "+"}));
     EXPECT_EQ((*script)[4].keys, (std::vector<std::string>{std::string{'\0', 68}}));
     EXPECT_EQ((*script)[5].keys, (std::vector<std::string>{"q"}));
 }
@@ -41,9 +40,9 @@ TEST(KeyScript, RejectsWhatIsNoKey) {
 }
 
 TEST(KeyScript, KeyNamesRoundTrip) {
-    for (const char* name : {"Enter", "Esc", "Space", "Tab", "Backspace", "Plus", "Up", "Left",
-                             "Right", "Down", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "F1",
-                             "F10", "d", "Q", "4", "?"}) {
+    for (const char* name : {"Enter", "Esc",  "Space", "Tab", "Backspace", "Plus", "Up",  "Left",
+                             "Right", "Down", "Home",  "End", "PgUp",      "PgDn", "Ins", "Del",
+                             "F1",    "F10",  "d",     "Q",   "4",         "?"}) {
         auto text = keyTextFromName(name);
         ASSERT_TRUE(text) << name;
         EXPECT_EQ(keyNameFromText(*text), name);

@@ -16,11 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 class MemoryImageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("skel-memimage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("skel-memimage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         Machine::Options options;
         options.dataDir = dir_.string();
@@ -30,14 +31,20 @@ protected:
 
     void write(const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(dir_ / "image.DAT", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     static std::vector<std::uint8_t> image(std::uint8_t first, int length, std::size_t dataBytes) {
-        std::vector<std::uint8_t> bytes = {first, 0x34, 0x12, 0x78, 0x56,
+        std::vector<std::uint8_t> bytes = {first,
+                                           0x34,
+                                           0x12,
+                                           0x78,
+                                           0x56,
                                            static_cast<std::uint8_t>(length & 0xFF),
                                            static_cast<std::uint8_t>(length >> 8)};
-        for (std::size_t i = 0; i < dataBytes; ++i) bytes.push_back(static_cast<std::uint8_t>(i * 7));
+        for (std::size_t i = 0; i < dataBytes; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(i * 7));
         return bytes;
     }
 
@@ -49,7 +56,8 @@ TEST_F(MemoryImageTest, CopiesTheDataBytes) {
     std::array<std::uint8_t, 17> destination{};
     destination[16] = 0xEE;
     loadMemoryImage("image.DAT", std::span<std::uint8_t>(destination.data(), 16));
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(destination[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(i * 7));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(destination[static_cast<std::size_t>(i)], static_cast<std::uint8_t>(i * 7));
     EXPECT_EQ(destination[16], 0xEE);
 }
 
@@ -60,8 +68,11 @@ TEST_F(MemoryImageTest, FaultsEndTheProgramWithOneLine) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"short header", {0xFD, 0, 0}, "image.DAT: too short for a memory-image header \\(3 bytes\\)"},
-        {"not a memory image", image(0x41, 16, 16), "image.DAT: not a memory image \\(first byte 0x41, not 0xFD\\)"},
+        {"short header",
+         {0xFD, 0, 0},
+         "image.DAT: too short for a memory-image header \\(3 bytes\\)"},
+        {"not a memory image", image(0x41, 16, 16),
+         "image.DAT: not a memory image \\(first byte 0x41, not 0xFD\\)"},
         {"length larger than the destination", image(0xFD, 2000, 2000),
          "image.DAT: length field 2000 is not the expected 16 bytes"},
         {"length smaller than the destination", image(0xFD, 8, 8),

@@ -10,10 +10,10 @@ namespace {
 
 TEST(RunOptions, ReadsEveryOption) {
     std::string error;
-    auto options = parseRunOptions({"--window", "--scale", "3", "--headless", "--keys", "2 d",
-                                    "--time", "00:00:59", "--trace", "t.jsonl", "--screen-text",
-                                    "-", "--screenshot", "s.png", "--data-dir", "dir"},
-                                   error);
+    auto options = parseRunOptions(
+        {"--window", "--scale", "3", "--headless", "--keys", "2 d", "--time", "00:00:59", "--trace",
+         "t.jsonl", "--screen-text", "-", "--screenshot", "s.png", "--data-dir", "dir"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->window);
     EXPECT_EQ(options->scale, 3);

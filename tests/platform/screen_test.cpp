@@ -11,7 +11,9 @@
 namespace skel {
 namespace {
 
-std::string row(const Screen& screen, int r) { return screen.asText()[static_cast<std::size_t>(r - 1)]; }
+std::string row(const Screen& screen, int r) {
+    return screen.asText()[static_cast<std::size_t>(r - 1)];
+}
 
 TEST(ScreenText, PrintsWrapsAndNeverScrollsRow25) {
     Screen screen;
