@@ -6,7 +6,7 @@
 #
 #   tools/bench_window.sh [--wm] [GAME]
 #
-# GAME defaults to build-sdl/skelvandrium (a release build gives the figures
+# GAME defaults to build/release/skelvandrium (a release build gives the figures
 # that matter). --wm runs openbox, so full screen is real and the window is
 # managed as on a desktop. Needs Xvfb, xdotool; openbox for --wm.
 #
@@ -20,7 +20,7 @@ if [ "${1:-}" = "--wm" ]; then
     use_wm=1
     shift
 fi
-GAME=$(realpath "${1:-$(dirname "$0")/../build-sdl/skelvandrium}")
+GAME=$(realpath "${1:-$(dirname "$0")/../build/release/skelvandrium}")
 [ -x "$GAME" ] || { echo "no game binary at $GAME" >&2; exit 2; }
 
 WORK=$(mktemp -d)
