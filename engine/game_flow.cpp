@@ -17,19 +17,7 @@ void setUpRound() {
     shuffleDeck();
     clearScreen();
     dealHands();
-    drawTableFrame();
-    gs.cursorX = 5;
-    gs.cursorY = 49;
-    gs.wentOut = 0;
-    drawTopCard();
-    drawSuitBox();
-    gs.handPos = 1;
-    drawHand();
-    locate(22, 27);
-    printText("Computer's", true);
-    locate(23, 27);
-    printText("Hand", false);
-    printNumber(gs.computerCount, true);
+    layOutRound();
 }
 
 bool roundGoesOn() {
@@ -53,6 +41,22 @@ bool playRound() {
 }
 
 }  // namespace
+
+void layOutRound() {
+    drawTableFrame();
+    gs.cursorX = 5;
+    gs.cursorY = 49;
+    gs.wentOut = 0;
+    drawTopCard();
+    drawSuitBox();
+    gs.handPos = 1;
+    drawHand();
+    locate(22, 27);
+    printText("Computer's", true);
+    locate(23, 27);
+    printText("Hand", false);
+    printNumber(gs.computerCount, true);
+}
 
 void playGame() {
     buildCardTables();

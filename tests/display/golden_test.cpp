@@ -18,11 +18,13 @@
 
 #include "card_face.h"
 #include "display_fixture.h"
+#include "game_flow.h"
 #include "game_state.h"
 #include "hand.h"
 #include "platform.h"
 #include "png_image.h"
 #include "table.h"
+#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -152,23 +154,9 @@ void setHand(const std::vector<int>& cards) {
 // The table as a round starts it.
 void drawRoundTable(const std::vector<int>& hand) {
     clearScreen();
-    drawTableFrame();
-    gs.cursorX = 5;
-    gs.cursorY = 49;
-    drawTopCard();
-    drawSuitBox();
     setHand(hand);
-    gs.handPos = 1;
-    drawHand();
-    locate(22, 27);
-    printText("Computer's", true);
-    locate(23, 27);
-    printText("Hand", false);
-    printNumber(gs.computerCount, true);
-    locate(19, 27);
-    printText("YOUR    ", true);
-    locate(20, 27);
-    printText("PLAY     ", true);
+    layOutRound();
+    showStatus("YOUR    ", "PLAY     ");
 }
 
 class GoldenTest : public test::ArtDisplayTest {

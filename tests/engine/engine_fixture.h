@@ -19,6 +19,7 @@
 #include "backend.h"
 #include "cards.h"
 #include "dialogs.h"
+#include "game_flow.h"
 #include "game_state.h"
 #include "hand.h"
 #include "key_script.h"
@@ -26,9 +27,11 @@
 #include "platform.h"
 #include "rules.h"
 #include "rules_help.h"
+#include "screen_cells.h"
 #include "shell_hooks.h"
 #include "startup.h"
 #include "table.h"
+#include "table_text.h"
 
 namespace skel {
 
@@ -189,38 +192,11 @@ inline void setTable(const Layout& layout) {
     for (int id = 1; id <= kDeckSize; ++id) {
         if (!used[id]) gs.deckOrder[++position] = id;
     }
-    gs.wentOut = 0;
-    gs.cursorX = 5;
-    gs.cursorY = 49;
     gs.shownCount = gs.playerCount;
     clearScreen();
-    drawTableFrame();
-    drawTopCard();
-    drawSuitBox();
-    gs.handPos = 1;
-    drawHand();
-    locate(22, 27);
-    printText("Computer's", true);
-    locate(23, 27);
-    printText("Hand", false);
-    printNumber(gs.computerCount, true);
-    locate(19, 27);
-    printText("YOUR    ", true);
-    locate(20, 27);
-    printText("PLAY     ", true);
+    layOutRound();
+    showStatus("YOUR    ", "PLAY     ");
     machine().takeToneLog();
-}
-
-// The characters of a screen line, one UTF-8 sequence each.
-inline std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < line.size();) {
-        auto lead = static_cast<unsigned char>(line[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        cells.push_back(line.substr(i, length));
-        i += length;
-    }
-    return cells;
 }
 
 // count characters of a screen line from a column (1..40) on.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_game.h"
+#include "screen_cells.h"
 
 namespace skel {
 namespace {
@@ -93,11 +94,7 @@ TEST(Harness, TraceRecordsHaveEveryField) {
         }
         EXPECT_EQ(r["screen"].size(), 25u);
         for (const auto& line : r["screen"]) {
-            std::string text = line;
-            // 40 characters, some of them several bytes long.
-            std::size_t characters = 0;
-            for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-            EXPECT_EQ(characters, 40u) << text;
+            EXPECT_EQ(testing::cellsOf(line).size(), 40u) << line;
         }
         EXPECT_TRUE(r["tones"].is_array());
         EXPECT_TRUE(r["clock"].is_number_integer());

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "run_game.h"
+#include "screen_cells.h"
 
 namespace skel::shelltest {
+
+using testing::cellsOf;
 
 using ScreenText = std::vector<std::string>;
 
@@ -29,18 +32,6 @@ inline std::string shades(int count) {
 
 inline std::string padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-// The cells of one line of screen text (UTF-8, one character a cell).
-inline std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < line.size();) {
-        auto lead = static_cast<unsigned char>(line[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        cells.push_back(line.substr(i, length));
-        i += length;
-    }
-    return cells;
 }
 
 // Columns first..last (1-based) of a line of screen text.
