@@ -8,11 +8,23 @@ namespace skel {
 
 class Screen;
 
+enum class PointerButton { Left, Right, WheelUp, WheelDown };
+
+// A click, a tap or a wheel step, at a point of the emulated screen (x 0..319,
+// y 0..199 in both modes). The game never sees it: the machine turns it into
+// the keys a player would type, through the mapping the shell installs.
+struct PointerEvent {
+    int x = 0;
+    int y = 0;
+    PointerButton button = PointerButton::Left;
+};
+
 // What a backend hands back to the machine while it waits.
 class KeySink {
   public:
     virtual ~KeySink() = default;
     virtual void keyTyped(const std::string& keyText) = 0;
+    virtual void pointerPressed(const PointerEvent& event) = 0;
     // The window was closed or the process was asked to stop: the run ends
     // at once (this does not return).
     virtual void quitRequested() = 0;
@@ -37,8 +49,10 @@ class Backend {
     virtual double nowMs() = 0;
     // Lets time pass (a pause): keys that arrive meanwhile go to the sink.
     virtual void pause(KeySink& sink, double durationMs) = 0;
-    // Queues a square-wave tone; never blocks.
-    virtual void playTone(int frequencyHz, double durationMs) = 0;
+    // Sounds a square-wave tone and returns once it has sounded its whole
+    // length, as the machine's speaker did (the headless clock just advances);
+    // keys that arrive meanwhile go to the sink. Tones sound in call order.
+    virtual void playTone(KeySink& sink, int frequencyHz, double durationMs) = 0;
     // True for the headless machine: no real keys will ever come.
     virtual bool isHeadless() const = 0;
 };

@@ -63,6 +63,11 @@ void Machine::keyTyped(const std::string& keyText) {
     keyBuffer_.push_back(keyText);
 }
 
+void Machine::pointerPressed(const PointerEvent& event) {
+    if (!pointerMapper_) return;
+    for (std::string& key : pointerMapper_(event)) keyBuffer_.push_back(std::move(key));
+}
+
 void Machine::quitRequested() {
     endRun(0);
 }
@@ -107,7 +112,8 @@ void Machine::pauseMs(double durationMs) {
 
 void Machine::playTone(int frequencyHz, int durationTicks) {
     toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
-    backend_->playTone(frequencyHz, durationTicks * 1000.0 / 18.2);
+    presentIfChanged();
+    backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / 18.2);
 }
 
 std::vector<ToneRecord> Machine::takeToneLog() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct ToneRecord {
 // files of a run.
 class Machine : private KeySink {
   public:
+    // Turns a pointer event into the keys a player would type at the screen
+    // now shown (none when the point means nothing there).
+    using PointerMapper = std::function<std::vector<std::string>(const PointerEvent&)>;
+
     struct Options {
         std::vector<Burst> script;
         std::optional<int> startSecondOfDay;  // --time; real time when absent
@@ -49,6 +54,7 @@ class Machine : private KeySink {
     const Screen& screen() const { return screen_; }
     Backend& backend() { return *backend_; }
     void setObserver(RunObserver* observer) { observer_ = observer; }
+    void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
 
     std::string pollKey();
     std::string waitKey();
@@ -72,6 +78,7 @@ class Machine : private KeySink {
 
   private:
     void keyTyped(const std::string& keyText) override;
+    void pointerPressed(const PointerEvent& event) override;
     [[noreturn]] void quitRequested() override;
 
     std::unique_ptr<Backend> backend_;
@@ -82,6 +89,7 @@ class Machine : private KeySink {
     bool scriptEndReported_ = false;
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
+    PointerMapper pointerMapper_;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;

@@ -105,7 +105,7 @@ class PlayerBackend final : public skel::Backend {
     }
     double nowMs() override { return clockMs_; }
     void pause(skel::KeySink&, double durationMs) override { clockMs_ += durationMs; }
-    void playTone(int, double durationMs) override { clockMs_ += durationMs; }
+    void playTone(skel::KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
     bool isHeadless() const override { return false; }
 
   private:

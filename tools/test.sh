@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and runs every test, first in a debug build, then under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the checks that need
+# more than CTest (each script in tools/ci/, in name order).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -11,4 +12,9 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j"$jobs"
   echo "== $preset tests"
   ctest --preset "$preset" -j"$jobs"
+done
+shopt -s nullglob
+for check in tools/ci/*.sh; do
+  echo "== $check"
+  bash "$check"
 done

@@ -12,7 +12,7 @@ class HeadlessBackend final : public Backend {
     }
     double nowMs() override { return clockMs_; }
     void pause(KeySink&, double durationMs) override { clockMs_ += durationMs; }
-    void playTone(int, double durationMs) override { clockMs_ += durationMs; }
+    void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
     bool isHeadless() const override { return true; }
 
   private:

@@ -174,8 +174,15 @@ class SdlBackend final : public Backend {
         while (Clock::now() < deadline) waitForEvents(sink, deadline);
     }
 
-    void playTone(int frequencyHz, double durationMs) override {
+    // The game goes on once the tone has sounded, as on the machine, but a
+    // little before its very end, so that the next tone is queued before the
+    // device runs dry and a tune plays without gaps.
+    void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
         speaker_->play(frequencyHz, durationMs);
+        Clock::time_point now = Clock::now();
+        tonesEnd_ = std::max(tonesEnd_, now) + toDuration(durationMs);
+        Clock::time_point goOn = tonesEnd_ - toDuration(kToneLeadMs);
+        while (Clock::now() < goOn) waitForEvents(sink, goOn);
     }
 
     bool isHeadless() const override { return false; }
@@ -311,6 +318,8 @@ class SdlBackend final : public Backend {
 
     SDL_Window* window_ = nullptr;
     Clock::time_point started_ = Clock::now();
+    static constexpr double kToneLeadMs = 25;
+    Clock::time_point tonesEnd_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();

@@ -96,7 +96,7 @@ class TestBackend final : public Backend {
         if (onPause) onPause(sink);
         clockMs_ += durationMs;
     }
-    void playTone(int, double durationMs) override { clockMs_ += durationMs; }
+    void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
     // Not headless for the machine: a used-up script would end the process,
     // while this backend decides itself when the keys run out.
     bool isHeadless() const override { return false; }
