@@ -55,6 +55,13 @@ class Backend {
     virtual void playTone(KeySink& sink, int frequencyHz, double durationMs) = 0;
     // True for the headless machine: no real keys will ever come.
     virtual bool isHeadless() const = 0;
+    // The game hands over to the named program, its outputs written. Returns
+    // whether this machine can start it; one that cannot (a web page) has the
+    // run end normally instead.
+    virtual bool handOver(const std::string& program) {
+        (void)program;
+        return true;
+    }
 };
 
 }  // namespace skel

@@ -145,6 +145,7 @@ void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destin
 
 void runProgram(const std::string& name) {
     machine().finishOutputs();
+    if (!machine().backend().handOver(name)) machine().endRun(0);
     std::fflush(stdout);
     std::cout.flush();
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};

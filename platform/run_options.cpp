@@ -1,5 +1,6 @@
 #include "run_options.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -54,14 +55,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             options.version = true;
         } else if (arg == "--scale") {
             if (!value(text)) return std::nullopt;
-            std::size_t used = 0;
             int scale = 0;
-            try {
-                scale = std::stoi(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != text.size() || scale < 1 || scale > 16) {
+            auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), scale);
+            if (fault != std::errc() || end != text.data() + text.size() || scale < 1 ||
+                scale > 16) {
                 error = "bad value for --scale: '" + text + "' (a whole number 1 to 16)";
                 return std::nullopt;
             }

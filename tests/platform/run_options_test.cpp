@@ -38,6 +38,8 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
              {"bad time", {"--time", "24:00:00"}, "24:00:00"},
              {"bad scale", {"--scale", "2x"}, "2x"},
              {"zero scale", {"--scale", "0"}, "--scale"},
+             {"scale past int", {"--scale", "99999999999"}, "99999999999"},
+             {"empty scale", {"--scale", ""}, "--scale"},
              {"bad key", {"--keys", "Foo"}, "Foo"},
              {"two scripts", {"--keys", "d", "--keys", "e"}, "--keys"},
              {"missing key file", {"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
