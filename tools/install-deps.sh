@@ -7,7 +7,10 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils openbox libx11-dev
+  emscripten nodejs chromium
 )
+# Some nodejs builds bring their own npm and conflict with Debian's package.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
