@@ -18,7 +18,8 @@ const kTypes = {
 // Resolves to {server, url} once it listens.
 export function serveFolder(folder, port = 0) {
   const root = resolve(folder);
-  const server = createServer(async (request, response) => {
+  // Long key scripts travel in the address, so the request line may be long.
+  const server = createServer({maxHeaderSize: 1 << 18}, async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
     if (file !== root && !file.startsWith(root + sep)) {
