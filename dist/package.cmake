@@ -12,7 +12,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}\n"
     "Skelvandrium is a two-player shedding card game against the computer.\n"
     "Each side lays a card that matches the top card of the discard pile by\n"
     "value or suit; an eight may always be laid and lets its player choose\n"
