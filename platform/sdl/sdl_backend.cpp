@@ -142,6 +142,30 @@ const char* videoDriver() {
     return "KMSDRM";
 }
 
+// The desktop matches the window to its menu entry and icon by its class.
+// This SDL reads the class from the environment only, while it opens the
+// window; one set by the user stays, and ours is gone again afterwards, so
+// that the host program started later does not inherit it.
+class WindowClass {
+  public:
+    WindowClass() {
+        for (const char* name : kVariables) {
+            if (std::getenv(name) == nullptr && setenv(name, kAppId, 0) == 0)
+                setHere_.push_back(name);
+        }
+    }
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+    ~WindowClass() {
+        for (const char* name : setHere_) unsetenv(name);
+    }
+
+  private:
+    static constexpr std::array<const char*, 2> kVariables = {"SDL_VIDEO_X11_WMCLASS",
+                                                              "SDL_VIDEO_WAYLAND_WMCLASS"};
+    std::vector<const char*> setHere_;
+};
+
 class SdlBackend final : public Backend {
   public:
     SdlBackend(SDL_Window* window, std::string screenshotDir)
@@ -371,9 +395,7 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A card game waiting for a key should not keep the display awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The desktop matches the window to its menu entry and icon by this class.
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", kAppId);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", kAppId);
+    WindowClass windowClass;
     const char* driver = videoDriver();
     if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -25,6 +25,13 @@ echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$WORK/home/.config/user-dirs.dirs"
 cd "$WORK/elsewhere" || fail "no folder to start in"
 HOME=$WORK/home XDG_CONFIG_HOME='' start_game --keys 1
 
+# The desktop entry's StartupWMClass and the icon drawn from the card art.
+app_id=io.github.skelvandrium.Skelvandrium
+xprop -id "$GAME_WINDOW" WM_CLASS | grep -q "\"$app_id\"" ||
+    fail "the window class is $(xprop -id "$GAME_WINDOW" WM_CLASS)"
+xprop -id "$GAME_WINDOW" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
+    fail "the window has no 64x64 icon: $(xprop -id "$GAME_WINDOW" _NET_WM_ICON | head -c 200)"
+
 # The 1280x1024 screen holds a 1280x960 picture with bars of 32 rows.
 [ "$(window_size)" = "1280x1024" ] || fail "full screen window is $(window_size)"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
