@@ -36,7 +36,7 @@ constexpr HelpLine kOptionHelp[] = {
     {"--keys SCRIPT", "type the keys of SCRIPT first (see below)"},
     {"--keys-file FILE", "type the keys of the script in FILE first"},
     {"--time HH:MM:SS", "start the clock at this time of day"},
-    {"--trace FILE", "write a JSON Lines record of each key taken to FILE"},
+    {"--trace FILE", "write a JSON Lines record of the run to FILE"},
     {"--screen-text FILE", "write the last screen as text to FILE"},
     {"--screenshot FILE", "write the last screen as a PNG to FILE"},
     {"--data-dir DIR", "read pirnel.DAT from DIR"},
@@ -72,7 +72,7 @@ std::string usageText() {
         "A card game against the computer in which eights are wild.\n\nOptions:\n";
     appendTable(text, kOptionHelp);
     text +=
-        "A FILE of - is the standard output. Key scripts: bursts separated by white space,\n"
+        "\nA FILE of - is the standard output. Key scripts: bursts separated by white space,\n"
         "keys of a burst joined by +; named keys Enter Esc Space Tab Backspace Plus Up Left\n"
         "Right Down Home End PgUp PgDn Ins Del F1..F10.\n\nKeys:\n";
     appendTable(text, kKeyHelp);
