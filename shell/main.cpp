@@ -28,26 +28,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The build tree keeps the data in data/ beside the executable; an installed
-// game keeps it in the share folder beside bin/.
+// An installed game keeps its data where the install put it relative to the
+// binary; the build tree keeps it in data/ beside the executable. A missing
+// file is reported at the installed place unless the program runs from its
+// own build folder, so a player is never sent looking in a build tree.
 std::string defaultDataDir() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) return "data";
-    std::vector<fs::path> candidates = {exe.parent_path() / "data",
-                                        exe.parent_path().parent_path() / SKEL_DATA_SUBDIR};
-    for (const fs::path& dir : candidates) {
-        if (fs::exists(dir / "pirnel.DAT", error)) return dir.string();
-    }
-    return candidates.front().string();
+    fs::path installed = (exe.parent_path() / SKEL_BINDIR_TO_DATADIR).lexically_normal();
+    fs::path buildTree = exe.parent_path() / "data";
+    if (fs::exists(installed / "pirnel.DAT", error)) return installed.string();
+    if (fs::exists(buildTree / "pirnel.DAT", error)) return buildTree.string();
+    bool inBuildFolder = fs::equivalent(exe.parent_path(), SKEL_BUILD_DIR, error);
+    return (inBuildFolder ? buildTree : installed).string();
 }
 
 std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
-    auto backend = skel::makeSdlBackend(
-        skel::WindowOptions{.fullScreen = !options.window, .scale = options.scale}, error);
+    auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
+                                                            .scale = options.scale,
+                                                            .screenshotDir = options.screenshotDir},
+                                        error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
         std::exit(1);
