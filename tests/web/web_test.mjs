@@ -300,12 +300,24 @@ try {
 
   await check("choice 3 ends the game with the page's message", async () => {
     const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
     await page.goto(base);
     await page.waitForFunction(() => window.__run.presents > 0);
     await page.keyboard.press("3");
     await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
     const text = await page.locator("#ended-text").textContent();
     const problems = [/has ended/.test(text) && /choice 3/.test(text) ? "" : `message "${text}"`];
+    // After the end the keys are the browser's again, and break nothing.
+    const taken = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", {key: "2", cancelable: true});
+      document.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    if (taken) problems.push("a key after the end is still taken from the browser");
+    await page.locator("#screen").click();
+    await page.waitForTimeout(100);
+    for (const error of errors) problems.push(`page error ${error}`);
     await page.getByRole("button", {name: "Play again"}).click();
     await page.waitForFunction(() => window.__run.presents > 0);
     const again = await page.locator("#ended").isVisible();
@@ -315,13 +327,26 @@ try {
     return problems;
   });
 
-  await check("a bad key script in the address is named on the page", async () => {
-    const page = await context.newPage();
-    await page.goto(address(base, {keys: "2 Foo"}));
-    await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
-    const text = await page.locator("#ended-text").textContent();
-    await page.close();
-    return [/bad key script/.test(text) && /Foo/.test(text) ? "" : `message "${text}"`];
+  await check("a bad script or time in the address is named on the page", async () => {
+    const problems = [];
+    for (const [params, want] of [[{keys: "2 Foo"}, /bad key script.*Foo/],
+                                  [{keys: "2", time: "25:00:00"}, /--time.*25:00:00/],
+                                  [{time: "noon"}, /--time.*noon/]]) {
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(address(base, params));
+      await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+      const text = await page.locator("#ended-text").textContent();
+      // Keys and clicks after the end reach nothing and break nothing.
+      await page.keyboard.press("2");
+      await page.locator("#screen").click();
+      await page.waitForTimeout(100);
+      await page.close();
+      if (!want.test(text)) problems.push(`${JSON.stringify(params)}: message "${text}"`);
+      for (const error of errors) problems.push(`${JSON.stringify(params)}: page error ${error}`);
+    }
+    return problems;
   });
 } finally {
   await browser.close();

@@ -36,8 +36,11 @@
 
   let lastError = "";
   let handedOver = false;
+  let over = false;
 
+  // Once the program has ended nothing may call into it.
   function showEnd(text) {
+    over = true;
     endedText.textContent = text;
     ended.hidden = false;
     fit();
@@ -82,6 +85,7 @@
   // Keys pressed before the machine is up wait for it, like type-ahead.
   const early = [];
   function press(key, shortcut) {
+    if (over) return false;
     if (Module.skelPress) return Module.skelPress(key, shortcut);
     early.push([key, shortcut]);
     return !shortcut;
@@ -109,14 +113,16 @@
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
     const [x, y] = screenPoint(event);
-    if (Module.skelPoint) Module.skelPoint(x, y, event.button === 2 ? kRight : kLeft);
+    if (Module.skelPoint && !over) Module.skelPoint(x, y, event.button === 2 ? kRight : kLeft);
   });
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   canvas.addEventListener("wheel", (event) => {
     if (event.deltaY === 0) return;
     event.preventDefault();
     const [x, y] = screenPoint(event);
-    if (Module.skelPoint) Module.skelPoint(x, y, event.deltaY < 0 ? kWheelUp : kWheelDown);
+    if (Module.skelPoint && !over) {
+      Module.skelPoint(x, y, event.deltaY < 0 ? kWheelUp : kWheelDown);
+    }
   }, {passive: false});
 
   // On-screen keys for touch screens, sending what the keyboard's keys send.
