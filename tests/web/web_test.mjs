@@ -268,15 +268,16 @@ try {
     return problems;
   });
 
-  await check("the on-screen keys are hidden for a mouse", async () => {
+  await check("the on-screen keys are hidden for a mouse; the picture fits", async () => {
     const page = await context.newPage();
     await page.goto(base);
     const visible = await page.locator("#touch-keys").isVisible();
+    const fits = await fitsTheWindow(page, "on a desktop");
     await page.close();
-    return [visible ? "the on-screen keys show" : ""];
+    return [visible ? "the on-screen keys show" : "", fits];
   });
 
-  await check("the on-screen keys work by touch", async () => {
+  await check("the on-screen keys work by touch; the picture fits a phone", async () => {
     const touch = await browser.newContext({viewport: {width: 412, height: 800}, hasTouch: true,
                                             isMobile: true});
     await touch.addInitScript(recorder);
@@ -287,6 +288,7 @@ try {
     const coarse = await page.evaluate(() => matchMedia("(pointer: coarse)").matches);
     if (!coarse) problems.push("the touch page does not report a coarse pointer");
     if (!(await page.locator("#touch-keys").isVisible())) problems.push("no on-screen keys");
+    problems.push(await fitsTheWindow(page, "on a phone"));
     const typed = [];
     for (const [label, burst] of [["2", "2"], ["Right", "Right"], ["D", "d"], ["Enter", "Enter"],
                                   ["H", "h"], ["Space", "Space"]]) {
@@ -351,6 +353,26 @@ try {
 } finally {
   await browser.close();
   server.close();
+}
+
+// The picture is 4:3, inside the window, with the lines below it in view.
+async function fitsTheWindow(page, label) {
+  const layout = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    const below = document.getElementById("below").getBoundingClientRect();
+    return {width: box.width, height: box.height, left: box.left, right: box.right,
+            belowBottom: below.bottom, pageWidth: document.documentElement.scrollWidth,
+            windowWidth: window.innerWidth, windowHeight: window.innerHeight};
+  });
+  const problems = [];
+  if (Math.abs(layout.width / layout.height - 4 / 3) > 0.01) {
+    problems.push(`the picture is ${layout.width} x ${layout.height}`);
+  }
+  if (layout.left < 0 || layout.right > layout.windowWidth ||
+      layout.pageWidth > layout.windowWidth || layout.belowBottom > layout.windowHeight + 1) {
+    problems.push(`it does not fit: ${JSON.stringify(layout)}`);
+  }
+  return problems.length ? `${label}: ${problems.join("; ")}` : "";
 }
 
 // The canvas shows the picture within a few seconds, or what differs.

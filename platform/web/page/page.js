@@ -154,8 +154,9 @@
 
   // The largest 4:3 picture that leaves room for the lines below it.
   function fit() {
-    const room = Math.max(60, window.innerHeight - below.offsetHeight);
-    const width = Math.max(80, Math.min(window.innerWidth, (room * 4) / 3));
+    const page = document.documentElement;
+    const room = Math.max(60, page.clientHeight - below.offsetHeight);
+    const width = Math.max(80, Math.min(page.clientWidth, (room * 4) / 3));
     canvas.style.width = width + "px";
     canvas.style.height = (width * 3) / 4 + "px";
   }
