@@ -196,7 +196,7 @@ async function checkScript(context, base, script, runs) {
 }
 
 const {server, url: base} = await serveFolder(site);
-const launchArgs = ["--autoplay-policy=no-user-gesture-required"];
+const launchArgs = [];
 if (process.getuid && process.getuid() === 0) launchArgs.push("--no-sandbox");
 const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args: launchArgs});
 
@@ -298,6 +298,19 @@ try {
     }
     await touch.close();
     return problems;
+  });
+
+  await check("Save picture gives the screen as a 320 x 200 PNG", async () => {
+    const page = await context.newPage();
+    await page.goto(address(base, {keys: "2 d", time: kTime}));
+    await page.waitForFunction(() => window.__run.done);
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.getByRole("link", {name: "Save picture"}).click()]);
+    const saved = PNG.sync.read(readFileSync(await download.path()));
+    await page.close();
+    return [download.suggestedFilename() === "skelvandrium.png"
+                ? "" : `saved as ${download.suggestedFilename()}`,
+            comparePictures(saved, nativeScreenshot(kTime, ["2", "d"]), "saved picture")];
   });
 
   await check("choice 3 ends the game with the page's message", async () => {

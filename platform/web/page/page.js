@@ -88,7 +88,7 @@
     if (over) return false;
     if (Module.skelPress) return Module.skelPress(key, shortcut);
     early.push([key, shortcut]);
-    return !shortcut;
+    return false;
   }
   Module.onMachineReady = () => {
     for (const [key, shortcut] of early.splice(0)) Module.skelPress(key, shortcut);
