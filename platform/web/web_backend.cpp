@@ -119,8 +119,9 @@ EM_JS(double, skelWebTone, (int frequencyHz, double durationMs), {
     if (audio && audio.state === "running" && frequencyHz > 0) {
         const start = Math.max(audio.currentTime, web.audioEnd);
         web.audioEnd = start + durationMs / 1000;
-        const oscillator = new OscillatorNode(audio, {
-            type: "square", frequency: Math.min(frequencyHz, audio.sampleRate / 2)});
+        const oscillator = audio.createOscillator();
+        oscillator.type = "square";
+        oscillator.frequency.value = Math.min(frequencyHz, audio.sampleRate / 2);
         oscillator.connect(web.volume);
         oscillator.start(start);
         oscillator.stop(web.audioEnd);
