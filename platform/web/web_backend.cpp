@@ -83,7 +83,6 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
         _skel_web_pointer(x, y, button);
         wake();
     };
-    web.wakeGame = wake;
     if (Module.onMachineReady) Module.onMachineReady();
 });
 
