@@ -23,7 +23,7 @@ std::string usageText() {
            "FILE]\n"
            "                    [--time HH:MM:SS] [--trace FILE] [--screen-text FILE] "
            "[--screenshot FILE]\n"
-           "                    [--data-dir DIR] [--help] [--version]\n"
+           "                    [--data-dir DIR] [--speech] [--help] [--version]\n"
            "A FILE of - is the standard output. Key scripts: bursts separated by white space,\n"
            "keys of a burst joined by +; named keys Enter Esc Space Tab Backspace Plus Up Left\n"
            "Right Down Home End PgUp PgDn Ins Del F1..F10.\n";
@@ -48,6 +48,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             options.window = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--speech") {
+            options.speech = true;
         } else if (arg == "--help") {
             options.help = true;
         } else if (arg == "--version") {

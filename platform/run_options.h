@@ -19,6 +19,7 @@ struct RunOptions {
     std::string screenTextFile;
     std::string screenshotFile;
     std::string dataDir;
+    bool speech = false;
     bool help = false;
     bool version = false;
 };

@@ -97,7 +97,7 @@ std::vector<std::string> describeTable(const std::vector<std::string>& rows) {
     if (!status.empty()) lines.push_back(status);
     if (status == "Your play.") {
         std::string cursor = cursorLine();
-        if (!cursor.empty()) lines.push_back(cursor);
+        if (!cursor.empty()) lines.push_back("Cursor on c" + cursor.substr(1) + ".");
     }
     return lines;
 }

@@ -187,6 +187,13 @@ class SdlBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
+    // The caption stands in the title for a few seconds; the waits wake up
+    // when it is due to go.
+    void caption(const std::string& text) override {
+        SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + text).c_str());
+        captionEnds_ = Clock::now() + toDuration(kCaptionMs);
+    }
+
   private:
     static Clock::duration toDuration(double ms) {
         return std::chrono::duration_cast<Clock::duration>(
@@ -199,7 +206,13 @@ class SdlBackend final : public Backend {
     // whether a key reached the sink.
     bool waitForEvents(KeySink& sink, std::optional<Clock::time_point> deadline) {
         speaker_->releaseIfQuiet();
+        endCaptionIfDue();
         std::optional<double> waitMs = speaker_->msUntilQuiet();
+        if (captionEnds_) {
+            double untilCaptionEnds =
+                std::chrono::duration<double, std::milli>(*captionEnds_ - Clock::now()).count();
+            waitMs = std::min(waitMs.value_or(untilCaptionEnds), untilCaptionEnds);
+        }
         if (deadline) {
             double untilDeadline =
                 std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count();
@@ -211,6 +224,12 @@ class SdlBackend final : public Backend {
         bool keyDelivered = handleEvent(event, sink);
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
         return keyDelivered;
+    }
+
+    void endCaptionIfDue() {
+        if (!captionEnds_ || Clock::now() < *captionEnds_) return;
+        captionEnds_.reset();
+        SDL_SetWindowTitle(window_, kTitle);
     }
 
     bool handleEvent(const SDL_Event& event, KeySink& sink) {
@@ -242,6 +261,7 @@ class SdlBackend final : public Backend {
             if (key.repeat != 0) return false;
             if (command == WindowCommand::ToggleFullScreen) toggleFullScreen();
             if (command == WindowCommand::Screenshot) saveScreenshot();
+            if (command == WindowCommand::Describe) sink.describeRequested();
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
@@ -319,6 +339,9 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     Clock::time_point started_ = Clock::now();
     static constexpr double kToneLeadMs = 25;
+    static constexpr const char* kTitle = "Skelvandrium";
+    static constexpr double kCaptionMs = 3000;
+    std::optional<Clock::time_point> captionEnds_;
     Clock::time_point tonesEnd_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;

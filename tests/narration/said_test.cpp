@@ -78,7 +78,8 @@ Lines tableLines(const json& state) {
             "Suit to match: " + suitOf(state["suitToMatch"].get<int>()) + ".",
             "The computer holds " + std::to_string(state["computerCount"].get<int>()) + " cards.",
             "Your play.",
-            cardLine(state)};
+            "Cursor on card " + std::to_string(cursorOf(state)) + " of " +
+                std::to_string(state["playerCount"].get<int>()) + ": " + underCursor(state) + "."};
 }
 
 // A deal whose hand holds an eight at position 7 and refuses its second card.

@@ -12,7 +12,7 @@ TEST(RunOptions, ReadsEveryOption) {
     std::string error;
     auto options = parseRunOptions(
         {"--window", "--scale", "3", "--headless", "--keys", "2 d", "--time", "00:00:59", "--trace",
-         "t.jsonl", "--screen-text", "-", "--screenshot", "s.png", "--data-dir", "dir"},
+         "t.jsonl", "--screen-text", "-", "--screenshot", "s.png", "--data-dir", "dir", "--speech"},
         error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->window);
@@ -24,6 +24,8 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenTextFile, "-");
     EXPECT_EQ(options->screenshotFile, "s.png");
     EXPECT_EQ(options->dataDir, "dir");
+    EXPECT_TRUE(options->speech);
+    EXPECT_FALSE(parseRunOptions({}, error)->speech);
 }
 
 TEST(RunOptions, RejectsBadInputWithItsName) {
