@@ -16,6 +16,10 @@ std::vector<std::string> screenRows() {
     return machine().screen().asText();
 }
 
+std::string messageLine() {
+    return readableText(machine().screen().rowAsText(25));
+}
+
 // The characters of one line of screen text, one UTF-8 sequence a cell.
 std::vector<std::string> cellsOf(const std::string& line) {
     std::vector<std::string> cells;
@@ -201,12 +205,12 @@ void Narrator::say(const std::string& line, bool aboutCursor) {
 void Narrator::viewShown(View view) {
     view_ = view;
     viewKnown_ = true;
-    lastMessage_ = readableText(screenRows()[24]);
+    lastMessage_ = messageLine();
     for (const std::string& line : describeScreen()) say(line);
 }
 
 void Narrator::messageLineChanged() {
-    std::string message = readableText(screenRows()[24]);
+    std::string message = messageLine();
     if (message == lastMessage_) return;
     lastMessage_ = message;
     say(message);
