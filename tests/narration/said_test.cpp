@@ -294,6 +294,8 @@ void checkLine(const std::string& line, const json& before, const json& after) {
     static const std::regex kYouDraw(R"(You draw (\d+ of \w+)\. You hold (\d+) cards?\.)");
     static const std::regex kComputerLays(
         R"(The computer lays (\d+ of \w+)\.( It holds \d+ cards?\.)?)");
+    static const std::regex kNames(R"(The computer names (\w+)\.)");
+    static const std::regex kHolds(R"(The computer holds (\d+) cards?\.)");
     static const std::regex kTop(R"(Top card (.+)\.)");
     static const std::regex kHandPoints(R"((Your|Computer) hand = (\d+))");
     static const std::regex kTotal(R"((Your|Computer) total: (\d+))");
@@ -311,6 +313,10 @@ void checkLine(const std::string& line, const json& before, const json& after) {
         EXPECT_EQ(std::stoi(m[2]), before["playerCount"].get<int>() + 1) << line;
     } else if (std::regex_match(line, m, kComputerLays)) {
         EXPECT_FALSE(inHand(after, "computerHand", m[1])) << line << " still in the hand";
+    } else if (std::regex_match(line, m, kNames)) {
+        EXPECT_EQ(m[1], suitOf(after["suitToMatch"].get<int>())) << line;
+    } else if (std::regex_match(line, m, kHolds)) {
+        EXPECT_EQ(std::stoi(m[1]), after["computerCount"].get<int>()) << line;
     } else if (std::regex_match(line, m, kTop)) {
         EXPECT_EQ(m[1], nameOf(after, after["topCard"].get<int>())) << line;
     } else if (line.rfind("Your hand: ", 0) == 0) {
