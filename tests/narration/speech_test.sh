@@ -22,6 +22,11 @@ stop_speech() {
 }
 trap 'stop_speech; cleanup' EXIT
 
+# Under the sanitizers, the libraries' own leaks at exit are not the game's;
+# the slow unwinder finds the library frames that the suppressions name.
+cat "$(dirname "$0")/../e2e/sdl_lsan.supp" "$(dirname "$0")/speechd_lsan.supp" >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+
 SPOKEN="$WORK/spoken.txt"
 mkdir -p "$WORK/speechd/modules" "$WORK/run" "$WORK/log"
 cat >"$WORK/speechd/speechd.conf" <<CONF
