@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "run_game.h"
+#include "shell_screens.h"
 
 namespace skel {
 namespace {
@@ -85,47 +86,35 @@ Lines tableLines(const json& state) {
 // A deal whose hand holds an eight at position 7 and refuses its second card.
 const char* kTime = "12:00:00";
 
+// Printed lines as they are read out: empty ones left out, runs of blanks
+// said as one.
+Lines readOut(const std::string& title, const Lines& printed, const std::string& prompt) {
+    Lines lines = {title};
+    for (const std::string& line : printed) {
+        std::string text;
+        for (char c : line) {
+            if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+            text += c;
+        }
+        if (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) lines.push_back(text);
+    }
+    lines.push_back(prompt);
+    return lines;
+}
+
 TEST(Said, MenuAndEveryRulesPage) {
     GameRun run = playHeadless("1 x x x x", kTime);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.trace.size(), 6u);
     EXPECT_EQ(saidAt(run, 0), kMenu);
-    Lines pageOne = {"SKELVANDRIUM RULES",
-                     "Skelvandrium is a card game",
-                     "consisting of two players (you",
-                     "and the computer) and a deck of",
-                     "44 cards made up of four suits",
-                     "(hearts, spades, diamonds, clubs)",
-                     "of 11 cards each (numbered 1 - 11).",
-                     "The game is played in a series of",
-                     "rounds in which each player tries to",
-                     "get rid of all his/her/its cards.",
-                     "The total value of the cards left",
-                     "over in a player's hand is combined",
-                     "with that player's total score for",
-                     "the game.",
-                     "The game ends when one player's score",
-                     "has reached 100 or more. The player",
-                     "with the lower score at that time",
-                     "wins.",
-                     "Hit any key to continue"};
-    EXPECT_EQ(saidAt(run, 1), pageOne);
-    struct Page {
-        std::size_t record;
-        const char* firstLine;
-        const char* lastText;
-        std::size_t lines;
-    };
-    for (const Page& page :
-         {Page{2, "Players get rid of cards by playing", "though, can be changed.", 17},
-          Page{3, "Eights are wild cards and may be", "as 25.", 13},
-          Page{4, "The control keys used in this game", "desired suit is showing.", 17}}) {
-        Lines said = saidAt(run, page.record);
-        ASSERT_EQ(said.size(), page.lines + 2) << "page record " << page.record;
-        EXPECT_EQ(said[0], "SKELVANDRIUM RULES");
-        EXPECT_EQ(said[1], page.firstLine);
-        EXPECT_EQ(said[said.size() - 2], page.lastText);
-        EXPECT_EQ(said.back(), "Hit any key to continue");
+    const std::vector<Lines> pages = {
+        shelltest::kRulesPageOne, shelltest::kRulesPageTwo, shelltest::kRulesPageThree,
+        concat({"The control keys used in this game", "are:", ""}, shelltest::kKeyList)};
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_EQ(saidAt(run, page + 1),
+                  readOut("SKELVANDRIUM RULES", pages[page], "Hit any key to continue"))
+            << "page " << page + 1;
     }
     EXPECT_EQ(saidAt(run, 5), kMenu) << "the menu again after the last page";
 }
@@ -134,12 +123,8 @@ TEST(Said, TheDealAndTheHelpScreen) {
     GameRun run = playHeadless("2 h x", kTime);
     ASSERT_EQ(run.trace.size(), 4u);
     EXPECT_EQ(saidAt(run, 1), concat({"Mixing the deck."}, tableLines(stateAt(run, 1))));
-    Lines help = saidAt(run, 2);
-    ASSERT_EQ(help.size(), 17u);
-    EXPECT_EQ(help.front(), "HELP SCREEN");
-    EXPECT_EQ(help[1], "left arrow = Cursor Left/Change Suit");
-    EXPECT_EQ(help[3], "D = Draw From Deck/Pass");
-    EXPECT_EQ(help.back(), "Hit any key to return to game");
+    EXPECT_EQ(saidAt(run, 2),
+              readOut("HELP SCREEN", shelltest::kKeyList, "Hit any key to return to game"));
     EXPECT_EQ(saidAt(run, 3), tableLines(stateAt(run, 3)));
 }
 

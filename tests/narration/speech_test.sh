@@ -120,6 +120,17 @@ grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/silent.err" |
 [ "$(said_lines "$WORK/silent.jsonl" | tail -n 1)" = "Card 2 of 7: 9 of spades" ] ||
     fail "the silent game did not go on"
 
+# wait_title TITLE: waits a little for the window's title, left in $title.
+title=""
+wait_title() {
+    for _ in $(seq 40); do
+        title=$(xdotool getwindowname "$GAME_WINDOW")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # 4. The window: F2 repeats the table's description; a refused card's
 # caption stands in the title for three seconds.
 start_x
@@ -137,22 +148,11 @@ xdotool key Right
 expect_spoken "Card 2 of 7: 9 of spades" "Right after F2"
 rm -f "$SPOKEN"
 xdotool key Return
-title=""
-for _ in $(seq 40); do
-    title=$(xdotool getwindowname "$GAME_WINDOW")
-    [ "$title" = "Skelvandrium - Sound: refused card" ] && break
-    sleep 0.05
-done
-[ "$title" = "Skelvandrium - Sound: refused card" ] || fail "no caption in the title: '$title'"
+wait_title "Skelvandrium - Sound: refused card" || fail "no caption in the title: '$title'"
 expect_spoken "Sound: refused card
 Invalid card to lay down" "refused card"
 sleep 2.5
-for _ in $(seq 40); do
-    title=$(xdotool getwindowname "$GAME_WINDOW")
-    [ "$title" = "Skelvandrium" ] && break
-    sleep 0.05
-done
-[ "$title" = "Skelvandrium" ] || fail "the caption did not go: '$title'"
+wait_title "Skelvandrium" || fail "the caption did not go: '$title'"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"
 echo "PASS"
