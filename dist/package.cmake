@@ -11,6 +11,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SKEL_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# --speech talks to the service; the game plays without it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Skelvandrium is a two-player shedding card game against the computer.\n"
     "Each side lays a card that matches the top card of the discard pile by\n"

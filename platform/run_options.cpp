@@ -41,6 +41,7 @@ constexpr HelpLine kOptionHelp[] = {
     {"--screen-text FILE", "write the last screen as text to FILE"},
     {"--screenshot FILE", "write the last screen as a PNG to FILE"},
     {"--data-dir DIR", "read pirnel.DAT from DIR"},
+    {"--speech", "speak what the screen shows through speech-dispatcher"},
     {"-h, --help", "print this help and exit"},
     {"-V, --version", "print the version and exit"},
 };
@@ -54,6 +55,7 @@ constexpr HelpLine kKeyHelp[] = {
     {"H", "the list of keys"},
     {"Q", "quit the game"},
     {"Alt+Enter or F11", "full screen or window"},
+    {"F2", "describe the screen again (with --speech)"},
     {"F12", "save a screenshot"},
 };
 
@@ -99,6 +101,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             options.window = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--speech") {
+            options.speech = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version" || arg == "-V") {

@@ -20,6 +20,7 @@ struct RunOptions {
     std::string screenshotFile;
     std::string dataDir;
     std::string screenshotDir;  // F12's folder
+    bool speech = false;
     bool help = false;
     bool version = false;
 };

@@ -14,6 +14,7 @@
 #include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "narration.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -22,6 +23,9 @@
 
 #ifdef SKEL_HAVE_SDL
 #include "sdl_backend.h"
+#endif
+#ifdef SKEL_HAVE_SPEECH
+#include "speech_backend.h"
 #endif
 
 namespace {
@@ -64,6 +68,18 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
 #endif
 }
 
+// Without the service the game plays on, silent, after saying so once.
+std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend) {
+#ifdef SKEL_HAVE_SPEECH
+    std::string error;
+    if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
+    std::cerr << "skelvandrium: no speech, playing on without it: " << error << "\n";
+#else
+    std::cerr << "skelvandrium: no speech, playing on without it: this build cannot speak\n";
+#endif
+    return backend;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,9 +113,12 @@ int main(int argc, char** argv) {
     machineOptions.screenshotFile = options->screenshotFile;
     machineOptions.dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
 
+    std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    if (options->speech) backend = withSpeech(std::move(backend));
     skel::installMachine(
-        std::make_unique<skel::Machine>(makeBackend(*options), std::move(machineOptions)));
+        std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
+    skel::installNarration();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,

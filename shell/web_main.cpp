@@ -11,6 +11,7 @@
 #include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "narration.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     skel::machine().setObserver(pageReport.get());
+    skel::installNarration();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,

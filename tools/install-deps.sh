@@ -16,6 +16,7 @@ play_packages=(
   libsdl2-dev
   libpng-dev
   nlohmann-json3-dev
+  libspeechd-dev
 )
 
 # What the tests and checks add, one a line.
@@ -35,6 +36,9 @@ test_packages=(
   dpkg-dev
   file
   lintian
+  speech-dispatcher
+  speech-dispatcher-audio-plugins
+  python3
   emscripten
   nodejs
   chromium

@@ -227,6 +227,13 @@ class SdlBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
+    // The caption stands in the title for a few seconds; the waits wake up
+    // when it is due to go.
+    void caption(const std::string& text) override {
+        title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::seconds(3),
+                    Clock::now());
+    }
+
   private:
     static Clock::duration toDuration(double ms) {
         return std::chrono::duration_cast<Clock::duration>(
@@ -288,6 +295,7 @@ class SdlBackend final : public Backend {
             if (key.repeat != 0) return false;
             if (command == WindowCommand::ToggleFullScreen) toggleFullScreen();
             if (command == WindowCommand::Screenshot) saveScreenshot();
+            if (command == WindowCommand::Describe) sink.describeRequested();
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);

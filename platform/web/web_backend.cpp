@@ -228,6 +228,7 @@ class WebRunObserver final : public RunObserver {
     void burstTaken(const std::optional<std::string>& burst) override {
         machine().presentIfChanged();
         machine().takeToneLog();
+        machine().takeSaidLog();
         skelWebBurst(burst ? burst->c_str() : nullptr);
     }
     void finishing() override { machine().presentIfChanged(); }

@@ -13,8 +13,8 @@ namespace skel {
 std::unique_ptr<Backend> makeWebBackend();
 
 // Tells the page of every burst the key script hands over, once its screen is
-// on the canvas, and keeps the machine's tone log from growing without a
-// trace to take it.
+// on the canvas, and keeps the machine's tone and spoken-line logs from
+// growing without a trace to take them.
 std::unique_ptr<RunObserver> makeWebRunObserver();
 
 }  // namespace skel

@@ -16,7 +16,7 @@ TEST(RunOptions, ReadsEveryOption) {
     auto options =
         parseRunOptions({"--window", "--scale", "3", "--headless", "--keys", "2 d", "--time",
                          "00:00:59", "--trace", "t.jsonl", "--screen-text", "-", "--screenshot",
-                         "s.png", "--data-dir", "dir", "--screenshot-dir", "shots"},
+                         "s.png", "--data-dir", "dir", "--screenshot-dir", "shots", "--speech"},
                         error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->window);
@@ -29,6 +29,8 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotFile, "s.png");
     EXPECT_EQ(options->dataDir, "dir");
     EXPECT_EQ(options->screenshotDir, "shots");
+    EXPECT_TRUE(options->speech);
+    EXPECT_FALSE(parseRunOptions({}, error)->speech);
     EXPECT_FALSE(options->help);
     EXPECT_FALSE(options->version);
 }
