@@ -14,6 +14,7 @@
 #include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "pointer_keys.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     skel::installMachine(
         std::make_unique<skel::Machine>(makeBackend(*options), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
+    skel::installPointerKeys();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,
