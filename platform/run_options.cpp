@@ -19,8 +19,8 @@ std::optional<int> parseTimeOfDay(const std::string& text) {
 }
 
 std::string usageText() {
-    return "usage: skelvandrium [--window] [--scale N] [--headless] [--keys SCRIPT | --keys-file "
-           "FILE]\n"
+    return "usage: skelvandrium [--window] [--scale N] [--scaling sharp|nearest|square]\n"
+           "                    [--headless] [--keys SCRIPT | --keys-file FILE]\n"
            "                    [--time HH:MM:SS] [--trace FILE] [--screen-text FILE] "
            "[--screenshot FILE]\n"
            "                    [--data-dir DIR] [--help] [--version]\n"
@@ -66,6 +66,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.scale = scale;
+        } else if (arg == "--scaling") {
+            if (!value(text)) return std::nullopt;
+            if (text == "sharp") {
+                options.scaling = WindowScaling::Sharp;
+            } else if (text == "nearest") {
+                options.scaling = WindowScaling::Nearest;
+            } else if (text == "square") {
+                options.scaling = WindowScaling::Square;
+            } else {
+                error = "bad value for --scaling: '" + text + "' (sharp, nearest or square)";
+                return std::nullopt;
+            }
         } else if (arg == "--keys" || arg == "--keys-file") {
             if (haveScript) {
                 error = "only one of --keys and --keys-file may be given";

@@ -48,7 +48,9 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
 #ifdef SKEL_HAVE_SDL
     std::string error;
     auto backend = skel::makeSdlBackend(
-        skel::WindowOptions{.fullScreen = !options.window, .scale = options.scale}, error);
+        skel::WindowOptions{
+            .fullScreen = !options.window, .scale = options.scale, .scaling = options.scaling},
+        error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
         std::exit(1);

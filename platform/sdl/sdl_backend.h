@@ -4,12 +4,14 @@
 #include <string>
 
 #include "backend.h"
+#include "window_scaling.h"
 
 namespace skel {
 
 struct WindowOptions {
     bool fullScreen = true;
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
+    WindowScaling scaling = WindowScaling::Sharp;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in
