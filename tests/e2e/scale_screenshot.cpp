@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string scalingName = argv[4];
-    skel::WindowScaling scaling = scalingName == "nearest" ? skel::WindowScaling::Nearest
+    skel::WindowScaling scaling = scalingName == "nearest"  ? skel::WindowScaling::Nearest
                                   : scalingName == "square" ? skel::WindowScaling::Square
                                                             : skel::WindowScaling::Sharp;
     int width = std::atoi(argv[2]);

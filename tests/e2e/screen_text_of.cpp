@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     std::span<const std::uint32_t> palette = screen.palette();
     for (int y = 0; y < skel::Screen::kHeight; ++y) {
         for (int x = 0; x < skel::Screen::kWidth; ++x) {
-            const unsigned char* p = &rgb[static_cast<std::size_t>((y * skel::Screen::kWidth + x) * 3)];
+            const unsigned char* p =
+                &rgb[static_cast<std::size_t>((y * skel::Screen::kWidth + x) * 3)];
             std::uint32_t colour = (p[0] << 16) | (p[1] << 8) | p[2];
             for (std::size_t index = 0; index < palette.size(); ++index) {
                 if (palette[index] == colour) screen.setPixel(x, y, static_cast<int>(index));
