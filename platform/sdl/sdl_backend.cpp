@@ -388,7 +388,7 @@ class SdlBackend final : public Backend {
             colours[i] =
                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         }
-        SDL_FillRect(surface, nullptr, black);
+        fillAroundPicture(surface, black);
         if (hasByteChannels(*surface->format)) {
             scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(surface->pixels),
                           surface->pitch / 4);
@@ -396,6 +396,22 @@ class SdlBackend final : public Backend {
             redrawThroughStaging(surface);
         }
         SDL_UpdateWindowSurface(window_);
+    }
+
+    // Only the bars around the picture: the picture covers the rest, and a
+    // full-screen surface is large to write twice.
+    void fillAroundPicture(SDL_Surface* surface, Uint32 colour) const {
+        const PictureRect& picture = scaler_.rect();
+        const SDL_Rect bars[] = {
+            {0, 0, surface->w, picture.y},
+            {0, picture.y + picture.height, surface->w, surface->h - picture.y - picture.height},
+            {0, picture.y, picture.x, picture.height},
+            {picture.x + picture.width, picture.y, surface->w - picture.x - picture.width,
+             picture.height},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colour);
+        }
     }
 
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
