@@ -60,16 +60,19 @@ TEST(SdlPicture, SquarePixelsAreWholeBlocksCentred) {
 }
 
 // Scales a screen whose pixel (x, y) has the index pattern(x, y) into a
-// target framed by a border of pixels set to a value no index maps to. The
-// colours keep index i as i x 0x010101 apart from the bit of index 0, so
-// every blend of two neighbours differs from both.
+// target framed by a border of pixels set to a value no index maps to. Every
+// index has its own colour, of even bytes only, so the even mix of two
+// neighbours (which has an odd byte) differs from every colour.
 class ScaledPicture : public ::testing::Test {
   protected:
     static constexpr std::uint32_t kBorder = 0xDEADBEEF;
     static constexpr int kMargin = 3;
 
     static std::uint32_t colourOf(int index) {
-        return static_cast<std::uint32_t>(index * 2) * 0x010101u;
+        return static_cast<std::uint32_t>((index % 128) * 2 + (index / 128 % 2) * 2 * 256);
+    }
+    static std::uint32_t mixOf(int a, int b) {
+        return ((colourOf(a) ^ colourOf(b)) & 0xFEFEFEFEu) / 2 + (colourOf(a) & colourOf(b));
     }
 
     template <typename Pattern>
@@ -81,11 +84,11 @@ class ScaledPicture : public ::testing::Test {
         for (int y = 0; y < Screen::kHeight; ++y) {
             for (int x = 0; x < Screen::kWidth; ++x) {
                 pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] =
-                    static_cast<std::uint8_t>(pattern(x, y));
+                    static_cast<std::uint8_t>(pattern(x, y) % 256);
             }
         }
         std::array<std::uint32_t, 256> colours{};
-        for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = colourOf(i % 128);
+        for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = colourOf(i);
         scaler_.scale(pixels, colours, target_.data() + kMargin * pitch_ + kMargin, pitch_);
     }
 
@@ -98,13 +101,14 @@ class ScaledPicture : public ::testing::Test {
 
     // Along the first row (or column) of a picture of a pattern that numbers
     // the screen's columns (or rows): how many target lines show each screen
-    // line alone, and how many lines between neighbours show neither.
+    // line alone, and how many lines after it show the mix with the next.
     struct Bands {
         std::vector<int> pure;
         std::vector<int> blendedAfter;
         std::string fault;
     };
-    Bands bands(bool alongRow, int sourceCount) const {
+    Bands bands(bool alongRow) const {
+        int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
         Bands result;
         result.pure.assign(static_cast<std::size_t>(sourceCount), 0);
         result.blendedAfter.assign(static_cast<std::size_t>(sourceCount), 0);
@@ -113,13 +117,13 @@ class ScaledPicture : public ::testing::Test {
         int current = 0;
         for (int i = 0; i < length; ++i) {
             std::uint32_t value = alongRow ? at(i, 0) : at(0, i);
-            int index = static_cast<int>(value & 0xFF) / 2;
-            if ((value & 0xFF) % 2 == 0 && value == colourOf(index) && index >= current &&
-                index <= current + 1) {
-                current = index;
-                ++result.pure[static_cast<std::size_t>(index)];
-            } else if (value == ((colourOf(current) ^ colourOf(current + 1)) & 0xFEFEFEFEu) / 2 +
-                                    (colourOf(current) & colourOf(current + 1))) {
+            if (value != colourOf(current) && current + 1 < sourceCount &&
+                value == colourOf(current + 1)) {
+                ++current;
+            }
+            if (value == colourOf(current)) {
+                ++result.pure[static_cast<std::size_t>(current)];
+            } else if (current + 1 < sourceCount && value == mixOf(current, current + 1)) {
                 ++result.blendedAfter[static_cast<std::size_t>(current)];
             } else {
                 result.fault = "line " + std::to_string(i) + " shows neither screen line " +
@@ -127,6 +131,7 @@ class ScaledPicture : public ::testing::Test {
                 return result;
             }
         }
+        if (current != sourceCount - 1) result.fault = "not every screen line is shown";
         return result;
     }
 
@@ -156,14 +161,13 @@ TEST_F(ScaledPicture, SharpGivesEqualBlocksWithSingleBlendedLines) {
         for (bool alongRow : {true, false}) {
             int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
             scale(WindowScaling::Sharp, c.width, c.height,
-                  [&](int x, int y) { return std::min(alongRow ? x : y, 127); });
-            // The colours run out at 127, which repeats to the end.
-            Bands got = bands(alongRow, std::min(sourceCount, 128));
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
             std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
             ASSERT_EQ(got.fault, "") << where;
             const PictureRect& rect = scaler_.rect();
             int block = (alongRow ? rect.width : rect.height) / sourceCount;
-            for (std::size_t i = 0; i + 1 < got.pure.size(); ++i) {
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
                 EXPECT_EQ(got.pure[i], block) << where << ", line " << i;
                 EXPECT_LE(got.blendedAfter[i], 1) << where << ", after line " << i;
             }
@@ -179,13 +183,13 @@ TEST_F(ScaledPicture, SquareGivesEqualSquareBlocks) {
     for (const SizeCase& c : kSizes) {
         for (bool alongRow : {true, false}) {
             scale(WindowScaling::Square, c.width, c.height,
-                  [&](int x, int y) { return std::min(alongRow ? x : y, 127); });
-            Bands got = bands(alongRow, 128);
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
             std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
             ASSERT_EQ(got.fault, "") << where;
             int block = scaler_.rect().width / Screen::kWidth;
             EXPECT_EQ(scaler_.rect().height, block * Screen::kHeight) << where;
-            for (std::size_t i = 0; i + 1 < got.pure.size(); ++i) {
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
                 EXPECT_EQ(got.pure[i], block) << where << ", line " << i;
                 EXPECT_EQ(got.blendedAfter[i], 0) << where << ", after line " << i;
             }
@@ -200,12 +204,12 @@ TEST_F(ScaledPicture, NearestGivesBandsOfTwoSizesAtMost) {
         for (bool alongRow : {true, false}) {
             int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
             scale(WindowScaling::Nearest, c.width, c.height,
-                  [&](int x, int y) { return std::min(alongRow ? x : y, 127); });
-            Bands got = bands(alongRow, 128);
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
             std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
             ASSERT_EQ(got.fault, "") << where;
             int length = alongRow ? scaler_.rect().width : scaler_.rect().height;
-            for (std::size_t i = 0; i + 1 < got.pure.size(); ++i) {
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
                 EXPECT_GE(got.pure[i], length / sourceCount) << where << ", line " << i;
                 EXPECT_LE(got.pure[i], (length + sourceCount - 1) / sourceCount)
                     << where << ", line " << i;
@@ -219,7 +223,7 @@ TEST_F(ScaledPicture, NearestGivesBandsOfTwoSizesAtMost) {
 // every scaling, which is how the window tests read the window; the window
 // point maps back to the same screen pixel.
 TEST_F(ScaledPicture, MiddleOfEachPixelShowsThatPixel) {
-    auto pattern = [](int x, int y) { return (x * 7 + y * 13) % 128; };
+    auto pattern = [](int x, int y) { return (x * 7 + y * 13) % 256; };
     for (WindowScaling scaling :
          {WindowScaling::Sharp, WindowScaling::Nearest, WindowScaling::Square}) {
         for (const SizeCase& c : kSizes) {
@@ -247,7 +251,7 @@ TEST_F(ScaledPicture, NothingOutsideThePictureIsWrittenOrPointedAt) {
          {WindowScaling::Sharp, WindowScaling::Nearest, WindowScaling::Square}) {
         for (const SizeCase& c : kSizes) {
             if (c.width > 1920) continue;
-            scale(scaling, c.width, c.height, [](int x, int y) { return (x + y) % 128; });
+            scale(scaling, c.width, c.height, [](int x, int y) { return (x + y) % 256; });
             const PictureRect& rect = scaler_.rect();
             int rows = static_cast<int>(target_.size()) / pitch_;
             for (int y = 0; y < rows; ++y) {
