@@ -46,19 +46,18 @@ std::vector<std::string> menuKeys(const PointerEvent& event) {
     return {std::string(1, static_cast<char>('1' + row - 10))};
 }
 
+// The wheel steps through the hand, or through the suits, as the move keys.
+std::vector<std::string> wheelKeys(const PointerEvent& event) {
+    if (event.button == PointerButton::WheelUp) return {kLeft};
+    if (event.button == PointerButton::WheelDown) return {kRight};
+    return {};
+}
+
 // The cursor keys that bring the cursor from its card to the clicked one the
 // shorter way round the hand (right when both ways are as long), then Enter.
 std::vector<std::string> turnKeys(const HandView& hand, const PointerEvent& event) {
-    switch (event.button) {
-        case PointerButton::Right:
-            return {"D"};
-        case PointerButton::WheelUp:
-            return {kLeft};
-        case PointerButton::WheelDown:
-            return {kRight};
-        case PointerButton::Left:
-            break;
-    }
+    if (event.button == PointerButton::Right) return {"D"};
+    if (event.button != PointerButton::Left) return wheelKeys(event);
     int target = handPositionAt(event.x, event.y, hand.playerCount);
     if (target == 0) return {};
     int count = hand.playerCount;
@@ -76,17 +75,10 @@ std::vector<std::string> turnKeys(const HandView& hand, const PointerEvent& even
 }
 
 std::vector<std::string> suitChoiceKeys(const PointerEvent& event) {
-    switch (event.button) {
-        case PointerButton::Left:
-            return {inSuitBox(event.x, event.y) ? kRight : kEnter};
-        case PointerButton::WheelUp:
-            return {kLeft};
-        case PointerButton::WheelDown:
-            return {kRight};
-        case PointerButton::Right:
-            break;
+    if (event.button == PointerButton::Left) {
+        return {inSuitBox(event.x, event.y) ? kRight : kEnter};
     }
-    return {};
+    return wheelKeys(event);
 }
 
 }  // namespace

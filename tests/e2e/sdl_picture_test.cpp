@@ -20,6 +20,13 @@ struct RectCase {
     PictureRect want;
 };
 
+void expectRect(const PictureRect& got, const RectCase& c) {
+    EXPECT_EQ(got.x, c.want.x) << c.name;
+    EXPECT_EQ(got.y, c.want.y) << c.name;
+    EXPECT_EQ(got.width, c.want.width) << c.name;
+    EXPECT_EQ(got.height, c.want.height) << c.name;
+}
+
 TEST(SdlPicture, PictureIsTheLargestCentredFourByThree) {
     const RectCase cases[] = {
         {"window of scale 2", 640, 480, {0, 0, 640, 480}},
@@ -32,11 +39,7 @@ TEST(SdlPicture, PictureIsTheLargestCentredFourByThree) {
     };
     for (const RectCase& c : cases) {
         for (WindowScaling scaling : {WindowScaling::Sharp, WindowScaling::Nearest}) {
-            PictureRect got = PictureScaler(scaling, c.windowWidth, c.windowHeight).rect();
-            EXPECT_EQ(got.x, c.want.x) << c.name;
-            EXPECT_EQ(got.y, c.want.y) << c.name;
-            EXPECT_EQ(got.width, c.want.width) << c.name;
-            EXPECT_EQ(got.height, c.want.height) << c.name;
+            expectRect(PictureScaler(scaling, c.windowWidth, c.windowHeight).rect(), c);
         }
     }
 }
@@ -50,12 +53,7 @@ TEST(SdlPicture, SquarePixelsAreWholeBlocksCentred) {
         {"smaller than the screen", 160, 120, {0, 10, 160, 100}},
     };
     for (const RectCase& c : cases) {
-        PictureRect got =
-            PictureScaler(WindowScaling::Square, c.windowWidth, c.windowHeight).rect();
-        EXPECT_EQ(got.x, c.want.x) << c.name;
-        EXPECT_EQ(got.y, c.want.y) << c.name;
-        EXPECT_EQ(got.width, c.want.width) << c.name;
-        EXPECT_EQ(got.height, c.want.height) << c.name;
+        expectRect(PictureScaler(WindowScaling::Square, c.windowWidth, c.windowHeight).rect(), c);
     }
 }
 
