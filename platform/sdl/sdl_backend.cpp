@@ -290,7 +290,8 @@ class SdlBackend final : public Backend {
         return true;
     }
 
-    // One wheel step is one event, away from the player the previous card.
+    // Each wheel step is one event: a step away from the player is the
+    // previous card, a step towards the player the next.
     bool wheel(const SDL_MouseWheelEvent& wheel, KeySink& sink) {
         int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
         PointerButton button = steps > 0 ? PointerButton::WheelUp : PointerButton::WheelDown;
