@@ -17,16 +17,25 @@ int noteBadRequest(Display*, XErrorEvent*) {
 class XWindowFullScreen final : public X11FullScreen {
   public:
     XWindowFullScreen(Display* display, Window window) : display_(display), window_(window) {
-        wmState_ = XInternAtom(display_, "_NET_WM_STATE", False);
-        fullScreenState_ = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
-        supportingCheck_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        supported_ = XInternAtom(display_, "_NET_SUPPORTED", False);
+        // One round trip to the server for all four names.
+        char* names[] = {
+            const_cast<char*>("_NET_WM_STATE"), const_cast<char*>("_NET_WM_STATE_FULLSCREEN"),
+            const_cast<char*>("_NET_SUPPORTING_WM_CHECK"), const_cast<char*>("_NET_SUPPORTED")};
+        Atom atoms[4] = {None, None, None, None};
+        XInternAtoms(display_, names, 4, False, atoms);
+        wmState_ = atoms[0];
+        fullScreenState_ = atoms[1];
+        supportingCheck_ = atoms[2];
+        supported_ = atoms[3];
     }
 
     // A window manager that follows the desktop conventions names a window of
     // its own on the root window and on that window itself; a stale name left
     // by one that has gone points to a window that no longer exists.
     bool windowManagerHandlesFullScreen() override {
+        // Errors of earlier requests come in now, not under the readings' own
+        // error handler.
+        XSync(display_, False);
         Window root = DefaultRootWindow(display_);
         Window check = windowProperty(root, supportingCheck_);
         if (check == None || windowProperty(check, supportingCheck_) != check) return false;
@@ -55,10 +64,10 @@ class XWindowFullScreen final : public X11FullScreen {
 
   private:
     // Reads a property of a window that may be gone, without the default
-    // error handler, which would end the program.
+    // error handler, which would end the program. The read waits for the
+    // server's answer, so an error for it has come in when it returns.
     template <typename Use>
     void readProperty(Window window, Atom property, Atom type, Use use) {
-        XSync(display_, False);
         badRequestSeen = false;
         auto previous = XSetErrorHandler(noteBadRequest);
         Atom actualType = None;
@@ -68,7 +77,6 @@ class XWindowFullScreen final : public X11FullScreen {
         unsigned char* data = nullptr;
         int status = XGetWindowProperty(display_, window, property, 0, 1024, False, type,
                                         &actualType, &format, &count, &remaining, &data);
-        XSync(display_, False);
         XSetErrorHandler(previous);
         if (status == Success && !badRequestSeen && data != nullptr && format == 32) {
             use(reinterpret_cast<const long*>(data), count);
