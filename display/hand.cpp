@@ -1,5 +1,6 @@
 #include "hand.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "card_face.h"
@@ -13,6 +14,11 @@ constexpr int kCardsPerRow = 18;
 constexpr int kFirstRowCursorY = 49;
 constexpr int kRowStepY = 55;
 constexpr int kLastColumnCursorX = 277;
+// A card's face with its separator line; the next card of the row covers all
+// but the first strip.
+constexpr int kCardWidth = 40;
+constexpr int kCardHeight = 47;
+constexpr int kStripWidth = 16;
 
 // Column and row of a hand position counted from the start of the hand; a
 // column beyond the first row is carried into the second.
@@ -119,6 +125,25 @@ void moveCursorRight() {
     }
     gs.cursorX = 5;
     gs.cursorY = kFirstRowCursorY;
+}
+
+int handPositionAt(int x, int y, int count) {
+    for (int row = 1; row <= 2; ++row) {
+        int top = 55 * row - 45;
+        if (y < top || y > top + kCardHeight - 1) continue;
+        int first = kCardsPerRow * (row - 1) + 1;
+        int last = std::min(count, kCardsPerRow * row);
+        for (int position = first; position <= last; ++position) {
+            int left = 16 * (position - first + 1) - 15;
+            int width = position == last ? kCardWidth : kStripWidth;
+            if (x >= left && x < left + width) return position;
+        }
+    }
+    return 0;
+}
+
+int handPositionUnderCursor(int cursorX, int cursorY) {
+    return (cursorX + 11) / 16 + (cursorY > kFirstRowCursorY ? kCardsPerRow : 0);
 }
 
 }  // namespace skel

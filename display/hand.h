@@ -7,4 +7,11 @@ void eraseFirstHandCard();
 void moveCursorLeft();
 void moveCursorRight();
 
+// The hand position whose card shows at pixel (x, y) when the hand holds
+// count cards, or 0 where no card shows. Each card but the last of its row is
+// seen only in its 16-pixel strip; the last one is seen whole.
+int handPositionAt(int x, int y, int count);
+// The hand position the cursor at (cursorX, cursorY) stands on.
+int handPositionUnderCursor(int cursorX, int cursorY);
+
 }  // namespace skel

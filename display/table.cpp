@@ -10,6 +10,11 @@
 namespace skel {
 namespace {
 
+constexpr int kSuitBoxLeft = 145;
+constexpr int kSuitBoxTop = 143;
+constexpr int kSuitBoxRight = 164;
+constexpr int kSuitBoxBottom = 167;
+
 void printAt(int row, int column, std::string_view text, bool endLine) {
     locate(row, column);
     printText(text, endLine);
@@ -40,8 +45,12 @@ void drawTopCard() {
 // The whole box is painted white again first, so no trace of the former
 // suit's image survives around a smaller one.
 void drawSuitBox() {
-    fillBox(145, 143, 164, 167, 3);
+    fillBox(kSuitBoxLeft, kSuitBoxTop, kSuitBoxRight, kSuitBoxBottom, 3);
     putImage(148, 148, suitImage(gs.suitToMatch), PutMode::Copy);
+}
+
+bool inSuitBox(int x, int y) {
+    return x >= kSuitBoxLeft && x <= kSuitBoxRight && y >= kSuitBoxTop && y <= kSuitBoxBottom;
 }
 
 }  // namespace skel

@@ -6,4 +6,7 @@ void drawTableFrame();
 void drawTopCard();
 void drawSuitBox();
 
+// Whether pixel (x, y) lies in the suit-to-match box.
+bool inSuitBox(int x, int y);
+
 }  // namespace skel

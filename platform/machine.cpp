@@ -60,12 +60,29 @@ Machine::Machine(std::unique_ptr<Backend> backend, Options options)
 Machine::~Machine() = default;
 
 void Machine::keyTyped(const std::string& keyText) {
-    keyBuffer_.push_back(keyText);
+    keyBuffer_.push_back(BufferedInput{keyText, std::nullopt});
 }
 
 void Machine::pointerPressed(const PointerEvent& event) {
-    if (!pointerMapper_) return;
-    for (std::string& key : pointerMapper_(event)) keyBuffer_.push_back(std::move(key));
+    if (pointerMapper_) keyBuffer_.push_back(BufferedInput{"", event});
+}
+
+void Machine::expandPointerEvents() {
+    while (!keyBuffer_.empty() && keyBuffer_.front().pointer) {
+        PointerEvent event = *keyBuffer_.front().pointer;
+        keyBuffer_.pop_front();
+        std::vector<std::string> keys;
+        if (pointerMapper_) keys = pointerMapper_(event);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            keyBuffer_.push_front(BufferedInput{std::move(*key), std::nullopt});
+        }
+    }
+}
+
+std::string Machine::takeKey() {
+    std::string key = std::move(keyBuffer_.front().key);
+    keyBuffer_.pop_front();
+    return key;
 }
 
 void Machine::quitRequested() {
@@ -99,10 +116,9 @@ std::vector<std::string> Machine::takeSaidLog() {
 
 std::string Machine::pollKey() {
     backend_->pollInput(*this);
+    expandPointerEvents();
     if (keyBuffer_.empty()) return "";
-    std::string key = std::move(keyBuffer_.front());
-    keyBuffer_.pop_front();
-    return key;
+    return takeKey();
 }
 
 // A burst of the key script arrives only here, when the program blocks for a
@@ -110,16 +126,13 @@ std::string Machine::pollKey() {
 // ends and a window hands over to the player's own keys.
 std::string Machine::waitKey() {
     for (;;) {
+        expandPointerEvents();
         if (keyBuffer_.empty() && nextBurst_ < options_.script.size()) {
             const Burst& burst = options_.script[nextBurst_++];
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
-            for (const std::string& key : burst.keys) keyBuffer_.push_back(key);
+            for (const std::string& key : burst.keys) keyTyped(key);
         }
-        if (!keyBuffer_.empty()) {
-            std::string key = std::move(keyBuffer_.front());
-            keyBuffer_.pop_front();
-            return key;
-        }
+        if (!keyBuffer_.empty()) return takeKey();
         if (!scriptEndReported_) {
             scriptEndReported_ = true;
             if (observer_ != nullptr) observer_->burstTaken(std::nullopt);

@@ -36,7 +36,9 @@ struct ToneRecord {
 class Machine : private KeySink {
   public:
     // Turns a pointer event into the keys a player would type at the screen
-    // now shown (none when the point means nothing there).
+    // now shown (none when the point means nothing there). It is asked when
+    // the program reads the event's place in the keyboard buffer, so keys
+    // that came before it have already moved the cursor it starts from.
     using PointerMapper = std::function<std::vector<std::string>(const PointerEvent&)>;
     // The lines that describe the screen now shown.
     using Describer = std::function<std::vector<std::string>()>;
@@ -86,6 +88,17 @@ class Machine : private KeySink {
     void presentIfChanged();
 
   private:
+    // A key, or a pointer event still to be turned into keys.
+    struct BufferedInput {
+        std::string key;
+        std::optional<PointerEvent> pointer;
+    };
+
+    // Replaces pointer events at the front of the buffer by their keys, until
+    // a key stands first or the buffer is empty.
+    void expandPointerEvents();
+    std::string takeKey();
+
     void keyTyped(const std::string& keyText) override;
     void pointerPressed(const PointerEvent& event) override;
     [[noreturn]] void quitRequested() override;
@@ -95,7 +108,7 @@ class Machine : private KeySink {
     std::unique_ptr<Backend> backend_;
     Options options_;
     Screen screen_;
-    std::deque<std::string> keyBuffer_;
+    std::deque<BufferedInput> keyBuffer_;
     std::size_t nextBurst_ = 0;
     bool scriptEndReported_ = false;
     std::vector<ToneRecord> toneLog_;

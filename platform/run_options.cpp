@@ -32,6 +32,7 @@ struct HelpLine {
 constexpr HelpLine kOptionHelp[] = {
     {"--window", "start in a window instead of full screen"},
     {"--scale N", "window size N times 320x240 (1 to 16)"},
+    {"--scaling MODE", "sharp (even pixels, the default), nearest or square"},
     {"--screenshot-dir DIR", "save F12 screenshots in DIR (not Pictures/Skelvandrium)"},
     {"--headless", "no window and no sound, keys only from the key script"},
     {"--keys SCRIPT", "type the keys of SCRIPT first (see below)"},
@@ -117,6 +118,18 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
                 return std::nullopt;
             }
             options.scale = scale;
+        } else if (arg == "--scaling") {
+            if (!value(text)) return std::nullopt;
+            if (text == "sharp") {
+                options.scaling = WindowScaling::Sharp;
+            } else if (text == "nearest") {
+                options.scaling = WindowScaling::Nearest;
+            } else if (text == "square") {
+                options.scaling = WindowScaling::Square;
+            } else {
+                error = "bad value for --scaling: '" + text + "' (sharp, nearest or square)";
+                return std::nullopt;
+            }
         } else if (arg == "--keys" || arg == "--keys-file") {
             if (haveScript) {
                 error = "only one of --keys and --keys-file may be given";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "key_script.h"
+#include "window_scaling.h"
 
 namespace skel {
 
@@ -12,6 +13,7 @@ namespace skel {
 struct RunOptions {
     bool window = false;
     int scale = 0;  // 0: the backend chooses
+    WindowScaling scaling = WindowScaling::Sharp;
     bool headless = false;
     std::vector<Burst> script;
     std::optional<int> startSecondOfDay;

@@ -15,6 +15,7 @@
 #include "headless_backend.h"
 #include "machine.h"
 #include "narration.h"
+#include "pointer_keys.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -54,7 +55,8 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     std::string error;
     auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
                                                             .scale = options.scale,
-                                                            .screenshotDir = options.screenshotDir},
+                                                            .screenshotDir = options.screenshotDir,
+                                                            .scaling = options.scaling},
                                         error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
     skel::installNarration();
+    skel::installPointerKeys();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,

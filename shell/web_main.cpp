@@ -12,6 +12,7 @@
 #include "headless_backend.h"
 #include "machine.h"
 #include "narration.h"
+#include "pointer_keys.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     skel::machine().setObserver(pageReport.get());
     skel::installNarration();
+    skel::installPointerKeys();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,

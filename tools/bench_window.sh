@@ -100,6 +100,8 @@ echo "Game: $GAME"
 echo
 echo "Start-up to first presented frame, --window --scale 2:"
 echo "  $(startup_figures --window --scale 2)"
+echo "Start-up to first presented frame, --window (its default size):"
+echo "  $(startup_figures --window)"
 echo "Start-up to first presented frame, full screen (the default):"
 echo "  $(startup_figures)"
 

@@ -17,6 +17,7 @@ play_packages=(
   libpng-dev
   nlohmann-json3-dev
   libspeechd-dev
+  libx11-dev
 )
 
 # What the tests and checks add, one a line.
@@ -28,7 +29,6 @@ test_packages=(
   imagemagick
   x11-utils
   openbox
-  libx11-dev
   desktop-file-utils
   appstream
   mandoc

@@ -28,6 +28,7 @@
 #include "sdl_speaker.h"
 #include "window_icon.h"
 #include "window_title.h"
+#include "x11_full_screen.h"
 
 namespace skel {
 namespace {
@@ -87,16 +88,21 @@ class StopSignals {
     struct sigaction oldTerminate_ {};
 };
 
-// With SKEL_FRAME_LOG set, each key and each presented frame is logged to
-// standard error with the wall-clock time, for measuring start-up and the
-// delay from a key to its frame from outside the process.
-void logFrameEvent(const char* what) {
+bool frameLogEnabled() {
     static const bool enabled = std::getenv("SKEL_FRAME_LOG") != nullptr;
-    if (!enabled) return;
+    return enabled;
+}
+
+// With SKEL_FRAME_LOG set, each key, pointer event, wait for a key and
+// presented frame is logged to standard error with the wall-clock time, for
+// measuring start-up, the delay from a key to its frame and how long the
+// screen stands while a tone sounds, from outside the process.
+void logFrameEvent(const char* what, const std::string& detail = "") {
+    if (!frameLogEnabled()) return;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "frame-log %s %lld.%06ld\n", what, static_cast<long long>(now.tv_sec),
-                 now.tv_nsec / 1000);
+    std::fprintf(stderr, "frame-log %s %lld.%06ld%s%s\n", what, static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000, detail.empty() ? "" : " ", detail.c_str());
 }
 
 constexpr const char* kWindowTitle = "Skelvandrium";
@@ -125,10 +131,22 @@ void setWindowIcon(SDL_Window* window) {
 }
 
 // A scale that leaves room for the desktop's panels and the window frame.
-int fittingScale() {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-    return std::max(2, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
+int fittingScale(const SDL_Rect& usable) {
+    return std::max(1, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
+}
+
+// The scale asked for, or the largest below it whose window fits the
+// desktop's usable area.
+int scaleThatFits(int wanted, const SDL_Rect& usable) {
+    return std::max(1, std::min({wanted, usable.w / 320, usable.h / 240}));
+}
+
+bool hasByteChannels(const SDL_PixelFormat& format) {
+    auto byteMask = [](Uint32 mask) {
+        return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+    };
+    return format.BytesPerPixel == 4 && byteMask(format.Rmask) && byteMask(format.Gmask) &&
+           byteMask(format.Bmask);
 }
 
 // Left to itself SDL tries every driver in turn, printing the complaints of
@@ -168,10 +186,19 @@ class WindowClass {
 
 class SdlBackend final : public Backend {
   public:
-    SdlBackend(SDL_Window* window, std::string screenshotDir)
-        : window_(window), screenshotDir_(std::move(screenshotDir)) {
+    // The window comes hidden, so that full screen is set up before it is
+    // first shown. The pointer stays visible in full screen too: it plays.
+    SdlBackend(SDL_Window* window, const WindowOptions& options)
+        : window_(window),
+          screenshotDir_(options.screenshotDir),
+          scaling_(options.scaling),
+          x11_(X11FullScreen::of(window)) {
         SDL_StartTextInput();
-        SDL_ShowCursor(isFullScreen() ? SDL_DISABLE : SDL_ENABLE);
+        if (options.fullScreen) setFullScreen(true);
+        SDL_ShowWindow(window_);
+        // The window manager's first placing of the window, so the first
+        // frame is drawn for the size the window really has.
+        SDL_PumpEvents();
     }
 
     SdlBackend(const SdlBackend&) = delete;
@@ -184,12 +211,15 @@ class SdlBackend final : public Backend {
         SDL_Quit();
     }
 
+    // A screen drawn after a tone appears once the tone is over, as the
+    // game would only have gone on then.
     void present(const Screen& screen) override {
+        if (Clock::now() < tonesEnd_) std::this_thread::sleep_until(tonesEnd_);
         std::copy(screen.pixels().begin(), screen.pixels().end(), frame_.begin());
         std::span<const std::uint32_t> palette = screen.palette();
         framePalette_.assign(palette.begin(), palette.end());
         redraw();
-        logFrameEvent("present");
+        if (frameLogEnabled()) logFrameEvent("present", "|" + screen.asText().back() + "|");
     }
 
     void pollInput(KeySink& sink) override {
@@ -200,6 +230,7 @@ class SdlBackend final : public Backend {
     void waitInput(KeySink& sink, double timeoutMs) override {
         std::optional<Clock::time_point> deadline;
         if (timeoutMs >= 0) deadline = Clock::now() + toDuration(timeoutMs);
+        logFrameEvent("wait");
         do {
             if (waitForEvents(sink, deadline)) return;
         } while (!deadline || Clock::now() < *deadline);
@@ -284,9 +315,46 @@ class SdlBackend final : public Backend {
                 for (const std::string& key : keys) deliver(key, sink);
                 return !keys.empty();
             }
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    return point(event.button.x, event.button.y, PointerButton::Left, sink);
+                }
+                if (event.button.button == SDL_BUTTON_RIGHT) {
+                    return point(event.button.x, event.button.y, PointerButton::Right, sink);
+                }
+                return false;
+            case SDL_MOUSEWHEEL:
+                return wheel(event.wheel, sink);
             default:
                 return false;
         }
+    }
+
+    // A point of the window, in the window's coordinates, as a point of the
+    // emulated screen; nothing reaches the sink outside the picture.
+    bool point(int windowX, int windowY, PointerButton button, KeySink& sink) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        std::optional<PictureScaler::Point> at =
+            scaler_.screenPoint(windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (!at) return false;
+        logFrameEvent("pointer");
+        sink.pointerPressed(PointerEvent{at->x, at->y, button});
+        return true;
+    }
+
+    // Each wheel step is one event: a step away from the player is the
+    // previous card, a step towards the player the next.
+    bool wheel(const SDL_MouseWheelEvent& wheel, KeySink& sink) {
+        int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        PointerButton button = steps > 0 ? PointerButton::WheelUp : PointerButton::WheelDown;
+        bool delivered = false;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            delivered = point(wheel.mouseX, wheel.mouseY, button, sink) || delivered;
+        }
+        return delivered;
     }
 
     bool handleKeyDown(const SDL_KeyboardEvent& key, KeySink& sink) {
@@ -309,15 +377,42 @@ class SdlBackend final : public Backend {
         sink.keyTyped(key);
     }
 
-    bool isFullScreen() const {
-        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    void toggleFullScreen() {
+        setFullScreen(!fullScreen_);
+        redraw();
     }
 
-    void toggleFullScreen() {
-        bool fullScreen = !isFullScreen();
-        SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
-        redraw();
+    // On X the window manager is asked, when one runs that can; with none the
+    // window itself is made as large as the display and put over it. Either
+    // way the new size arrives as a size change and the picture follows it.
+    void setFullScreen(bool on) {
+        if (!x11_) {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        } else if (coversDisplay_ || (on && !x11_->windowManagerHandlesFullScreen())) {
+            coverDisplay(on);
+        } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) {
+            x11_->request(on);
+        } else if (on) {
+            x11_->markBeforeShowing();
+        }
+        fullScreen_ = on;
+    }
+
+    void coverDisplay(bool on) {
+        if (on) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect bounds{0, 0, windowed_.w, windowed_.h};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        coversDisplay_ = on;
     }
 
     void saveScreenshot() {
@@ -343,10 +438,16 @@ class SdlBackend final : public Backend {
 
     // Draws the last presented frame into the window's surface, scaled on the
     // CPU: the surface path needs no graphics driver, which keeps start-up
-    // quick and memory small.
+    // quick and memory small. The surface has the window's size as it is
+    // now, after any switch or resize.
     void redraw() {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
+        if (surface->w != scalerWidth_ || surface->h != scalerHeight_) {
+            scaler_ = PictureScaler(scaling_, surface->w, surface->h);
+            scalerWidth_ = surface->w;
+            scalerHeight_ = surface->h;
+        }
         std::array<std::uint32_t, 256> colours{};
         Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
         colours.fill(black);
@@ -355,29 +456,44 @@ class SdlBackend final : public Backend {
             colours[i] =
                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         }
-        SDL_FillRect(surface, nullptr, black);
-        PictureRect rect = pictureRect(surface->w, surface->h);
-        if (surface->format->BytesPerPixel == 4) {
-            scalePicture(frame_, colours, static_cast<std::uint32_t*>(surface->pixels),
-                         surface->pitch / 4, rect);
+        fillAroundPicture(surface, black);
+        if (hasByteChannels(*surface->format)) {
+            scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(surface->pixels),
+                          surface->pitch / 4);
         } else {
-            redrawThroughStaging(surface, rect);
+            redrawThroughStaging(surface);
         }
         SDL_UpdateWindowSurface(window_);
     }
 
-    // Displays of fewer than 32 bits a pixel are rare; scale at 32 bits and
+    // Only the bars around the picture: the picture covers the rest, and a
+    // full-screen surface is large to write twice.
+    void fillAroundPicture(SDL_Surface* surface, Uint32 colour) const {
+        const PictureRect& picture = scaler_.rect();
+        const SDL_Rect bars[] = {
+            {0, 0, surface->w, picture.y},
+            {0, picture.y + picture.height, surface->w, surface->h - picture.y - picture.height},
+            {0, picture.y, picture.x, picture.height},
+            {picture.x + picture.width, picture.y, surface->w - picture.x - picture.width,
+             picture.height},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colour);
+        }
+    }
+
+    // Displays of other pixel layouts are rare; scale at 8 bits a channel and
     // let SDL convert.
-    void redrawThroughStaging(SDL_Surface* surface, PictureRect rect) {
-        SDL_Surface* staging = SDL_CreateRGBSurfaceWithFormat(0, rect.width, rect.height, 32,
-                                                              SDL_PIXELFORMAT_XRGB8888);
+    void redrawThroughStaging(SDL_Surface* surface) {
+        SDL_Surface* staging =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
         if (staging == nullptr) return;
+        SDL_FillRect(staging, nullptr, 0);
         std::array<std::uint32_t, 256> colours{};
         for (std::size_t i = 0; i < framePalette_.size(); ++i) colours[i] = framePalette_[i];
-        scalePicture(frame_, colours, static_cast<std::uint32_t*>(staging->pixels),
-                     staging->pitch / 4, PictureRect{0, 0, rect.width, rect.height});
-        SDL_Rect place{rect.x, rect.y, rect.width, rect.height};
-        SDL_BlitSurface(staging, nullptr, surface, &place);
+        scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(staging->pixels),
+                      staging->pitch / 4);
+        SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_FreeSurface(staging);
     }
 
@@ -386,6 +502,14 @@ class SdlBackend final : public Backend {
     WindowTitle title_{kWindowTitle, [this](const std::string& text) {
                            SDL_SetWindowTitle(window_, text.c_str());
                        }};
+    WindowScaling scaling_ = WindowScaling::Sharp;
+    PictureScaler scaler_;
+    int scalerWidth_ = 0;
+    int scalerHeight_ = 0;
+    std::unique_ptr<X11FullScreen> x11_;
+    bool fullScreen_ = false;
+    bool coversDisplay_ = false;
+    SDL_Rect windowed_{};
     Clock::time_point started_ = Clock::now();
     static constexpr double kToneLeadMs = 25;
     Clock::time_point tonesEnd_{};
@@ -413,17 +537,20 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
         SDL_Quit();
         return nullptr;
     }
-    int scale = options.scale > 0 ? options.scale : fittingScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, scale * 320, scale * 240, flags);
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int scale = options.scale > 0 ? scaleThatFits(options.scale, usable) : fittingScale(usable);
+    SDL_Window* window =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * 320,
+                         scale * 240, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         error = SDL_GetError();
         SDL_Quit();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(window, 320, 240);
     setWindowIcon(window);
-    return std::make_unique<SdlBackend>(window, options.screenshotDir);
+    return std::make_unique<SdlBackend>(window, options);
 }
 
 }  // namespace skel

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend.h"
+#include "window_scaling.h"
 
 namespace skel {
 
@@ -11,6 +12,7 @@ struct WindowOptions {
     bool fullScreen = true;
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
     std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
+    WindowScaling scaling = WindowScaling::Sharp;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
+
+#include "window_scaling.h"
 
 namespace skel {
 
-// Where the picture goes in a window: the largest rectangle of the 4:3 shape
-// of a PC monitor that fits, centred, so the 320x200 pixels are each 1.2
-// times as tall as wide.
+// Where the picture goes in a window.
 struct PictureRect {
     int x = 0;
     int y = 0;
@@ -16,14 +18,47 @@ struct PictureRect {
     int height = 0;
 };
 
+// The largest rectangle of the 4:3 shape of a PC monitor that fits, centred,
+// so the 320x200 pixels are each 1.2 times as tall as wide.
 PictureRect pictureRect(int windowWidth, int windowHeight);
 
-// Scales the 320x200 indexed pixels into a 32-bit target by nearest
-// neighbour, so every target pixel is exactly one screen pixel's colour and
-// edges stay sharp at any size. colours holds the target's pixel value of
-// each index; pitch is the target's row length in pixels.
-void scalePicture(std::span<const std::uint8_t> pixels,
-                  const std::array<std::uint32_t, 256>& colours, std::uint32_t* target, int pitch,
-                  const PictureRect& rect);
+// The window's picture as a pure function of the screen's pixels and the
+// window's size: which screen line each window line shows, worked out once
+// per size. A window line shows one screen line, or, for sharp scaling, the
+// even mix of two neighbouring ones.
+class PictureScaler {
+  public:
+    PictureScaler() = default;
+    PictureScaler(WindowScaling scaling, int windowWidth, int windowHeight);
+
+    const PictureRect& rect() const { return rect_; }
+
+    // Draws the picture into its rectangle of a 32-bit target whose rows are
+    // pitch pixels long, leaving the rest of the target as it is. colours
+    // holds the target's pixel value of each index, 8 bits a channel in any
+    // order (blended lines mix each byte).
+    void scale(std::span<const std::uint8_t> pixels, const std::array<std::uint32_t, 256>& colours,
+               std::uint32_t* target, int pitch) const;
+
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+    // The screen pixel shown at a window pixel; nothing outside the picture.
+    std::optional<Point> screenPoint(int windowX, int windowY) const;
+
+  private:
+    // One window line: the screen line it shows, or with blend the even mix
+    // of that line and the next.
+    struct Line {
+        int source = 0;
+        bool blend = false;
+    };
+    static std::vector<Line> lines(WindowScaling scaling, int sourceCount, int targetCount);
+
+    PictureRect rect_;
+    std::vector<Line> columns_;
+    std::vector<Line> rows_;
+};
 
 }  // namespace skel

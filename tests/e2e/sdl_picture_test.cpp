@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "screen.h"
@@ -17,6 +20,13 @@ struct RectCase {
     PictureRect want;
 };
 
+void expectRect(const PictureRect& got, const RectCase& c) {
+    EXPECT_EQ(got.x, c.want.x) << c.name;
+    EXPECT_EQ(got.y, c.want.y) << c.name;
+    EXPECT_EQ(got.width, c.want.width) << c.name;
+    EXPECT_EQ(got.height, c.want.height) << c.name;
+}
+
 TEST(SdlPicture, PictureIsTheLargestCentredFourByThree) {
     const RectCase cases[] = {
         {"window of scale 2", 640, 480, {0, 0, 640, 480}},
@@ -28,60 +38,102 @@ TEST(SdlPicture, PictureIsTheLargestCentredFourByThree) {
         {"minimised", 0, 0, {0, 0, 0, 0}},
     };
     for (const RectCase& c : cases) {
-        PictureRect got = pictureRect(c.windowWidth, c.windowHeight);
-        EXPECT_EQ(got.x, c.want.x) << c.name;
-        EXPECT_EQ(got.y, c.want.y) << c.name;
-        EXPECT_EQ(got.width, c.want.width) << c.name;
-        EXPECT_EQ(got.height, c.want.height) << c.name;
+        for (WindowScaling scaling : {WindowScaling::Sharp, WindowScaling::Nearest}) {
+            expectRect(PictureScaler(scaling, c.windowWidth, c.windowHeight).rect(), c);
+        }
     }
 }
 
-// Scales a screen whose pixel (x, y) has the index pattern(x, y), through a
-// palette that keeps the index as the colour, into a target framed by a
-// border of kBorder pixels set to a value no index maps to.
+TEST(SdlPicture, SquarePixelsAreWholeBlocksCentred) {
+    const RectCase cases[] = {
+        {"5:4 screen", 1280, 1024, {0, 112, 1280, 800}},
+        {"wide screen", 1920, 1080, {160, 40, 1600, 1000}},
+        {"smallest window", 320, 240, {0, 20, 320, 200}},
+        {"just below a block", 959, 720, {159, 160, 640, 400}},
+        {"smaller than the screen", 160, 120, {0, 10, 160, 100}},
+    };
+    for (const RectCase& c : cases) {
+        expectRect(PictureScaler(WindowScaling::Square, c.windowWidth, c.windowHeight).rect(), c);
+    }
+}
+
+// Scales a screen whose pixel (x, y) has the index pattern(x, y) into a
+// target framed by a border of pixels set to a value no index maps to. Every
+// index has its own colour, of even bytes only, so the even mix of two
+// neighbours (which has an odd byte) differs from every colour.
 class ScaledPicture : public ::testing::Test {
   protected:
     static constexpr std::uint32_t kBorder = 0xDEADBEEF;
+    static constexpr int kMargin = 3;
+
+    static std::uint32_t colourOf(int index) {
+        return static_cast<std::uint32_t>((index % 128) * 2 + (index / 128 % 2) * 2 * 256);
+    }
+    static std::uint32_t mixOf(int a, int b) {
+        return ((colourOf(a) ^ colourOf(b)) & 0xFEFEFEFEu) / 2 + (colourOf(a) & colourOf(b));
+    }
 
     template <typename Pattern>
-    void scale(int width, int height, Pattern pattern) {
-        rect_ = PictureRect{3, 2, width, height};
-        pitch_ = width + 7;
-        target_.assign(static_cast<std::size_t>(pitch_ * (height + 5)), kBorder);
+    void scale(WindowScaling scaling, int windowWidth, int windowHeight, Pattern pattern) {
+        scaler_ = PictureScaler(scaling, windowWidth, windowHeight);
+        pitch_ = windowWidth + 2 * kMargin;
+        target_.assign(static_cast<std::size_t>(pitch_ * (windowHeight + 2 * kMargin)), kBorder);
         std::vector<std::uint8_t> pixels(Screen::kWidth * Screen::kHeight);
         for (int y = 0; y < Screen::kHeight; ++y) {
             for (int x = 0; x < Screen::kWidth; ++x) {
                 pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] =
-                    static_cast<std::uint8_t>(pattern(x, y));
+                    static_cast<std::uint8_t>(pattern(x, y) % 256);
             }
         }
         std::array<std::uint32_t, 256> colours{};
-        std::iota(colours.begin(), colours.end(), 0u);
-        scalePicture(pixels, colours, target_.data(), pitch_, rect_);
+        for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = colourOf(i);
+        scaler_.scale(pixels, colours, target_.data() + kMargin * pitch_ + kMargin, pitch_);
     }
 
+    // The target pixel at a point of the picture rectangle.
     std::uint32_t at(int x, int y) const {
-        return target_[static_cast<std::size_t>((rect_.y + y) * pitch_ + rect_.x + x)];
+        const PictureRect& rect = scaler_.rect();
+        return target_[static_cast<std::size_t>((kMargin + rect.y + y) * pitch_ + kMargin + rect.x +
+                                                x)];
     }
 
-    // Lengths of the runs of equal values along the picture's first row or
-    // first column.
-    std::vector<int> runs(bool alongRow) const {
-        std::vector<int> lengths;
-        int length = alongRow ? rect_.width : rect_.height;
+    // Along the first row (or column) of a picture of a pattern that numbers
+    // the screen's columns (or rows): how many target lines show each screen
+    // line alone, and how many lines after it show the mix with the next.
+    struct Bands {
+        std::vector<int> pure;
+        std::vector<int> blendedAfter;
+        std::string fault;
+    };
+    Bands bands(bool alongRow) const {
+        int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
+        Bands result;
+        result.pure.assign(static_cast<std::size_t>(sourceCount), 0);
+        result.blendedAfter.assign(static_cast<std::size_t>(sourceCount), 0);
+        const PictureRect& rect = scaler_.rect();
+        int length = alongRow ? rect.width : rect.height;
+        int current = 0;
         for (int i = 0; i < length; ++i) {
             std::uint32_t value = alongRow ? at(i, 0) : at(0, i);
-            std::uint32_t before = i == 0 ? kBorder : (alongRow ? at(i - 1, 0) : at(0, i - 1));
-            if (value == before) {
-                ++lengths.back();
+            if (value != colourOf(current) && current + 1 < sourceCount &&
+                value == colourOf(current + 1)) {
+                ++current;
+            }
+            if (value == colourOf(current)) {
+                ++result.pure[static_cast<std::size_t>(current)];
+            } else if (current + 1 < sourceCount && value == mixOf(current, current + 1)) {
+                ++result.blendedAfter[static_cast<std::size_t>(current)];
             } else {
-                lengths.push_back(1);
+                result.fault = "line " + std::to_string(i) + " shows neither screen line " +
+                               std::to_string(current) + ", the next, nor their mix";
+                return result;
             }
         }
-        return lengths;
+        if (current != sourceCount - 1) result.fault = "not every screen line is shown";
+        return result;
     }
 
-    PictureRect rect_;
+    PictureScaler scaler_;
     int pitch_ = 0;
     std::vector<std::uint32_t> target_;
 };
@@ -93,69 +145,125 @@ struct SizeCase {
 };
 
 const SizeCase kSizes[] = {
-    {"scale 2", 640, 480},
-    {"scale 3", 960, 720},
-    {"5:4 full screen", 1280, 960},
-    {"odd size", 666, 500},
-    {"smaller than the screen", 200, 150},
+    {"scale 1", 320, 240},   {"scale 2", 640, 480},           {"scale 3", 960, 720},
+    {"1024x768", 1024, 768}, {"5:4 full screen", 1280, 1024}, {"1920x1080", 1920, 1080},
+    {"odd size", 800, 500},  {"3840x2160", 3840, 2160},
 };
 
-// Every screen column and row becomes a band of whole target pixels, in
-// order, all bands as even as the size allows: sharp pixels, no column or
-// row lost or shown twice.
-TEST_F(ScaledPicture, ColumnsAndRowsBecomeEvenBands) {
+// Sharp: every screen column and row becomes a block of the same whole number
+// of target lines, the largest that fits; the lines left over stand one at
+// most between two neighbours, each the even mix of the two; the picture is
+// 4:3 within a pixel.
+TEST_F(ScaledPicture, SharpGivesEqualBlocksWithSingleBlendedLines) {
     for (const SizeCase& c : kSizes) {
-        if (c.width < Screen::kWidth) continue;
-        scale(c.width, c.height, [](int x, int) { return x % 256; });
-        std::vector<int> columns = runs(true);
-        ASSERT_EQ(columns.size(), std::size_t{Screen::kWidth}) << c.name;
-        for (std::size_t x = 0; x < columns.size(); ++x) {
-            EXPECT_GE(columns[x], c.width / Screen::kWidth) << c.name << ", column " << x;
-            EXPECT_LE(columns[x], (c.width + Screen::kWidth - 1) / Screen::kWidth)
-                << c.name << ", column " << x;
-            EXPECT_EQ(at(std::accumulate(columns.begin(), columns.begin() + x, 0), 0), x % 256)
-                << c.name << ", column " << x;
+        for (bool alongRow : {true, false}) {
+            int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
+            scale(WindowScaling::Sharp, c.width, c.height,
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
+            std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
+            ASSERT_EQ(got.fault, "") << where;
+            const PictureRect& rect = scaler_.rect();
+            int block = (alongRow ? rect.width : rect.height) / sourceCount;
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
+                EXPECT_EQ(got.pure[i], block) << where << ", line " << i;
+                EXPECT_LE(got.blendedAfter[i], 1) << where << ", after line " << i;
+            }
         }
-        scale(c.width, c.height, [](int, int y) { return y; });
-        std::vector<int> rows = runs(false);
-        ASSERT_EQ(rows.size(), std::size_t{Screen::kHeight}) << c.name;
-        for (std::size_t y = 0; y < rows.size(); ++y) {
-            EXPECT_GE(rows[y], c.height / Screen::kHeight) << c.name << ", row " << y;
-            EXPECT_LE(rows[y], (c.height + Screen::kHeight - 1) / Screen::kHeight)
-                << c.name << ", row " << y;
-        }
+        const PictureRect& rect = scaler_.rect();
+        EXPECT_LE(std::abs(rect.width * 3 - rect.height * 4), 4) << c.name;
     }
 }
 
-// Sampling the middle of each screen pixel's place gives the screen back, at
-// any size, which is how the window tests read the window.
-TEST_F(ScaledPicture, MiddleOfEachPixelShowsThatPixel) {
-    auto pattern = [](int x, int y) { return (x * 7 + y * 13) % 256; };
+// Square: equal whole blocks in both directions, no blended lines, the same
+// block across and down.
+TEST_F(ScaledPicture, SquareGivesEqualSquareBlocks) {
     for (const SizeCase& c : kSizes) {
-        if (c.width < Screen::kWidth || c.height < Screen::kHeight) continue;
-        scale(c.width, c.height, pattern);
-        for (int y = 0; y < Screen::kHeight; ++y) {
-            for (int x = 0; x < Screen::kWidth; ++x) {
-                int targetX = (2 * x + 1) * c.width / (2 * Screen::kWidth);
-                int targetY = (2 * y + 1) * c.height / (2 * Screen::kHeight);
-                ASSERT_EQ(at(targetX, targetY), static_cast<std::uint32_t>(pattern(x, y)))
-                    << c.name << ", pixel " << x << "," << y;
+        for (bool alongRow : {true, false}) {
+            scale(WindowScaling::Square, c.width, c.height,
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
+            std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
+            ASSERT_EQ(got.fault, "") << where;
+            int block = scaler_.rect().width / Screen::kWidth;
+            EXPECT_EQ(scaler_.rect().height, block * Screen::kHeight) << where;
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
+                EXPECT_EQ(got.pure[i], block) << where << ", line " << i;
+                EXPECT_EQ(got.blendedAfter[i], 0) << where << ", after line " << i;
             }
         }
     }
 }
 
-TEST_F(ScaledPicture, NothingOutsideThePictureIsWritten) {
+// Nearest: no blended lines; each screen line becomes a band whose size
+// differs from the others' by one line at most.
+TEST_F(ScaledPicture, NearestGivesBandsOfTwoSizesAtMost) {
     for (const SizeCase& c : kSizes) {
-        scale(c.width, c.height, [](int x, int y) { return (x + y) % 256; });
-        int rows = static_cast<int>(target_.size()) / pitch_;
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < pitch_; ++x) {
-                bool inside = x >= rect_.x && x < rect_.x + rect_.width && y >= rect_.y &&
-                              y < rect_.y + rect_.height;
-                if (inside) continue;
-                ASSERT_EQ(target_[static_cast<std::size_t>(y * pitch_ + x)], kBorder)
-                    << c.name << ", target pixel " << x << "," << y;
+        for (bool alongRow : {true, false}) {
+            int sourceCount = alongRow ? Screen::kWidth : Screen::kHeight;
+            scale(WindowScaling::Nearest, c.width, c.height,
+                  [&](int x, int y) { return alongRow ? x : y; });
+            Bands got = bands(alongRow);
+            std::string where = std::string(c.name) + (alongRow ? ", columns" : ", rows");
+            ASSERT_EQ(got.fault, "") << where;
+            int length = alongRow ? scaler_.rect().width : scaler_.rect().height;
+            for (std::size_t i = 0; i < got.pure.size(); ++i) {
+                EXPECT_GE(got.pure[i], length / sourceCount) << where << ", line " << i;
+                EXPECT_LE(got.pure[i], (length + sourceCount - 1) / sourceCount)
+                    << where << ", line " << i;
+                EXPECT_EQ(got.blendedAfter[i], 0) << where << ", after line " << i;
+            }
+        }
+    }
+}
+
+// Sampling the middle of each screen pixel's place gives the screen back in
+// every scaling, which is how the window tests read the window; the window
+// point maps back to the same screen pixel.
+TEST_F(ScaledPicture, MiddleOfEachPixelShowsThatPixel) {
+    auto pattern = [](int x, int y) { return (x * 7 + y * 13) % 256; };
+    for (WindowScaling scaling :
+         {WindowScaling::Sharp, WindowScaling::Nearest, WindowScaling::Square}) {
+        for (const SizeCase& c : kSizes) {
+            if (c.width < 640) continue;
+            scale(scaling, c.width, c.height, pattern);
+            const PictureRect& rect = scaler_.rect();
+            for (int y = 0; y < Screen::kHeight; ++y) {
+                for (int x = 0; x < Screen::kWidth; ++x) {
+                    int targetX = (2 * x + 1) * rect.width / (2 * Screen::kWidth);
+                    int targetY = (2 * y + 1) * rect.height / (2 * Screen::kHeight);
+                    ASSERT_EQ(at(targetX, targetY), colourOf(pattern(x, y)))
+                        << c.name << ", pixel " << x << "," << y;
+                    auto back = scaler_.screenPoint(rect.x + targetX, rect.y + targetY);
+                    ASSERT_TRUE(back.has_value()) << c.name;
+                    ASSERT_EQ(back->x, x) << c.name;
+                    ASSERT_EQ(back->y, y) << c.name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ScaledPicture, NothingOutsideThePictureIsWrittenOrPointedAt) {
+    for (WindowScaling scaling :
+         {WindowScaling::Sharp, WindowScaling::Nearest, WindowScaling::Square}) {
+        for (const SizeCase& c : kSizes) {
+            if (c.width > 1920) continue;
+            scale(scaling, c.width, c.height, [](int x, int y) { return (x + y) % 256; });
+            const PictureRect& rect = scaler_.rect();
+            int rows = static_cast<int>(target_.size()) / pitch_;
+            for (int y = 0; y < rows; ++y) {
+                for (int x = 0; x < pitch_; ++x) {
+                    int windowX = x - kMargin;
+                    int windowY = y - kMargin;
+                    bool inside = windowX >= rect.x && windowX < rect.x + rect.width &&
+                                  windowY >= rect.y && windowY < rect.y + rect.height;
+                    ASSERT_EQ(scaler_.screenPoint(windowX, windowY).has_value(), inside)
+                        << c.name << ", window pixel " << windowX << "," << windowY;
+                    if (inside) continue;
+                    ASSERT_EQ(target_[static_cast<std::size_t>(y * pitch_ + x)], kBorder)
+                        << c.name << ", target pixel " << windowX << "," << windowY;
+                }
             }
         }
     }

@@ -1,14 +1,15 @@
 # Full screen and window: the game starts full screen, F11 and Alt+Enter
 # switch, a resized window keeps the picture at 4:3 and centred between black
-# bars, and F12 saves the screen as a PNG in the pictures folder of the
-# desktop, saying so in the window title for a while. None of these keys
-# reaches the game: the rules page that waits for any key stays on its first
-# page.
+# bars, F12 saves the screen as a PNG in the pictures folder of the desktop,
+# saying so in the window title for a while, and a window fits the desktop.
+# None of these keys reaches the game: the rules page that waits for any key
+# stays on its first page.
 #
-#   window_modes_test.sh GAME CLOSE_WINDOW
+#   window_modes_test.sh GAME CLOSE_WINDOW SCALE_SCREENSHOT
 
 GAME=$1
 CLOSE_WINDOW=$2
+SCALE_SCREENSHOT=$(realpath "$3")
 source "$(dirname "$0")/x_session.sh"
 
 # all_black FILE CROP: true when the cropped area holds black pixels only.
@@ -81,6 +82,28 @@ wait_for_picture "$WORK/expected.png" 666x500+67+0
 all_black "$WORK/capture.png" 67x500+0+0 || fail "the left bar is not black"
 all_black "$WORK/capture.png" 67x500+733+0 || fail "the right bar is not black"
 
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+
+# A window never opens larger than the desktop: --scale 16 gives the largest
+# scale that fits the 1280x1024 screen, 4. Nor can it be made smaller than
+# 320x240.
+start_game --window --scale 16 --keys 1
+[ "$(window_size)" = "1280x960" ] || fail "--scale 16 opened a $(window_size) window"
+xdotool windowsize "$GAME_WINDOW" 100 100
+sleep 0.5
+[ "$(window_size)" = "320x240" ] || fail "the window was shrunk to $(window_size)"
+# At this size rows are one line with a blended line between most: compare
+# with the screenshot scaled as the window scales it.
+"$SCALE_SCREENSHOT" "$WORK/expected.png" 320 240 sharp "$WORK/small.png" || fail "cannot scale"
+differing=""
+for _ in $(seq 25); do
+    import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null &&
+        differing=$(pixel_difference "$WORK/small.png" "$WORK/capture.png")
+    [ "$differing" = "0" ] && break
+    sleep 0.2
+done
+[ "$differing" = "0" ] || fail "the 320x240 window does not show the picture: $differing pixels differ"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
 echo "PASS"

@@ -43,10 +43,11 @@ require() {
 }
 require Xvfb xdotool import convert compare identify xprop
 
-# Starts Xvfb on a display number it picks itself, and waits until it takes
-# connections.
+# start_x [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on a display
+# number it picks itself, and waits until it takes connections.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    rm -f "$WORK/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     for _ in $(seq 200); do
         [ -s "$WORK/display" ] && break
@@ -56,7 +57,15 @@ start_x() {
     export DISPLAY=":$(head -n 1 "$WORK/display")"
 }
 
-# Full screen needs a window manager that understands it.
+# Ends the game (if any) and the X server, so another can start.
+stop_x() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
+    GAME_PID=""
+    kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
+
+# A window manager that understands full screen and places windows.
 start_window_manager() {
     require openbox
     openbox --sm-disable >"$WORK/wm.log" 2>&1 &

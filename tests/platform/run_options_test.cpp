@@ -49,11 +49,9 @@ TEST(RunOptions, ShortFormsOfHelpAndVersion) {
 // Every option line of the help names options the parser takes, with a value
 // where the line shows one, so the help cannot drift from what is accepted.
 TEST(RunOptions, EveryHelpLineNamesAnAcceptedOption) {
-    const std::map<std::string, std::string> samples = {{"N", "2"},
-                                                        {"SCRIPT", "d"},
-                                                        {"FILE", "/dev/null"},
-                                                        {"DIR", "dir"},
-                                                        {"HH:MM:SS", "12:00:00"}};
+    const std::map<std::string, std::string> samples = {
+        {"N", "2"},     {"SCRIPT", "d"},          {"FILE", "/dev/null"},
+        {"DIR", "dir"}, {"HH:MM:SS", "12:00:00"}, {"MODE", "sharp"}};
     std::istringstream help(usageText());
     std::string line;
     std::vector<std::string> named;
@@ -99,6 +97,8 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
              {"zero scale", {"--scale", "0"}, "--scale"},
              {"scale past int", {"--scale", "99999999999"}, "99999999999"},
              {"empty scale", {"--scale", ""}, "--scale"},
+             {"unknown scaling", {"--scaling", "smooth"}, "smooth"},
+             {"scaling without its value", {"--scaling"}, "--scaling"},
              {"bad key", {"--keys", "Foo"}, "Foo"},
              {"two scripts", {"--keys", "d", "--keys", "e"}, "--keys"},
              {"missing key file", {"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
@@ -107,6 +107,24 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
         EXPECT_FALSE(parseRunOptions(c.args, error)) << c.name;
         EXPECT_NE(error.find(c.mention), std::string::npos) << c.name << ": " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(RunOptions, ScalingIsSharpUnlessChosen) {
+    struct Case {
+        std::vector<std::string> args;
+        WindowScaling want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{}, WindowScaling::Sharp},
+             {{"--scaling", "sharp"}, WindowScaling::Sharp},
+             {{"--scaling", "nearest"}, WindowScaling::Nearest},
+             {{"--window", "--scaling", "square"}, WindowScaling::Square},
+         }) {
+        std::string error;
+        auto options = parseRunOptions(c.args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->scaling, c.want) << (c.args.empty() ? "default" : c.args.back());
     }
 }
 

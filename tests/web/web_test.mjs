@@ -268,6 +268,39 @@ try {
     return problems;
   });
 
+  await check("taps and clicks on the picture are the keys a player would type", async () => {
+    const problems = [];
+    // Points of the 320 x 200 screen: the menu's choice 2, the hand's
+    // seventh card (an eight at 12:00:00), the suit box, a blank of the table.
+    const kChoice2 = [100, 84], kSeventhCard = [105, 40], kSuitBox = [150, 150];
+    const kTable = [60, 100];
+    for (const [label, contextOptions, tap] of [
+             ["touch", {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: true},
+              (page, x, y) => page.touchscreen.tap(x, y)],
+             ["mouse", {viewport: {width: 1024, height: 768}},
+              (page, x, y) => page.mouse.click(x, y)]]) {
+      const pointerContext = await browser.newContext(contextOptions);
+      await pointerContext.addInitScript(recorder);
+      const page = await pointerContext.newPage();
+      await page.goto(address(base, {time: kTime}));
+      await page.waitForFunction(() => window.__run.presents > 0);
+      const box = await page.locator("#screen").boundingBox();
+      const at = async ([x, y]) => tap(page, box.x + ((x + 0.5) * box.width) / 320,
+                                       box.y + ((y + 0.5) * box.height) / 200);
+      const steps = [[kChoice2, ["2"]], [kSeventhCard, ["Left+Enter"]], [kSuitBox, ["Right"]],
+                     [kTable, ["Enter"]]];
+      const typed = [];
+      for (const [point, bursts] of steps) {
+        await at(point);
+        typed.push(...bursts);
+        problems.push(await settlesOn(page, nativeScreenshot(kTime, typed),
+                                      `${label} at (${point}) as ${typed.join(" ")}`));
+      }
+      await pointerContext.close();
+    }
+    return problems;
+  });
+
   await check("the on-screen keys are hidden for a mouse; the picture fits", async () => {
     const page = await context.newPage();
     await page.goto(base);
