@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
-#include "narration.h"
-#include "pointer_keys.h"
-#include "rules_help.h"
+#include "run_game.h"
 #include "run_options.h"
-#include "shell_hooks.h"
-#include "startup.h"
 #include "web_backend.h"
 
 int main(int argc, char** argv) {
@@ -37,15 +32,5 @@ int main(int argc, char** argv) {
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     skel::machine().setObserver(pageReport.get());
-    skel::installNarration();
-    skel::installPointerKeys();
-
-    skel::installShellHooks(skel::ShellHooks{
-        .toggleSound = skel::toggleSound,
-        .setDelay = skel::setDelay,
-        .confirmQuit = skel::confirmQuit,
-        .showHelp = skel::showHelp,
-    });
-    skel::startUp();
-    skel::mainMenu();
+    skel::runGame();
 }
