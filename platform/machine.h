@@ -68,10 +68,15 @@ class Machine : private KeySink {
     double randomUnit();
     const std::string& dataDir() const { return options_.dataDir; }
 
-    // Writes every output file of the run (observer first), once.
-    void finishOutputs();
-    // Writes the outputs and ends the process with the exit code.
+    // Writes every output file of the run (observer first), once. Returns
+    // false when an output of the run could not be written.
+    bool finishOutputs();
+    // Writes the outputs and ends the process with the exit code, or with 1
+    // when an output was lost.
     [[noreturn]] void endRun(int exitCode);
+    // An output of the run could not be written: says so (the first time
+    // only) and makes the run end with exit 1.
+    void outputFailed(const std::string& path, const std::string& reason);
 
     // Presents the screen if anything changed since it was last shown.
     void presentIfChanged();
@@ -80,6 +85,7 @@ class Machine : private KeySink {
     void keyTyped(const std::string& keyText) override;
     void pointerPressed(const PointerEvent& event) override;
     [[noreturn]] void quitRequested() override;
+    void endIfStopSignal();
 
     std::unique_ptr<Backend> backend_;
     Options options_;
@@ -94,6 +100,7 @@ class Machine : private KeySink {
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;
     bool finished_ = false;
+    bool outputLost_ = false;
 };
 
 // The one machine of the run.

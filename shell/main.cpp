@@ -14,10 +14,12 @@
 #include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "output_file.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
 #include "startup.h"
+#include "stop_signals.h"
 #include "trace.h"
 
 #ifdef SKEL_HAVE_SDL
@@ -46,8 +48,14 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
+    // With the display gone only the files can still be written.
+    auto writeOutputs = [] {
+        if (skel::hasMachine()) skel::machine().finishOutputs();
+    };
     auto backend = skel::makeSdlBackend(
-        skel::WindowOptions{.fullScreen = !options.window, .scale = options.scale}, error);
+        skel::WindowOptions{
+            .fullScreen = !options.window, .scale = options.scale, .onLostDisplay = writeOutputs},
+        error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
         std::exit(1);
@@ -79,10 +87,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    skel::installStopSignals();
     static skel::TraceWriter trace;
     bool tracing = !options->traceFile.empty();
     if (tracing && !trace.open(options->traceFile, error)) {
-        std::cerr << "skelvandrium: cannot write " << options->traceFile << ": " << error << "\n";
+        std::cerr << "skelvandrium: cannot write "
+                  << skel::printable(skel::outputName(options->traceFile)) << ": " << error << "\n";
         return 1;
     }
 

@@ -10,6 +10,9 @@ namespace skel {
 struct WindowOptions {
     bool fullScreen = true;
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
+    // Called when the display has gone, just before the run ends with exit
+    // 1; it must not touch the display.
+    void (*onLostDisplay)() = nullptr;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

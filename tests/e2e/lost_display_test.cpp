@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -182,8 +183,12 @@ TEST_F(LostDisplay, GameEndsWithinASecondEveryTime) {
     int tries = triesPerCase();
     for (const Case& c : cases) {
         std::mt19937 random(20261221);
+        double slowestMs = 0;
+        double mostCpuMs = 0;
         for (int attempt = 0; attempt < tries; ++attempt) {
             Outcome seen = runTry(c, attempt, random);
+            slowestMs = std::max(slowestMs, seen.waitedMs);
+            mostCpuMs = std::max(mostCpuMs, seen.cpuMs);
             std::string where = std::string(c.name) + ", try " + std::to_string(attempt + 1);
             ASSERT_TRUE(seen.ended)
                 << where << ": still running a second after the server went, " << seen.cpuMs
@@ -204,6 +209,8 @@ TEST_F(LostDisplay, GameEndsWithinASecondEveryTime) {
                 << where;
             if (HasFailure()) return;
         }
+        std::cout << c.name << ": " << tries << " tries, gone after at most " << slowestMs
+                  << " ms, at most " << mostCpuMs << " ms of processor time\n";
     }
 }
 
