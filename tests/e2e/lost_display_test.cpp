@@ -68,8 +68,7 @@ class LostDisplay : public ::testing::Test {
     }
 
     void TearDown() override {
-        testing::killChild(game_);
-        testing::killChild(server_);
+        endTry();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
@@ -88,64 +87,80 @@ class LostDisplay : public ::testing::Test {
         return started ? ":" + number.substr(0, number.find('\n')) : "";
     }
 
-    Outcome runTry(const Case& c, int attempt, std::mt19937& random) {
-        Outcome outcome;
+    // A server, and the game in a window on it with the keys typed first,
+    // shown at least once. Fills in what went wrong when it does not start.
+    bool launch(const char* keys, Outcome& outcome) {
         std::string display = startServer();
         if (display.empty()) {
             outcome.err = "Xvfb did not start";
-            return outcome;
+            return false;
         }
         int err[2] = {-1, -1};
-        if (pipe2(err, O_CLOEXEC) != 0) return outcome;
-        std::vector<std::string> argv = {
-            SKEL_GAME_BINARY, "--window",      "--scale",      "1", "--time", "12:00:00", "--trace",
-            dir_ / "trace",   "--screen-text", dir_ / "screen"};
-        if (*c.keys != '\0') argv.insert(argv.end(), {"--keys", c.keys});
-        game_ = testing::spawnChild(
-            {.argv = argv,
-             .env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy"},
-             .stderrFd = err[1]});
+        if (pipe2(err, O_CLOEXEC) != 0) return false;
+        testing::SpawnRequest game;
+        game.argv = {SKEL_GAME_BINARY, "--window",     "--scale", "1",
+                     "--time",         "12:00:00",     "--trace", dir_ / "trace",
+                     "--screen-text",  dir_ / "screen"};
+        if (*keys != '\0') game.argv.insert(game.argv.end(), {"--keys", keys});
+        game.env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy"};
+        game.stderrFd = err[1];
+        game_ = testing::spawnChild(game);
         close(err[1]);
-        if (!testing::readUntil(err[0], outcome.err, "frame-log present", 20000)) {
-            close(err[0]);
-            return outcome;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(
-            std::uniform_int_distribution<int>(c.fromMs, c.toMs)(random)));
+        errFd_ = err[0];
+        return testing::readUntil(errFd_, outcome.err, "frame-log present", 20000);
+    }
 
-        double cpuBeforeMs = testing::cpuMsOf(game_);
-        // Alternately a crash and an orderly shutdown of the server.
-        int serverSignal = attempt % 2 == 0 ? SIGKILL : SIGTERM;
-        bool signalFirst = c.stopSignalToo && random() % 2 == 0;
-        if (signalFirst) kill(game_, SIGTERM);
-        kill(server_, serverSignal);
-        if (c.stopSignalToo && !signalFirst) kill(game_, SIGTERM);
-
+    // Waits a second for the game to end after something was done to it at
+    // cpuBeforeMs of its processor time.
+    void awaitEnd(Outcome& outcome, double cpuBeforeMs) {
         auto end = testing::waitForChild(game_, 1000);
         if (end) {
-            game_ = -1;
             outcome.ended = true;
             outcome.status = end->status;
             outcome.waitedMs = end->waitedMs;
             outcome.cpuMs = end->totalCpuMs - cpuBeforeMs;
-            testing::readRest(err[0], outcome.err);
+            testing::readRest(errFd_, outcome.err);
         } else {
-            double cpuThenMs = testing::cpuMsOf(game_);
-            outcome.cpuMs = cpuThenMs - cpuBeforeMs;
+            outcome.cpuMs = testing::cpuMsOf(game_) - cpuBeforeMs;
             testing::killChild(game_);
-            game_ = -1;
         }
-        close(err[0]);
-        testing::killChild(server_);
-        server_ = -1;
+        game_ = -1;
         outcome.trace = testing::readWhole(dir_ / "trace");
         outcome.screenText = testing::readWhole(dir_ / "screen");
+    }
+
+    // Ends what is left of a try: the server, and the game's standard error.
+    void endTry() {
+        testing::killChild(game_);
+        game_ = -1;
+        testing::killChild(server_);
+        server_ = -1;
+        if (errFd_ >= 0) close(errFd_);
+        errFd_ = -1;
+    }
+
+    Outcome runTry(const Case& c, int attempt, std::mt19937& random) {
+        Outcome outcome;
+        if (launch(c.keys, outcome)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                std::uniform_int_distribution<int>(c.fromMs, c.toMs)(random)));
+            double cpuBeforeMs = testing::cpuMsOf(game_);
+            // Alternately a crash and an orderly shutdown of the server.
+            int serverSignal = attempt % 2 == 0 ? SIGKILL : SIGTERM;
+            bool signalFirst = c.stopSignalToo && random() % 2 == 0;
+            if (signalFirst) kill(game_, SIGTERM);
+            kill(server_, serverSignal);
+            if (c.stopSignalToo && !signalFirst) kill(game_, SIGTERM);
+            awaitEnd(outcome, cpuBeforeMs);
+        }
+        endTry();
         return outcome;
     }
 
     fs::path dir_;
     pid_t server_ = -1;
     pid_t game_ = -1;
+    int errFd_ = -1;
 };
 
 // Standard error without the frame log the test asked for.
@@ -211,6 +226,28 @@ TEST_F(LostDisplay, GameEndsWithinASecondEveryTime) {
         }
         std::cout << c.name << ": " << tries << " tries, gone after at most " << slowestMs
                   << " ms, at most " << mostCpuMs << " ms of processor time\n";
+    }
+}
+
+// With the display still there, a stop signal is an ordinary end of a
+// window game: exit 0, nothing said, the outputs written.
+TEST_F(LostDisplay, StopSignalsEndAWindowGameNormally) {
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        Outcome seen;
+        if (launch("2 d", seen)) {
+            std::this_thread::sleep_for(200ms);
+            double cpuBeforeMs = testing::cpuMsOf(game_);
+            kill(game_, signo);
+            awaitEnd(seen, cpuBeforeMs);
+        }
+        endTry();
+        ASSERT_TRUE(seen.ended) << "signal " << signo << ": " << messagesOf(seen.err);
+        EXPECT_TRUE(WIFEXITED(seen.status) && WEXITSTATUS(seen.status) == 0)
+            << "signal " << signo << ": status " << seen.status;
+        EXPECT_EQ(messagesOf(seen.err), "") << "signal " << signo;
+        EXPECT_TRUE(endsWithWholeRecord(seen.trace)) << "signal " << signo;
+        EXPECT_EQ(std::count(seen.screenText.begin(), seen.screenText.end(), '\n'), 25)
+            << "signal " << signo;
     }
 }
 

@@ -37,6 +37,7 @@ struct SpawnRequest {
     int stdoutFd = -1;             // -1: /dev/null
     int stderrFd = -1;             // -1: /dev/null
     int fd3 = -1;                  // handed to the child as its descriptor 3 when given
+    std::string workDir;           // the child's current folder; empty: the test's
 };
 
 // The child's pid, or -1 when it cannot be started.
@@ -72,6 +73,9 @@ inline pid_t spawnChild(const SpawnRequest& request) {
         }
     }
     if (request.fd3 >= 0) posix_spawn_file_actions_adddup2(&actions, request.fd3, 3);
+    if (!request.workDir.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, request.workDir.c_str());
+    }
     pid_t pid = -1;
     int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
