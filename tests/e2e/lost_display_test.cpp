@@ -102,7 +102,11 @@ class LostDisplay : public ::testing::Test {
                      "--time",         "12:00:00",     "--trace", dir_ / "trace",
                      "--screen-text",  dir_ / "screen"};
         if (*keys != '\0') game.argv.insert(game.argv.end(), {"--keys", keys});
-        game.env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy"};
+        // Under the leak checker, what SDL and the X libraries keep till
+        // the end is known and not the game's.
+        game.env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy",
+                    "LSAN_OPTIONS=suppressions=" SKEL_SOURCE_DIR
+                    "/tests/e2e/sdl_lsan.supp:print_suppressions=0"};
         game.stderrFd = err[1];
         game_ = testing::spawnChild(game);
         close(err[1]);
