@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
+#include "output_file.h"
 #include "png_image.h"
+#include "stop_signals.h"
 
 namespace skel {
 namespace {
@@ -29,15 +30,13 @@ int realSecondOfDay() {
 bool writeScreenText(const std::string& path, const Screen& screen, std::string& error) {
     std::string text;
     for (const std::string& line : screen.asText()) text += line + "\n";
-    if (path == "-") {
-        std::cout << text << std::flush;
-        return static_cast<bool>(std::cout);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) error = std::strerror(errno);
-    return static_cast<bool>(out);
+    std::FILE* file = openOutput(path, error);
+    if (file == nullptr) return false;
+    bool written = writeOutput(file, text, error);
+    std::string closeError;
+    bool finished = finishOutput(file, closeError);
+    if (written && !finished) error = closeError;
+    return written && finished;
 }
 
 }  // namespace
@@ -114,8 +113,18 @@ std::vector<std::string> Machine::takeSaidLog() {
     return log;
 }
 
+// A stop signal ends the run at the next step, between two records of the
+// trace. A window closed by a signal is an ordinary end; a headless run cut
+// short says so in its exit code, so that a harness can tell it from a
+// finished script.
+void Machine::endIfStopSignal() {
+    int signo = stopSignalNumber();
+    if (signo != 0) endRun(backend_->isHeadless() ? 128 + signo : 0);
+}
+
 std::string Machine::pollKey() {
     backend_->pollInput(*this);
+    endIfStopSignal();
     expandPointerEvents();
     if (keyBuffer_.empty()) return "";
     return takeKey();
@@ -126,6 +135,7 @@ std::string Machine::pollKey() {
 // ends and a window hands over to the player's own keys.
 std::string Machine::waitKey() {
     for (;;) {
+        endIfStopSignal();
         expandPointerEvents();
         if (keyBuffer_.empty() && nextBurst_ < options_.script.size()) {
             const Burst& burst = options_.script[nextBurst_++];
@@ -146,12 +156,14 @@ std::string Machine::waitKey() {
 void Machine::pauseMs(double durationMs) {
     presentIfChanged();
     backend_->pause(*this, durationMs);
+    endIfStopSignal();
 }
 
 void Machine::playTone(int frequencyHz, int durationTicks) {
     toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
     presentIfChanged();
     backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / 18.2);
+    endIfStopSignal();
 }
 
 std::vector<ToneRecord> Machine::takeToneLog() {
@@ -193,29 +205,38 @@ void Machine::presentIfChanged() {
     backend_->present(screen_);
 }
 
-void Machine::finishOutputs() {
-    if (finished_) return;
+bool Machine::finishOutputs() {
+    if (finished_) return !outputLost_;
     finished_ = true;
     if (observer_ != nullptr) observer_->finishing();
     std::string error;
     if (!options_.screenTextFile.empty() &&
         !writeScreenText(options_.screenTextFile, screen_, error)) {
-        std::cerr << "skelvandrium: cannot write " << options_.screenTextFile << ": " << error
-                  << "\n";
-        std::exit(1);
+        outputFailed(options_.screenTextFile, error);
     }
     if (!options_.screenshotFile.empty() &&
         !writeIndexedPng(options_.screenshotFile, Screen::kWidth, Screen::kHeight, screen_.pixels(),
                          screen_.palette(), error)) {
-        std::cerr << "skelvandrium: cannot write " << options_.screenshotFile << ": " << error
-                  << "\n";
-        std::exit(1);
+        outputFailed(options_.screenshotFile, error);
     }
+    return !outputLost_;
+}
+
+void Machine::outputFailed(const std::string& path, const std::string& reason) {
+    if (!outputLost_) {
+        std::cerr << "skelvandrium: cannot write " << printable(outputName(path)) << ": " << reason
+                  << "\n";
+    }
+    outputLost_ = true;
 }
 
 void Machine::endRun(int exitCode) {
-    finishOutputs();
-    std::fflush(stdout);
+    if (!finishOutputs() && exitCode == 0) exitCode = 1;
+    std::string error;
+    if (!finishOutput(stdout, error) && exitCode == 0) {
+        outputFailed("-", error);
+        exitCode = 1;
+    }
     std::exit(exitCode);
 }
 

@@ -79,10 +79,15 @@ class Machine : private KeySink {
     double randomUnit();
     const std::string& dataDir() const { return options_.dataDir; }
 
-    // Writes every output file of the run (observer first), once.
-    void finishOutputs();
-    // Writes the outputs and ends the process with the exit code.
+    // Writes every output file of the run (observer first), once. Returns
+    // false when an output of the run could not be written.
+    bool finishOutputs();
+    // Writes the outputs and ends the process with the exit code, or with 1
+    // when an output was lost.
     [[noreturn]] void endRun(int exitCode);
+    // An output of the run could not be written: says so (the first time
+    // only) and makes the run end with exit 1.
+    void outputFailed(const std::string& path, const std::string& reason);
 
     // Presents the screen if anything changed since it was last shown.
     void presentIfChanged();
@@ -104,6 +109,7 @@ class Machine : private KeySink {
     [[noreturn]] void quitRequested() override;
     void describeRequested() override;
     std::vector<std::string> screenDescription() override;
+    void endIfStopSignal();
 
     std::unique_ptr<Backend> backend_;
     Options options_;
@@ -120,6 +126,7 @@ class Machine : private KeySink {
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;
     bool finished_ = false;
+    bool outputLost_ = false;
 };
 
 // The one machine of the run.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "machine.h"
+#include "output_file.h"
+#include "stop_signals.h"
 
 namespace skel {
 namespace {
@@ -24,6 +26,26 @@ Screen& screen() {
 [[noreturn]] void failFile(const std::string& path, const std::string& what) {
     std::cerr << "skelvandrium: " << path << ": " << what << "\n";
     machine().endRun(1);
+}
+
+std::vector<std::string> programFolders() {
+    std::string path;
+    if (const char* value = std::getenv("PATH")) {
+        path = value;
+    } else {
+        path.resize(confstr(_CS_PATH, nullptr, 0));
+        confstr(_CS_PATH, path.data(), path.size());
+        path.resize(std::strlen(path.c_str()));
+    }
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = path.find(':', start);
+        std::string folder = path.substr(start, end == std::string::npos ? end : end - start);
+        if (!folder.empty() && folder.front() == '/') folders.push_back(folder);
+        if (end == std::string::npos) return folders;
+        start = end + 1;
+    }
 }
 
 }  // namespace
@@ -143,14 +165,27 @@ void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destin
     std::copy_n(bytes.begin() + kHeaderSize, length, destination.begin());
 }
 
+// The host program is looked up only in the absolute folders of PATH: an
+// empty or relative entry would run whatever file of that name the current
+// folder holds. As with the shell's own search, a file that may not be run
+// does not end the search, but is the reason given if nothing else is found.
 void runProgram(const std::string& name) {
-    machine().finishOutputs();
+    if (!machine().finishOutputs()) machine().endRun(1);
     if (!machine().backend().handOver(name)) machine().endRun(0);
     std::fflush(stdout);
-    std::cout.flush();
+    restoreSignalsForChild();
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-    execvp(name.c_str(), argv);
-    std::cerr << "skelvandrium: cannot start " << name << ": " << std::strerror(errno) << "\n";
+    std::string failure;
+    for (const std::string& folder : programFolders()) {
+        std::string candidate = folder + "/" + name;
+        execv(candidate.c_str(), argv);
+        int error = errno;
+        if (error == ENOENT || error == ENOTDIR) continue;
+        if (failure.empty()) failure = candidate + ": " + std::strerror(error);
+        if (error != EACCES) break;
+    }
+    if (failure.empty()) failure = name + ": not found in any absolute folder of PATH";
+    std::cerr << "skelvandrium: cannot start " << printable(failure) << "\n";
     std::exit(1);
 }
 

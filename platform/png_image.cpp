@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "output_file.h"
+
 namespace skel {
 namespace {
 
@@ -30,17 +32,14 @@ bool encode(png_structp png, png_infop info, FILE* file, int width, int height,
 bool writeIndexedPng(const std::string& path, int width, int height,
                      std::span<const std::uint8_t> pixels, std::span<const std::uint32_t> palette,
                      std::string& error) {
-    bool toStdout = path == "-";
-    FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
+    FILE* file = openOutput(path, error);
+    if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        if (!toStdout) std::fclose(file);
+        std::string ignored;
+        finishOutput(file, ignored);
         error = "out of memory";
         return false;
     }
@@ -55,15 +54,14 @@ bool writeIndexedPng(const std::string& path, int width, int height,
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y * width));
     }
-    bool ok = encode(png, info, file, width, height, colours, rows);
+    errno = 0;
+    bool encoded = encode(png, info, file, width, height, colours, rows);
+    int encodeErrno = errno;
     png_destroy_write_struct(&png, &info);
-    if (toStdout) {
-        ok = std::fflush(stdout) == 0 && ok;
-    } else {
-        ok = std::fclose(file) == 0 && ok;
-    }
-    if (!ok) error = "write failed";
-    return ok;
+    bool finished = finishOutput(file, error);
+    if (!encoded && finished)
+        error = encodeErrno != 0 ? std::strerror(encodeErrno) : "write failed";
+    return encoded && finished;
 }
 
 }  // namespace skel

@@ -1,12 +1,73 @@
 #include "run_options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <span>
-#include <sstream>
+
+#include "output_file.h"
 
 namespace skel {
+namespace {
+
+// A key script this long is already about two million keys; anything larger
+// is a mistake (a disk image, a device), refused before it costs memory.
+constexpr std::size_t kMaxKeyFileBytes = 8u << 20;
+
+// The file's contents, or nothing with the reason. Opened without waiting (a
+// FIFO would block), and only a regular file is read, never past the limit.
+std::optional<std::string> readKeyFile(const std::string& path, std::string& why) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string contents;
+    if (fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        why = "a folder, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    } else {
+        char buffer[65536];
+        ssize_t got = 0;
+        while (contents.size() <= kMaxKeyFileBytes &&
+               (got = read(fd, buffer, sizeof buffer)) != 0) {
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            contents.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (why.empty() && contents.size() > kMaxKeyFileBytes) {
+            why = "larger than " + std::to_string(kMaxKeyFileBytes >> 20) + " MiB";
+        }
+    }
+    close(fd);
+    if (!why.empty()) return std::nullopt;
+    return contents;
+}
+
+}  // namespace
+
+std::optional<int> parseWholeNumber(std::string_view text, int lowest, int highest) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    int number = 0;
+    auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (fault != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (number < lowest || number > highest) return std::nullopt;
+    return number;
+}
 
 std::optional<int> parseTimeOfDay(const std::string& text) {
     if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
@@ -83,18 +144,25 @@ std::string usageText() {
     return text;
 }
 
-std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
-                                          std::string& error) {
+namespace {
+
+std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, std::string& error) {
     RunOptions options;
     bool haveScript = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // An empty key script is a script of no keys (show the first screen
+        // and end); every other empty value would name no file or number.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = "option " + arg + " needs a value";
                 return false;
             }
             out = args[++i];
+            if (out.empty() && arg != "--keys") {
+                error = "empty value for " + arg;
+                return false;
+            }
             return true;
         };
         std::string text;
@@ -110,14 +178,12 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             options.version = true;
         } else if (arg == "--scale") {
             if (!value(text)) return std::nullopt;
-            int scale = 0;
-            auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), scale);
-            if (fault != std::errc() || end != text.data() + text.size() || scale < 1 ||
-                scale > 16) {
+            std::optional<int> scale = parseWholeNumber(text, 1, 16);
+            if (!scale) {
                 error = "bad value for --scale: '" + text + "' (a whole number 1 to 16)";
                 return std::nullopt;
             }
-            options.scale = scale;
+            options.scale = *scale;
         } else if (arg == "--scaling") {
             if (!value(text)) return std::nullopt;
             if (text == "sharp") {
@@ -137,17 +203,15 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             }
             haveScript = true;
             if (!value(text)) return std::nullopt;
+            std::string why;
             if (arg == "--keys-file") {
-                std::ifstream in(text, std::ios::binary);
-                if (!in) {
-                    error = "cannot read key file '" + text + "'";
+                std::optional<std::string> contents = readKeyFile(text, why);
+                if (!contents) {
+                    error = "cannot read key file '" + text + "': " + why;
                     return std::nullopt;
                 }
-                std::ostringstream contents;
-                contents << in.rdbuf();
-                text = contents.str();
+                text = std::move(*contents);
             }
-            std::string why;
             auto script = parseKeyScript(text, why);
             if (!script) {
                 error = "bad key script for " + arg + ": " + why;
@@ -176,6 +240,19 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             return std::nullopt;
         }
     }
+    return options;
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
+    std::optional<RunOptions> options = parseArguments(args, error);
+    // Whatever the message quotes from the command line stays on its one
+    // line, and a screenful at most.
+    constexpr std::size_t kLongestMessage = 400;
+    if (!options) error = printable(error);
+    if (error.size() > kLongestMessage) error = error.substr(0, kLongestMessage) + "...";
     return options;
 }
 

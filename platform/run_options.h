@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "key_script.h"
@@ -27,9 +28,13 @@ struct RunOptions {
     bool version = false;
 };
 
-// Parses the command line. On an unknown option or a bad value returns
-// nothing with a one-line message in error.
+// Parses the command line. On an unknown option or a bad value (an empty
+// one included) returns nothing with a one-line message in error.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
+
+// A number written as decimal digits only (no blanks, no sign) within the
+// range, or nothing.
+std::optional<int> parseWholeNumber(std::string_view text, int lowest, int highest);
 
 // "HH:MM:SS" as a second of the day, or nothing.
 std::optional<int> parseTimeOfDay(const std::string& text);

@@ -13,8 +13,10 @@
 
 #include "headless_backend.h"
 #include "machine.h"
+#include "output_file.h"
 #include "run_game.h"
 #include "run_options.h"
+#include "stop_signals.h"
 #include "trace.h"
 
 #ifdef SKEL_HAVE_SDL
@@ -48,10 +50,15 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
+    // With the display gone only the files can still be written.
+    auto writeOutputs = [] {
+        if (skel::hasMachine()) skel::machine().finishOutputs();
+    };
     auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
                                                             .scale = options.scale,
                                                             .screenshotDir = options.screenshotDir,
-                                                            .scaling = options.scaling},
+                                                            .scaling = options.scaling,
+                                                            .onLostDisplay = writeOutputs},
                                         error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
@@ -96,10 +103,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    skel::installStopSignals();
     static skel::TraceWriter trace;
     bool tracing = !options->traceFile.empty();
     if (tracing && !trace.open(options->traceFile, error)) {
-        std::cerr << "skelvandrium: cannot write " << options->traceFile << ": " << error << "\n";
+        std::cerr << "skelvandrium: cannot write "
+                  << skel::printable(skel::outputName(options->traceFile)) << ": " << error << "\n";
         return 1;
     }
 

@@ -1,12 +1,11 @@
 #include "trace.h"
 
-#include <cerrno>
-#include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "game_state.h"
 #include "key_script.h"
+#include "output_file.h"
 
 namespace skel {
 namespace {
@@ -69,33 +68,39 @@ std::string traceRecord(long n, const std::optional<std::string>& burst) {
 }
 
 bool TraceWriter::open(const std::string& path, std::string& error) {
-    if (path == "-") {
-        file_ = stdout;
-        return true;
-    }
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    ownsFile_ = true;
-    return true;
+    file_ = openOutput(path, error);
+    path_ = path;
+    return file_ != nullptr;
 }
 
 TraceWriter::~TraceWriter() {
-    if (ownsFile_ && file_ != nullptr) std::fclose(file_);
+    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
 }
 
 void TraceWriter::burstTaken(const std::optional<std::string>& burst) {
     if (file_ == nullptr) return;
     std::string line = traceRecord(++records_, burst);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    std::string error;
+    if (!writeOutput(file_, line, error)) lost(error);
 }
 
 void TraceWriter::finishing() {
-    if (file_ != nullptr) std::fflush(file_);
+    if (file_ == nullptr) return;
+    std::string error;
+    bool finished = finishOutput(file_, error);
+    file_ = nullptr;
+    if (!finished) machine().outputFailed(path_, error);
+}
+
+// A record that cannot be written ends the run: a harness must never take a
+// trace with a hole in it for a finished one.
+void TraceWriter::lost(const std::string& error) {
+    std::string ignored;
+    if (file_ != stdout) finishOutput(file_, ignored);
+    file_ = nullptr;
+    machine().outputFailed(path_, error);
+    machine().endRun(1);
 }
 
 }  // namespace skel

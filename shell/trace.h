@@ -13,7 +13,8 @@ namespace skel {
 class TraceWriter final : public RunObserver {
   public:
     // "-" is the standard output. Returns false with the reason when the file
-    // cannot be opened.
+    // cannot be opened. A record that cannot be written ends the run with
+    // exit 1.
     bool open(const std::string& path, std::string& error);
     ~TraceWriter() override;
 
@@ -21,8 +22,10 @@ class TraceWriter final : public RunObserver {
     void finishing() override;
 
   private:
+    [[noreturn]] void lost(const std::string& error);
+
     std::FILE* file_ = nullptr;
-    bool ownsFile_ = false;
+    std::string path_;
     long records_ = 0;
 };
 

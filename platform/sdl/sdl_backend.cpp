@@ -26,67 +26,16 @@
 #include "sdl_keys.h"
 #include "sdl_picture.h"
 #include "sdl_speaker.h"
+#include "sdl_stop_wake.h"
 #include "window_icon.h"
 #include "window_title.h"
 #include "x11_full_screen.h"
+#include "x_display.h"
 
 namespace skel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int stopSignalPipe[2] = {-1, -1};
-
-extern "C" void onStopSignal(int) {
-    int savedErrno = errno;
-    char byte = 'q';
-    [[maybe_unused]] ssize_t written = write(stopSignalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
-
-// SIGINT and SIGTERM end the run like closing the window. A signal cannot wake
-// SDL's event wait by itself, so the handler only writes to a pipe, and a
-// small thread turns that into a quit event, which SDL delivers to the waiting
-// thread at once.
-class StopSignals {
-  public:
-    StopSignals() {
-        if (pipe2(stopSignalPipe, O_CLOEXEC) != 0) return;
-        watcher_ = std::thread([] {
-            char byte = 0;
-            while (read(stopSignalPipe[0], &byte, 1) == 1 && byte == 'q') {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-        });
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &oldInterrupt_);
-        sigaction(SIGTERM, &action, &oldTerminate_);
-    }
-
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-    ~StopSignals() {
-        if (!watcher_.joinable()) return;
-        sigaction(SIGINT, &oldInterrupt_, nullptr);
-        sigaction(SIGTERM, &oldTerminate_, nullptr);
-        char byte = 'x';
-        [[maybe_unused]] ssize_t written = write(stopSignalPipe[1], &byte, 1);
-        watcher_.join();
-        close(stopSignalPipe[0]);
-        close(stopSignalPipe[1]);
-    }
-
-  private:
-    std::thread watcher_;
-    struct sigaction oldInterrupt_ {};
-    struct sigaction oldTerminate_ {};
-};
 
 bool frameLogEnabled() {
     static const bool enabled = std::getenv("SKEL_FRAME_LOG") != nullptr;
@@ -205,7 +154,8 @@ class SdlBackend final : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     ~SdlBackend() override {
-        stopSignals_.reset();
+        forgetLostDisplayHook();
+        stopWake_.reset();
         speaker_.reset();
         SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -516,7 +466,7 @@ class SdlBackend final : public Backend {
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
-    std::unique_ptr<StopSignals> stopSignals_ = std::make_unique<StopSignals>();
+    std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
 };
 
 }  // namespace
@@ -528,6 +478,7 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
     // A card game waiting for a key should not keep the display awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     WindowClass windowClass;
+    endRunOnLostDisplay(options.onLostDisplay);
     const char* driver = videoDriver();
     if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -13,6 +13,9 @@ struct WindowOptions {
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
     std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
     WindowScaling scaling = WindowScaling::Sharp;
+    // Called when the display has gone, just before the run ends with exit
+    // 1; it must not touch the display.
+    void (*onLostDisplay)() = nullptr;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

@@ -224,7 +224,8 @@ TEST(Harness, MissingHostProgramEndsWithOneLine) {
     TempDir dir;
     auto run = runGame({"--headless", "--keys", "3"}, "PATH=" + dir.path().string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "skelvandrium: cannot start tornvale: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "skelvandrium: cannot start tornvale: not found in any absolute folder of PATH\n");
     EXPECT_EQ(run.screen.size(), 25u);
 }
 

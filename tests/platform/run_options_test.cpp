@@ -1,8 +1,12 @@
 #include "run_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -49,8 +53,13 @@ TEST(RunOptions, ShortFormsOfHelpAndVersion) {
 // Every option line of the help names options the parser takes, with a value
 // where the line shows one, so the help cannot drift from what is accepted.
 TEST(RunOptions, EveryHelpLineNamesAnAcceptedOption) {
+    // --keys-file reads its file, which must be a regular one.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("skel-help-" + std::to_string(getpid())))
+            .string();
+    std::ofstream(file) << "d\n";
     const std::map<std::string, std::string> samples = {
-        {"N", "2"},     {"SCRIPT", "d"},          {"FILE", "/dev/null"},
+        {"N", "2"},     {"SCRIPT", "d"},          {"FILE", file},
         {"DIR", "dir"}, {"HH:MM:SS", "12:00:00"}, {"MODE", "sharp"}};
     std::istringstream help(usageText());
     std::string line;
@@ -75,6 +84,7 @@ TEST(RunOptions, EveryHelpLineNamesAnAcceptedOption) {
         EXPECT_NE(std::find(named.begin(), named.end(), option), named.end()) << option;
     }
     EXPECT_NE(usageText().find("\nKeys:\n"), std::string::npos);
+    std::filesystem::remove(file);
 }
 
 TEST(RunOptions, UnknownOptionPointsToTheHelp) {
@@ -126,6 +136,140 @@ TEST(RunOptions, ScalingIsSharpUnlessChosen) {
         ASSERT_TRUE(options) << error;
         EXPECT_EQ(options->scaling, c.want) << (c.args.empty() ? "default" : c.args.back());
     }
+}
+
+// Every option that takes a value, with a good value for it (but --keys,
+// whose empty script is a script of no keys).
+const std::vector<std::vector<std::string>> kValueOptions = {
+    {"--scale", "2"},        {"--time", "12:00:00"},        {"--trace", "t"},
+    {"--screen-text", "s"},  {"--screenshot", "p"},         {"--data-dir", "d"},
+    {"--scaling", "square"}, {"--screenshot-dir", "shots"},
+};
+
+TEST(RunOptions, RefusesAnEmptyValueForEveryOption) {
+    for (const auto& option : kValueOptions) {
+        std::string error;
+        ASSERT_TRUE(parseRunOptions(option, error)) << option[0] << ": " << error;
+        EXPECT_FALSE(parseRunOptions({option[0], ""}, error)) << option[0];
+        EXPECT_EQ(error, "empty value for " + option[0]);
+    }
+    std::string error;
+    EXPECT_FALSE(parseRunOptions({"--keys-file", ""}, error));
+    EXPECT_EQ(error, "empty value for --keys-file");
+    // An empty key script is a script of no keys, like one of blanks.
+    auto noKeys = parseRunOptions({"--keys", ""}, error);
+    ASSERT_TRUE(noKeys) << error;
+    EXPECT_TRUE(noKeys->script.empty());
+}
+
+TEST(RunOptions, WholeNumbersAreDigitsOnly) {
+    struct Case {
+        const char* text;
+        std::optional<int> want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"1", 1},
+             {"16", 16},
+             {"007", 7},
+             {"0", std::nullopt},
+             {"17", std::nullopt},
+             {"", std::nullopt},
+             {" 2", std::nullopt},
+             {"2 ", std::nullopt},
+             {"\t2", std::nullopt},
+             {"+2", std::nullopt},
+             {"-2", std::nullopt},
+             {"2.0", std::nullopt},
+             {"0x2", std::nullopt},
+             {"99999999999999999999", std::nullopt},
+         }) {
+        EXPECT_EQ(parseWholeNumber(c.text, 1, 16), c.want) << "'" << c.text << "'";
+        std::string error;
+        auto options = parseRunOptions({"--scale", c.text}, error);
+        if (c.want) {
+            ASSERT_TRUE(options) << c.text << ": " << error;
+            EXPECT_EQ(options->scale, *c.want) << c.text;
+        } else {
+            EXPECT_FALSE(options) << "'" << c.text << "'";
+        }
+    }
+}
+
+TEST(RunOptions, ControlBytesInMessagesAreShownEscaped) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* want;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--fa\x1b[2Jst"}, "unknown option '--fa\\x1B[2Jst' (try --help)"},
+             {{"--time", "12:00\n:00"}, "bad value for --time: '12:00\\x0A:00' (HH:MM:SS)"},
+             {{"--scale", "2\r"}, "bad value for --scale: '2\\x0D' (a whole number 1 to 16)"},
+             {{"--keys", "d\x7f"},
+              "bad key script for --keys: unknown key name 'd\\x7F' in burst "
+              "'d\\x7F'"},
+             {{"--keys-file", "/nonexistent/\x07"},
+              "cannot read key file '/nonexistent/\\x07': No such file or directory"},
+         }) {
+        std::string error;
+        EXPECT_FALSE(parseRunOptions(c.args, error)) << c.want;
+        EXPECT_EQ(error, c.want);
+    }
+}
+
+class KeyFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            std::filesystem::temp_directory_path() / ("skel-keyfile-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(KeyFile, OnlyARegularFileOfSensibleSizeIsRead) {
+    std::ofstream(path("keys")) << "2 d\nd\n";
+    std::filesystem::create_directory(path("folder"));
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    std::filesystem::resize_file((std::ofstream(path("huge")), path("huge")), 9u << 20);
+    std::ofstream(path("limit")) << std::string(8u << 20, ' ');
+    struct Case {
+        std::string file;
+        const char* why;  // nullptr: read
+    };
+    for (const Case& c : std::vector<Case>{
+             {path("keys"), nullptr},
+             {path("folder"), "a folder, not a file"},
+             {path("fifo"), "not a regular file"},
+             {"/dev/zero", "not a regular file"},
+             {path("huge"), "larger than 8 MiB"},
+             {path("missing"), "No such file or directory"},
+         }) {
+        std::string error;
+        auto options = parseRunOptions({"--keys-file", c.file}, error);
+        if (c.why == nullptr) {
+            ASSERT_TRUE(options) << c.file << ": " << error;
+            EXPECT_EQ(options->script.size(), 3u);
+        } else {
+            EXPECT_FALSE(options) << c.file;
+            EXPECT_EQ(error, "cannot read key file '" + c.file + "': " + c.why);
+        }
+    }
+    // A file of exactly the limit is still read.
+    std::string error;
+    auto blanks = parseRunOptions({"--keys-file", path("limit")}, error);
+    ASSERT_TRUE(blanks) << error;
+    EXPECT_TRUE(blanks->script.empty());
+}
+
+TEST(RunOptions, MessagesStayShort) {
+    std::string error;
+    EXPECT_FALSE(parseRunOptions({"--keys", "2 " + std::string(100000, 'x')}, error));
+    EXPECT_EQ(error.rfind("bad key script for --keys: unknown key name 'xxx", 0), 0u) << error;
+    EXPECT_LE(error.size(), 403u);
 }
 
 TEST(RunOptions, TimeOfDay) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <thread>
+
+namespace skel {
+
+// A stop signal cannot wake SDL's event wait by itself, so a small thread
+// waits for the stop-signal descriptor and turns the signal into a quit
+// event, which SDL delivers to the waiting thread at once.
+class StopWake {
+  public:
+    StopWake();
+    StopWake(const StopWake&) = delete;
+    StopWake& operator=(const StopWake&) = delete;
+    ~StopWake();
+
+  private:
+    int donePipe_[2] = {-1, -1};
+    std::thread watcher_;
+};
+
+}  // namespace skel

@@ -1,0 +1,60 @@
+#include "stop_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace skel {
+namespace {
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile std::sig_atomic_t firstSignal = 0;
+int wakePipe[2] = {-1, -1};
+
+extern "C" void onStopSignal(int signo) {
+    if (firstSignal != 0) {
+        // The signal stays blocked until this returns, then kills the
+        // process the ordinary way.
+        std::signal(signo, SIG_DFL);
+        std::raise(signo);
+        return;
+    }
+    firstSignal = signo;
+    int savedErrno = errno;
+    char byte = 's';
+    [[maybe_unused]] ssize_t written = write(wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+void installStopSignals() {
+    if (wakePipe[0] >= 0) return;
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    // One handler at a time, so two different signals at the same moment
+    // still count as a first and a second.
+    sigemptyset(&action.sa_mask);
+    for (int signo : kStopSignals) sigaddset(&action.sa_mask, signo);
+    action.sa_flags = SA_RESTART;
+    for (int signo : kStopSignals) sigaction(signo, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int stopSignalNumber() {
+    return firstSignal;
+}
+
+int stopSignalWakeFd() {
+    return wakePipe[0];
+}
+
+void restoreSignalsForChild() {
+    std::signal(SIGPIPE, SIG_DFL);
+}
+
+}  // namespace skel

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace skel {
+
+// SIGTERM, SIGINT and SIGHUP ask the run to end. The handler only notes the
+// first one and makes stopSignalWakeFd() readable; the machine ends the run
+// at its next step, with every output written, and a window backend watches
+// the descriptor to wake from its event wait. A second one ends the process
+// at once, for a run stuck where it cannot notice (say, writing into a pipe
+// nobody reads). SIGPIPE is ignored, so that a lost reader shows as a failed
+// write rather than a silent death.
+void installStopSignals();
+
+// The number of the first stop signal, or 0.
+int stopSignalNumber();
+
+// Readable once a stop signal has come (never drained); -1 before
+// installStopSignals.
+int stopSignalWakeFd();
+
+// Puts back what a started program expects to inherit: SIGPIPE not ignored.
+void restoreSignalsForChild();
+
+}  // namespace skel

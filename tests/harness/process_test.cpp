@@ -1,0 +1,281 @@
+// How a headless run meets the system around it: outputs that cannot be
+// written, stop signals, and the hand-over to the host program.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "run_game.h"
+
+namespace skel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Ended {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class Process : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int serial = 0;
+        dir_ = fs::temp_directory_path() /
+               ("skel-process-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    // Runs the game to its end with the arguments; its standard output goes
+    // to the descriptor given or into a file read back.
+    Ended run(std::vector<std::string> args, testing::SpawnRequest request = {}) {
+        args.insert(args.begin(), SKEL_GAME_BINARY);
+        request.argv = args;
+        int out = open(path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        int err = open(path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (request.stdoutFd < 0) request.stdoutFd = out;
+        request.stderrFd = err;
+        pid_t pid = testing::spawnChild(request);
+        close(out);
+        close(err);
+        Ended ended;
+        auto end = testing::waitForChild(pid, 60000);
+        if (!end) {
+            testing::killChild(pid);
+            return ended;
+        }
+        ended.status = end->status;
+        ended.out = testing::readWhole(path("out"));
+        ended.err = testing::readWhole(path("err"));
+        return ended;
+    }
+
+    // A key script long enough that a run of it is still going when the
+    // test stops it: the refused first card, over and over.
+    std::string longScript() {
+        std::string keys = "2";
+        for (int i = 0; i < 20000; ++i) keys += " Enter";
+        std::ofstream(path("keys")) << keys;
+        return path("keys");
+    }
+
+    fs::path dir_;
+};
+
+int exitCodeOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A pipe whose reader has gone before the run starts.
+int pipeWithoutReader() {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    close(ends[0]);
+    return ends[1];
+}
+
+TEST_F(Process, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool readerGone;  // standard output is a pipe nobody reads any more
+        std::string message;
+    };
+    fs::create_directory(path("folder"));
+    const std::string folder = path("folder");
+    for (const Case& c : std::vector<Case>{
+             {"trace on a full disk",
+              {"--trace", "/dev/full"},
+              false,
+              "cannot write /dev/full: No space left on device"},
+             {"trace to a reader that has gone",
+              {"--trace", "-"},
+              true,
+              "cannot write standard output: Broken pipe"},
+             {"trace into a folder",
+              {"--trace", folder},
+              false,
+              "cannot write " + folder + ": Is a directory"},
+             {"screen text on a full disk",
+              {"--screen-text", "/dev/full"},
+              false,
+              "cannot write /dev/full: No space left on device"},
+             {"screen text to a reader that has gone",
+              {"--screen-text", "-"},
+              true,
+              "cannot write standard output: Broken pipe"},
+             {"screen text into a folder",
+              {"--screen-text", folder},
+              false,
+              "cannot write " + folder + ": Is a directory"},
+             {"screenshot on a full disk",
+              {"--screenshot", "/dev/full"},
+              false,
+              "cannot write /dev/full: No space left on device"},
+             {"screenshot to a reader that has gone",
+              {"--screenshot", "-"},
+              true,
+              "cannot write standard output: Broken pipe"},
+         }) {
+        std::vector<std::string> args = {"--headless", "--time", "12:00:00", "--keys", "2 d"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        testing::SpawnRequest request;
+        request.stdoutFd = c.readerGone ? pipeWithoutReader() : -1;
+        Ended ended = run(args, request);
+        if (request.stdoutFd >= 0) close(request.stdoutFd);
+        EXPECT_EQ(exitCodeOf(ended.status), 1) << c.name << ": status " << ended.status;
+        EXPECT_EQ(ended.err, "skelvandrium: " + c.message + "\n") << c.name;
+    }
+}
+
+TEST_F(Process, AStopSignalEndsAHeadlessRunAtOnceWithItsOutputs) {
+    std::string keys = longScript();
+    for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
+        int trace[2] = {-1, -1};
+        ASSERT_EQ(pipe2(trace, O_CLOEXEC), 0);
+        testing::SpawnRequest request;
+        request.argv = {SKEL_GAME_BINARY, "--headless",  "--time",  "12:00:00",
+                        "--keys-file",    keys,          "--trace", "-",
+                        "--screen-text",  path("screen")};
+        request.stdoutFd = trace[1];
+        pid_t pid = testing::spawnChild(request);
+        close(trace[1]);
+        std::string records;
+        ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", 20000)) << signo;
+        kill(pid, signo);
+        testing::readRest(trace[0], records);
+        close(trace[0]);
+        auto end = testing::waitForChild(pid, 1000);
+        if (!end) testing::killChild(pid);
+        ASSERT_TRUE(end) << "signal " << signo << ": still running";
+        EXPECT_EQ(exitCodeOf(end->status), 128 + signo) << "signal " << signo;
+        // Cut short, and every record whole up to the last.
+        std::istringstream lines(records);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            ASSERT_TRUE(nlohmann::json::accept(line)) << "signal " << signo << ", record " << count;
+        }
+        EXPECT_EQ(records.back(), '\n') << "signal " << signo;
+        EXPECT_GE(count, 5) << "signal " << signo;
+        EXPECT_LT(count, 20000) << "signal " << signo;
+        std::string screen = testing::readWhole(path("screen"));
+        EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25) << "signal " << signo;
+    }
+}
+
+// A run that cannot notice the first signal, stuck writing its trace into a
+// pipe nobody reads, still ends at the second.
+TEST_F(Process, ASecondStopSignalEndsTheProcessAtOnce) {
+    int trace[2] = {-1, -1};
+    ASSERT_EQ(pipe2(trace, O_CLOEXEC), 0);
+    testing::SpawnRequest request;
+    request.argv = {SKEL_GAME_BINARY, "--headless", "--keys-file", longScript(), "--trace", "-"};
+    request.stdoutFd = trace[1];
+    pid_t pid = testing::spawnChild(request);
+    close(trace[1]);
+    // A headless run never sleeps but when it is blocked.
+    std::string state;
+    for (int i = 0; i < 500 && state != "S"; ++i) {
+        std::this_thread::sleep_for(10ms);
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::size_t afterName = text.rfind(") ");
+        state = afterName == std::string::npos ? "" : text.substr(afterName + 2, 1);
+    }
+    EXPECT_EQ(state, "S");
+    kill(pid, SIGTERM);
+    std::this_thread::sleep_for(100ms);
+    kill(pid, SIGTERM);
+    auto end = testing::waitForChild(pid, 1000);
+    close(trace[0]);
+    if (!end) testing::killChild(pid);
+    ASSERT_TRUE(end) << "still running after the second signal";
+    EXPECT_TRUE(WIFSIGNALED(end->status) && WTERMSIG(end->status) == SIGTERM) << end->status;
+}
+
+// The host program starts with nothing of the run's own: no output file
+// open, SIGPIPE as usual.
+TEST_F(Process, TheHostProgramInheritsNoOutputFileAndNoIgnoredSignal) {
+    fs::create_directory(path("bin"));
+    std::ofstream(path("bin/tornvale")) << "#!/bin/sh\n"
+                                           "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done\n"
+                                           "grep SigIgn /proc/$$/status\n";
+    fs::permissions(path("bin/tornvale"), fs::perms::owner_all);
+    testing::SpawnRequest request;
+    request.env = {"PATH=" + path("bin") + ":/usr/bin:/bin"};
+    Ended ended = run({"--headless", "--keys", "3", "--trace", path("trace"), "--screen-text",
+                       path("screen"), "--screenshot", path("shot.png")},
+                      request);
+    ASSERT_EQ(exitCodeOf(ended.status), 0) << ended.err;
+    EXPECT_EQ(ended.out.find(path("trace")), std::string::npos) << ended.out;
+    EXPECT_EQ(ended.out.find(path("screen")), std::string::npos) << ended.out;
+    std::size_t ignored = ended.out.find("SigIgn:");
+    ASSERT_NE(ignored, std::string::npos) << ended.out;
+    unsigned long long mask = std::stoull(ended.out.substr(ignored + 7), nullptr, 16);
+    EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ended.out;
+}
+
+TEST_F(Process, TheHostProgramIsLookedUpInAbsoluteFoldersOnly) {
+    auto hostProgram = [](const std::string& file, const std::string& says, bool runnable) {
+        std::ofstream(file) << "#!/bin/sh\necho " << says << "\n";
+        fs::permissions(file, runnable ? fs::perms::owner_all : fs::perms::owner_read);
+    };
+    fs::create_directories(path("work/rel"));
+    fs::create_directories(path("plain"));
+    fs::create_directories(path("good"));
+    fs::create_directories(path("folder/tornvale"));
+    hostProgram(path("work/tornvale"), "from-the-current-folder", true);
+    hostProgram(path("work/rel/tornvale"), "from-a-relative-folder", true);
+    hostProgram(path("plain/tornvale"), "not-runnable", false);
+    hostProgram(path("good/tornvale"), "host-started", true);
+    std::ofstream(path("garbled")) << "\x7f"
+                                      "ELF garbage";
+    fs::create_directories(path("odd"));
+    fs::copy_file(path("garbled"), path("odd/tornvale"));
+    fs::permissions(path("odd/tornvale"), fs::perms::owner_all);
+    struct Case {
+        const char* name;
+        std::string pathVariable;
+        std::string out;
+        std::string err;
+    };
+    const std::string notFound =
+        "skelvandrium: cannot start tornvale: not found in any absolute folder of PATH\n";
+    for (const Case& c : std::vector<Case>{
+             {"empty entries", ":" + path("none") + "::", "", notFound},
+             {"relative entries", ".:rel:./rel", "", notFound},
+             {"absolute folder", ".:" + path("good"), "host-started\n", ""},
+             {"a file that may not run, then one that may", path("plain") + ":" + path("good"),
+              "host-started\n", ""},
+             {"only a file that may not run", path("plain"), "",
+              "skelvandrium: cannot start " + path("plain/tornvale") + ": Permission denied\n"},
+             {"a folder of that name", path("folder"), "",
+              "skelvandrium: cannot start " + path("folder/tornvale") + ": Permission denied\n"},
+             {"not a program", path("odd"), "",
+              "skelvandrium: cannot start " + path("odd/tornvale") + ": Exec format error\n"},
+         }) {
+        testing::SpawnRequest request;
+        request.env = {"PATH=" + c.pathVariable};
+        request.workDir = path("work");
+        Ended ended = run({"--headless", "--keys", "3"}, request);
+        EXPECT_EQ(exitCodeOf(ended.status), c.err.empty() ? 0 : 1) << c.name;
+        EXPECT_EQ(ended.out, c.out) << c.name;
+        EXPECT_EQ(ended.err, c.err) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace skel
