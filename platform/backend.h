@@ -67,6 +67,10 @@ class Backend {
     // What a tone sequence means, for a player who cannot hear it; shown for
     // a few seconds.
     virtual void caption(const std::string& /*text*/) {}
+    // The game hands over to the named program, its outputs written. Returns
+    // whether this machine can start it; one that cannot (a web page) has the
+    // run end normally instead.
+    virtual bool handOver(const std::string& /*program*/) { return true; }
 };
 
 }  // namespace skel

@@ -171,6 +171,7 @@ void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destin
 // does not end the search, but is the reason given if nothing else is found.
 void runProgram(const std::string& name) {
     if (!machine().finishOutputs()) machine().endRun(1);
+    if (!machine().backend().handOver(name)) machine().endRun(0);
     std::fflush(stdout);
     restoreSignalsForChild();
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};

@@ -11,16 +11,11 @@
 #include <system_error>
 #include <vector>
 
-#include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
-#include "narration.h"
 #include "output_file.h"
-#include "pointer_keys.h"
-#include "rules_help.h"
+#include "run_game.h"
 #include "run_options.h"
-#include "shell_hooks.h"
-#include "startup.h"
 #include "stop_signals.h"
 #include "trace.h"
 
@@ -129,15 +124,5 @@ int main(int argc, char** argv) {
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
-    skel::installNarration();
-    skel::installPointerKeys();
-
-    skel::installShellHooks(skel::ShellHooks{
-        .toggleSound = skel::toggleSound,
-        .setDelay = skel::setDelay,
-        .confirmQuit = skel::confirmQuit,
-        .showHelp = skel::showHelp,
-    });
-    skel::startUp();
-    skel::mainMenu();
+    skel::runGame();
 }

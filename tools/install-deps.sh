@@ -39,7 +39,12 @@ test_packages=(
   speech-dispatcher
   speech-dispatcher-audio-plugins
   python3
+  emscripten
+  nodejs
+  chromium
 )
+# Some nodejs builds bring their own npm and conflict with Debian's package.
+command -v npm >/dev/null || test_packages+=(npm)
 
 case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;

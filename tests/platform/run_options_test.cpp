@@ -105,6 +105,8 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
              {"bad time", {"--time", "24:00:00"}, "24:00:00"},
              {"bad scale", {"--scale", "2x"}, "2x"},
              {"zero scale", {"--scale", "0"}, "--scale"},
+             {"scale past int", {"--scale", "99999999999"}, "99999999999"},
+             {"empty scale", {"--scale", ""}, "--scale"},
              {"unknown scaling", {"--scaling", "smooth"}, "smooth"},
              {"scaling without its value", {"--scaling"}, "--scaling"},
              {"bad key", {"--keys", "Foo"}, "Foo"},

@@ -1,0 +1,165 @@
+"use strict";
+// The page around the game: it hands the address's options to the program,
+// turns keys, clicks and taps into the machine's input, fits the picture to
+// the window and says when the game has ended.
+
+(function () {
+  const canvas = document.getElementById("screen");
+  const below = document.getElementById("below");
+  const touchKeys = document.getElementById("touch-keys");
+  const ended = document.getElementById("ended");
+  const endedText = document.getElementById("ended-text");
+
+  // A key script keeps its "+" (keys typed together): the query is decoded
+  // without the form rule that turns "+" into a blank.
+  function addressOptions() {
+    const options = new Map();
+    for (const part of location.search.replace(/^\?/, "").split("&")) {
+      if (part === "") continue;
+      const equals = part.indexOf("=");
+      const name = equals < 0 ? part : part.slice(0, equals);
+      const value = equals < 0 ? "" : part.slice(equals + 1);
+      try {
+        options.set(decodeURIComponent(name), decodeURIComponent(value));
+      } catch (error) {
+        options.set(name, value);
+      }
+    }
+    return options;
+  }
+
+  const options = addressOptions();
+  const args = [];
+  if (options.get("keys")) args.push("--keys", options.get("keys"));
+  if (options.has("time")) args.push("--time", options.get("time"));
+  if (options.has("headless")) args.push("--headless");
+
+  let lastError = "";
+  let handedOver = false;
+  let over = false;
+
+  // Once the program has ended nothing may call into it.
+  function showEnd(text) {
+    over = true;
+    endedText.textContent = text;
+    ended.hidden = false;
+    fit();
+  }
+
+  const Module = (window.Module = window.Module || {});
+  Module.arguments = args;
+  Module.canvas = canvas;
+  Module.print = (line) => console.log(line);
+  Module.printErr = (line) => {
+    lastError = line;
+    console.error(line);
+  };
+  Module.onHandOver = () => {
+    handedOver = true;
+  };
+  Module.onExit = (status) => {
+    if (handedOver) {
+      showEnd("The game has ended: its menu's choice 3 starts another program, " +
+              "and a web page has none to start.");
+    } else if (status === 0) {
+      showEnd("The game has ended.");
+    } else {
+      showEnd(lastError || "The game stopped (exit status " + status + ").");
+    }
+  };
+  Module.onAbort = (what) => {
+    showEnd("The game stopped: " + (lastError || what));
+  };
+
+  // Leaving the program ends its run with an exception that is no fault.
+  function isNormalEnd(error) {
+    return error && error.name === "ExitStatus";
+  }
+  window.addEventListener("error", (event) => {
+    if (isNormalEnd(event.error)) event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (isNormalEnd(event.reason)) event.preventDefault();
+  });
+
+  // Keys pressed before the machine is up wait for it, like type-ahead.
+  const early = [];
+  function press(key, shortcut) {
+    if (over) return false;
+    if (Module.skelPress) return Module.skelPress(key, shortcut);
+    early.push([key, shortcut]);
+    return false;
+  }
+  Module.onMachineReady = () => {
+    for (const [key, shortcut] of early.splice(0)) Module.skelPress(key, shortcut);
+  };
+
+  document.addEventListener("keydown", (event) => {
+    if (event.isComposing) return;
+    const shortcut = (event.ctrlKey || event.altKey || event.metaKey) &&
+                     !event.getModifierState("AltGraph");
+    if (press(event.key, shortcut)) event.preventDefault();
+  });
+
+  // A point of the picture in the machine's 320 x 200 coordinates.
+  function screenPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) / box.width) * 320);
+    const y = Math.floor(((event.clientY - box.top) / box.height) * 200);
+    return [Math.min(319, Math.max(0, x)), Math.min(199, Math.max(0, y))];
+  }
+  const kLeft = 0, kRight = 1, kWheelUp = 2, kWheelDown = 3;
+  canvas.addEventListener("pointerdown", (event) => {
+    if (event.button !== 0 && event.button !== 2) return;
+    event.preventDefault();
+    const [x, y] = screenPoint(event);
+    if (Module.skelPoint && !over) Module.skelPoint(x, y, event.button === 2 ? kRight : kLeft);
+  });
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
+  canvas.addEventListener("wheel", (event) => {
+    if (event.deltaY === 0) return;
+    event.preventDefault();
+    const [x, y] = screenPoint(event);
+    if (Module.skelPoint && !over) {
+      Module.skelPoint(x, y, event.deltaY < 0 ? kWheelUp : kWheelDown);
+    }
+  }, {passive: false});
+
+  // On-screen keys for touch screens, sending what the keyboard's keys send.
+  for (const button of touchKeys.querySelectorAll("button[data-key]")) {
+    button.addEventListener("pointerdown", (event) => {
+      event.preventDefault();
+      press(button.dataset.key, false);
+    });
+  }
+  const coarse = window.matchMedia("(pointer: coarse)");
+  function showTouchKeys() {
+    touchKeys.hidden = !(coarse.matches || options.has("keys"));
+    fit();
+  }
+  coarse.addEventListener("change", showTouchKeys);
+
+  document.getElementById("play-again").addEventListener("click", () => location.reload());
+
+  document.getElementById("save-picture").addEventListener("click", (event) => {
+    event.preventDefault();
+    canvas.toBlob((blob) => {
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = "skelvandrium.png";
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+    }, "image/png");
+  });
+
+  // The largest 4:3 picture that leaves room for the lines below it.
+  function fit() {
+    const page = document.documentElement;
+    const room = Math.max(60, page.clientHeight - below.offsetHeight);
+    const width = Math.max(80, Math.min(page.clientWidth, (room * 4) / 3));
+    canvas.style.width = width + "px";
+    canvas.style.height = (width * 3) / 4 + "px";
+  }
+  window.addEventListener("resize", fit);
+  showTouchKeys();
+})();

@@ -1,0 +1,247 @@
+#include "web_backend.h"
+
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "screen.h"
+#include "web_keys.h"
+
+namespace {
+
+// What the page has handed over since the machine last looked.
+struct PageInput {
+    std::string keyText;  // empty for a pointer event
+    skel::PointerEvent pointer;
+};
+
+std::deque<PageInput>& pendingInput() {
+    static std::deque<PageInput> input;
+    return input;
+}
+
+}  // namespace
+
+// The page's keyboard and pointer handlers call these while the game sleeps;
+// the game finds what they queued when it wakes.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int skel_web_key(const char* key, int shortcut) {
+    std::string text = skel::webKeyText(key, shortcut != 0);
+    if (text.empty()) return 0;
+    pendingInput().push_back(PageInput{std::move(text), {}});
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void skel_web_pointer(int x, int y, int button) {
+    static constexpr skel::PointerButton kButtons[] = {
+        skel::PointerButton::Left, skel::PointerButton::Right, skel::PointerButton::WheelUp,
+        skel::PointerButton::WheelDown};
+    if (button < 0 || button > 3) return;
+    if (x < 0 || x >= skel::Screen::kWidth || y < 0 || y >= skel::Screen::kHeight) return;
+    pendingInput().push_back(PageInput{"", skel::PointerEvent{x, y, kButtons[button]}});
+}
+}
+
+// The page side of the machine. Module.skelPress and Module.skelPoint are
+// what the page's handlers call; they queue the input and wake the game if it
+// sleeps. The speaker starts with the first key or tap, as browsers allow.
+// clang-format off
+EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
+    const web = Module.skelWeb = {wake: null, timer: 0, wakeups: 0, tonesEndMs: 0,
+                                  audio: null, volume: null, audioEnd: 0, context: null};
+    function wake() {
+        const resume = web.wake;
+        web.wake = null;
+        if (resume) resume();
+    }
+    function startAudio() {
+        if (!web.audio) {
+            const AudioContext = window.AudioContext || window.webkitAudioContext;
+            if (!AudioContext) return;
+            web.audio = new AudioContext();
+            web.volume = web.audio.createGain();
+            web.volume.gain.value = 0.12;
+            web.volume.connect(web.audio.destination);
+        }
+        if (web.audio.state === "suspended") web.audio.resume();
+    }
+    Module.skelPress = (key, shortcut) => {
+        startAudio();
+        stringToUTF8(String(key), keyBuffer, keyBufferSize);
+        const used = _skel_web_key(keyBuffer, shortcut ? 1 : 0) !== 0;
+        if (used) wake();
+        return used;
+    };
+    Module.skelPoint = (x, y, button) => {
+        startAudio();
+        _skel_web_pointer(x, y, button);
+        wake();
+    };
+    if (Module.onMachineReady) Module.onMachineReady();
+});
+
+EM_JS(void, skelWebPresent, (const std::uint8_t* rgba), {
+    const web = Module.skelWeb;
+    if (!web.context) web.context = Module.canvas.getContext("2d");
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
+    web.context.putImageData(new ImageData(pixels, 320, 200), 0, 0);
+    if (Module.onPresent) Module.onPresent();
+});
+
+// Resolves when the page wakes the game or, with timeoutMs >= 0, when that
+// much time has passed: no polling, so a game waiting for a key costs nothing.
+EM_ASYNC_JS(void, skelWebSleep, (double timeoutMs), {
+    const web = Module.skelWeb;
+    await new Promise(resolve => {
+        web.wake = resolve;
+        if (timeoutMs >= 0) web.timer = setTimeout(resolve, timeoutMs);
+    });
+    clearTimeout(web.timer);
+    web.wake = null;
+    web.wakeups++;
+});
+
+// Schedules a square wave right after the tones already scheduled and returns
+// the milliseconds until all of them have sounded. Without a running speaker
+// (no key or tap yet) the tone is silent but takes its time all the same.
+EM_JS(double, skelWebTone, (int frequencyHz, double durationMs), {
+    const web = Module.skelWeb;
+    const now = performance.now();
+    web.tonesEndMs = Math.max(now, web.tonesEndMs) + durationMs;
+    const audio = web.audio;
+    if (audio && audio.state === "running" && frequencyHz > 0) {
+        const start = Math.max(audio.currentTime, web.audioEnd);
+        web.audioEnd = start + durationMs / 1000;
+        const oscillator = audio.createOscillator();
+        oscillator.type = "square";
+        oscillator.frequency.value = Math.min(frequencyHz, audio.sampleRate / 2);
+        oscillator.connect(web.volume);
+        oscillator.start(start);
+        oscillator.stop(web.audioEnd);
+    }
+    if (Module.onTone) Module.onTone(frequencyHz, durationMs);
+    return web.tonesEndMs - now;
+});
+
+EM_JS(void, skelWebBurst, (const char* burst), {
+    if (Module.onBurst) Module.onBurst(burst ? UTF8ToString(burst) : null);
+});
+
+EM_JS(void, skelWebHandOver, (const char* program), {
+    if (Module.onHandOver) Module.onHandOver(UTF8ToString(program));
+});
+// clang-format on
+
+namespace skel {
+namespace {
+
+class WebBackend final : public Backend {
+  public:
+    WebBackend() { skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size())); }
+
+    void present(const Screen& screen) override {
+        std::span<const std::uint32_t> palette = screen.palette();
+        const auto& pixels = screen.pixels();
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            std::uint32_t rgb = pixels[i] < palette.size() ? palette[pixels[i]] : 0;
+            rgba_[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
+            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
+            rgba_[i * 4 + 3] = 0xFF;
+        }
+        skelWebPresent(rgba_.data());
+    }
+
+    void pollInput(KeySink& sink) override { deliverPending(sink); }
+
+    void waitInput(KeySink& sink, double timeoutMs) override {
+        double deadline = nowMs() + timeoutMs;
+        while (!deliverPending(sink)) {
+            if (timeoutMs < 0) {
+                skelWebSleep(-1);
+                continue;
+            }
+            double left = deadline - nowMs();
+            if (left <= 0) return;
+            skelWebSleep(left);
+        }
+    }
+
+    double nowMs() override { return emscripten_get_now() - startedMs_; }
+
+    void pause(KeySink& sink, double durationMs) override {
+        sleepUntil(sink, nowMs() + durationMs);
+    }
+
+    // As in the window, the game goes on a little before the last tone ends,
+    // so that the next one is scheduled in time to follow without a gap.
+    void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
+        double untilQuietMs = skelWebTone(frequencyHz, durationMs);
+        sleepUntil(sink, nowMs() + untilQuietMs - kToneLeadMs);
+    }
+
+    bool isHeadless() const override { return false; }
+
+    bool handOver(const std::string& program) override {
+        skelWebHandOver(program.c_str());
+        return false;
+    }
+
+  private:
+    static bool deliverPending(KeySink& sink) {
+        bool any = false;
+        while (!pendingInput().empty()) {
+            PageInput input = std::move(pendingInput().front());
+            pendingInput().pop_front();
+            if (input.keyText.empty()) {
+                sink.pointerPressed(input.pointer);
+            } else {
+                sink.keyTyped(input.keyText);
+            }
+            any = true;
+        }
+        return any;
+    }
+
+    void sleepUntil(KeySink& sink, double deadlineMs) {
+        deliverPending(sink);
+        for (double left = deadlineMs - nowMs(); left > 0; left = deadlineMs - nowMs()) {
+            skelWebSleep(left);
+            deliverPending(sink);
+        }
+    }
+
+    static constexpr double kToneLeadMs = 25;
+    double startedMs_ = emscripten_get_now();
+    std::array<char, 64> keyBuffer_{};
+    std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * 4> rgba_{};
+};
+
+class WebRunObserver final : public RunObserver {
+  public:
+    void burstTaken(const std::optional<std::string>& burst) override {
+        machine().presentIfChanged();
+        machine().takeToneLog();
+        machine().takeSaidLog();
+        skelWebBurst(burst ? burst->c_str() : nullptr);
+    }
+    void finishing() override { machine().presentIfChanged(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWebBackend() {
+    return std::make_unique<WebBackend>();
+}
+
+std::unique_ptr<RunObserver> makeWebRunObserver() {
+    return std::make_unique<WebRunObserver>();
+}
+
+}  // namespace skel

@@ -1,0 +1,36 @@
+// The entry of the web build. The page hands over the options of its address
+// (?keys=...&time=...) as command-line arguments, so a key script runs in the
+// browser exactly as with --keys and --time; with ?headless it runs on the
+// virtual clock, for timing the game itself.
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless_backend.h"
+#include "machine.h"
+#include "run_game.h"
+#include "run_options.h"
+#include "web_backend.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = skel::parseRunOptions(args, error);
+    if (!options) {
+        std::cerr << "skelvandrium: " << error << "\n";
+        return 2;
+    }
+
+    skel::Machine::Options machineOptions;
+    machineOptions.script = std::move(options->script);
+    machineOptions.startSecondOfDay = options->startSecondOfDay;
+    machineOptions.dataDir = "/data";
+    auto backend = options->headless ? skel::makeHeadlessBackend() : skel::makeWebBackend();
+    skel::installMachine(
+        std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
+    static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
+    skel::machine().setObserver(pageReport.get());
+    skel::runGame();
+}

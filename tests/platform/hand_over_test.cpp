@@ -1,0 +1,57 @@
+// A machine that cannot start programs (the web page's) ends the run
+// normally where the game hands over, once its outputs are written.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "machine.h"
+#include "platform.h"
+
+namespace skel {
+namespace {
+
+class NoPrograms final : public Backend {
+  public:
+    void present(const Screen&) override {}
+    void pollInput(KeySink&) override {}
+    void waitInput(KeySink&, double) override {}
+    double nowMs() override { return 0; }
+    void pause(KeySink&, double) override {}
+    void playTone(KeySink&, int, double) override {}
+    bool isHeadless() const override { return false; }
+    bool handOver(const std::string& program) override {
+        std::cerr << "no program to start here: " << program << std::endl;
+        return false;
+    }
+};
+
+TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
+    namespace fs = std::filesystem;
+    fs::path screenText =
+        fs::temp_directory_path() / ("skel-hand-over-" + std::to_string(getpid()) + ".txt");
+    fs::remove(screenText);
+    Machine::Options options;
+    options.screenTextFile = screenText.string();
+    installMachine(std::make_unique<Machine>(std::make_unique<NoPrograms>(), options));
+    printText("MENU", false);
+
+    EXPECT_EXIT(runProgram("tornvale"), ::testing::ExitedWithCode(0),
+                "no program to start here: tornvale");
+
+    std::ifstream written(screenText);
+    std::string firstLine;
+    std::getline(written, firstLine);
+    EXPECT_EQ(firstLine.substr(0, 4), "MENU") << "the screen text was not written first";
+    fs::remove(screenText);
+    installMachine(nullptr);
+}
+
+}  // namespace
+}  // namespace skel

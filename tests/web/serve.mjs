@@ -1,0 +1,56 @@
+// A small static file server for the built web folder, on 127.0.0.1 only.
+//   node serve.mjs DIR [PORT]     (PORT 0 or absent: any free port)
+import {createServer} from "node:http";
+import {readFile} from "node:fs/promises";
+import {extname, join, normalize, resolve, sep} from "node:path";
+import {fileURLToPath} from "node:url";
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+  ".css": "text/css; charset=utf-8",
+};
+
+// Resolves to {server, url} once it listens.
+export function serveFolder(folder, port = 0) {
+  const root = resolve(folder);
+  // Long key scripts travel in the address, so the request line may be long.
+  const server = createServer({maxHeaderSize: 1 << 18}, async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
+    if (file !== root && !file.startsWith(root + sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, {
+        "Content-Type": kTypes[extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-store",
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end("not found\n");
+    }
+  });
+  return new Promise((resolvePromise, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => {
+      resolvePromise({server, url: `http://127.0.0.1:${server.address().port}/`});
+    });
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [folder, port] = process.argv.slice(2);
+  if (!folder) {
+    console.error("usage: node serve.mjs DIR [PORT]");
+    process.exit(2);
+  }
+  const {url} = await serveFolder(folder, Number(port || 0));
+  console.log(`serving ${resolve(folder)} at ${url}`);
+}

@@ -1,0 +1,437 @@
+// Browser tests of the web build in the system's Chromium: the canvas after
+// every key of several key scripts against the native headless screenshots,
+// the tones against the native trace, the pauses' wall time against the
+// native clock, the idle page, keyboard and touch input, and the game's end.
+//
+//   node web_test.mjs SITE_DIR NATIVE_BINARY [WORK_DIR]
+//
+// Prints one "ok" or "not ok" line a check and exits 1 if any failed. On a
+// picture mismatch both pictures are kept in WORK_DIR.
+
+import {execFileSync} from "node:child_process";
+import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {join, resolve} from "node:path";
+import {chromium} from "playwright-core";
+import {PNG} from "pngjs";
+import {serveFolder} from "./serve.mjs";
+
+const [siteArg, nativeArg, workArg] = process.argv.slice(2);
+if (!siteArg || !nativeArg) {
+  console.error("usage: node web_test.mjs SITE_DIR NATIVE_BINARY [WORK_DIR]");
+  process.exit(2);
+}
+const site = resolve(siteArg);
+const native = resolve(nativeArg);
+const work = resolve(workArg || "web-test-output");
+mkdirSync(work, {recursive: true});
+
+const kTicksPerSecond = 18.2;
+const kTime = "12:00:00";
+
+// --- the native side ------------------------------------------------------
+
+function nativeScreenshot(time, bursts) {
+  const file = join(work, "native.png");
+  execFileSync(native, ["--headless", "--time", time, "--keys", bursts.join(" "),
+                        "--screenshot", file]);
+  return PNG.sync.read(readFileSync(file));
+}
+
+function nativeTrace(time, bursts) {
+  const text = execFileSync(native, ["--headless", "--time", time, "--keys", bursts.join(" "),
+                                     "--trace", "-"], {encoding: "utf8"});
+  return text.trim().split("\n").map((line) => JSON.parse(line));
+}
+
+// --- the browser side -----------------------------------------------------
+
+// Runs in the page before its own scripts: records every burst's canvas, the
+// tones and the times, and counts the oscillators the speaker starts.
+function recorder() {
+  const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
+                               firstPresentMs: null, presents: 0, oscillators: 0});
+  window.Module = {
+    onBurst(key) {
+      run.frames.push(document.getElementById("screen").toDataURL("image/png"));
+      run.keys.push(key);
+      run.times.push(performance.now());
+      run.tones.push([]);
+      if (key === null) run.done = true;
+    },
+    onTone(frequencyHz, durationMs) {
+      run.tones[run.tones.length - 1].push([frequencyHz, durationMs]);
+    },
+    onPresent() {
+      run.presents++;
+      if (run.firstPresentMs === null) run.firstPresentMs = performance.now();
+    },
+  };
+  const start = AudioScheduledSourceNode.prototype.start;
+  AudioScheduledSourceNode.prototype.start = function (...args) {
+    run.oscillators++;
+    return start.apply(this, args);
+  };
+}
+
+function decodeDataUrl(url) {
+  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
+}
+
+async function canvasPicture(page) {
+  return decodeDataUrl(await page.evaluate(
+      () => document.getElementById("screen").toDataURL("image/png")));
+}
+
+// "" when equal, else what differs (and both pictures are saved).
+function comparePictures(web, want, label) {
+  if (web.width !== want.width || web.height !== want.height) {
+    return `size ${web.width}x${web.height}, native ${want.width}x${want.height}`;
+  }
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < web.data.length; i += 4) {
+    if (web.data[i] !== want.data[i] || web.data[i + 1] !== want.data[i + 1] ||
+        web.data[i + 2] !== want.data[i + 2]) {
+      if (first < 0) first = i / 4;
+      differing++;
+    }
+  }
+  if (differing === 0) return "";
+  const safe = label.replace(/[^A-Za-z0-9_-]+/g, "_");
+  writeFileSync(join(work, `${safe}-web.png`), PNG.sync.write(web));
+  writeFileSync(join(work, `${safe}-native.png`), PNG.sync.write(want));
+  return `${differing} pixels differ, the first at (${first % 320}, ${Math.floor(first / 320)}); ` +
+         `pictures in ${work}/${safe}-*.png`;
+}
+
+function address(base, params) {
+  const query = Object.entries(params)
+                    .map(([name, value]) => value === true ? name
+                                                           : `${name}=${encodeURIComponent(value)}`)
+                    .join("&");
+  return query ? `${base}?${query}` : base;
+}
+
+// --- checks ---------------------------------------------------------------
+
+const results = [];
+function report(name, problems) {
+  const list = problems.filter(Boolean);
+  results.push(list.length === 0);
+  if (list.length === 0) {
+    console.log(`ok - ${name}`);
+  } else {
+    console.log(`not ok - ${name}`);
+    for (const problem of list.slice(0, 8)) console.log(`    ${problem}`);
+    if (list.length > 8) console.log(`    ... and ${list.length - 8} more`);
+  }
+}
+
+async function check(name, body) {
+  try {
+    report(name, await body());
+  } catch (error) {
+    report(name, [String(error && error.stack || error)]);
+  }
+}
+
+const kScripts = [
+  {name: "the rules, page by page", keys: "1 Space Space Space Space Space"},
+  {name: "a refused card and a lay", keys: "2 Enter Right Right Enter Left Enter"},
+  {name: "drawing cards", keys: "2 d d d Right d Left"},
+  {name: "an eight, its suit and a computer's turn",
+   keys: "2 Left Enter Right Right Enter d d Enter"},
+  {name: "help over the game", keys: "2 Right h Space Left Enter"},
+  {name: "sound and delay", keys: "2 Enter s Enter s p 3 Right Enter d"},
+  {name: "the quit dialog", keys: "2 q n Right q y 2"},
+  {name: "keys typed together", keys: "2 Right+Right+Enter h+x Space"},
+];
+
+// A computer's turn of the script above: its 1 s pause between two bursts.
+const kPauseScript = kScripts[3];
+
+async function runScript(context, base, script) {
+  const page = await context.newPage();
+  await page.goto(address(base, {keys: script.keys, time: kTime}));
+  await page.waitForFunction(() => window.__run && window.__run.done, null, {timeout: 60000});
+  const run = await page.evaluate(() => window.__run);
+  await page.close();
+  return run;
+}
+
+async function checkScript(context, base, script, runs) {
+  const bursts = script.keys.split(/\s+/);
+  const run = await runScript(context, base, script);
+  runs.set(script.name, run);
+  const problems = [];
+  const wantKeys = [...bursts, null];
+  if (JSON.stringify(run.keys) !== JSON.stringify(wantKeys)) {
+    problems.push(`bursts taken ${JSON.stringify(run.keys)}, want ${JSON.stringify(wantKeys)}`);
+    return problems;
+  }
+  for (let k = 0; k <= bursts.length; ++k) {
+    const label = `${script.name} after ${k} bursts`;
+    const difference = comparePictures(decodeDataUrl(run.frames[k]),
+                                       nativeScreenshot(kTime, bursts.slice(0, k)), label);
+    if (difference) problems.push(`${label}: ${difference}`);
+  }
+  const trace = nativeTrace(kTime, bursts);
+  for (let i = 0; i < trace.length; ++i) {
+    const webTones = run.tones[i].map(([hz, ms]) => [hz, Math.round((ms * kTicksPerSecond) / 1000)]);
+    if (JSON.stringify(webTones) !== JSON.stringify(trace[i].tones)) {
+      problems.push(`record ${i + 1}: tones ${JSON.stringify(webTones)}, ` +
+                    `native ${JSON.stringify(trace[i].tones)}`);
+    }
+  }
+  // Time passes only in pauses and tones, as the native clock counts them.
+  for (let i = 1; i < trace.length; ++i) {
+    const nativeMs = trace[i].clock - trace[i - 1].clock;
+    const webMs = run.times[i] - run.times[i - 1];
+    if (webMs < nativeMs - 100 || webMs > nativeMs + 500) {
+      problems.push(`records ${i} to ${i + 1}: ${webMs.toFixed(0)} ms on the page, ` +
+                    `${nativeMs.toFixed(0)} ms on the native clock`);
+    }
+  }
+  return problems;
+}
+
+const {server, url: base} = await serveFolder(site);
+const launchArgs = [];
+if (process.getuid && process.getuid() === 0) launchArgs.push("--no-sandbox");
+const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args: launchArgs});
+
+try {
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  await context.addInitScript(recorder);
+
+  const runs = new Map();
+  for (const script of kScripts) {
+    await check(`script: ${script.name} (${script.keys})`,
+                () => checkScript(context, base, script, runs));
+  }
+
+  await check("a computer's 1 s pause takes about 1 s", async () => {
+    const run = runs.get(kPauseScript.name);
+    if (!run) return ["the script did not run"];
+    const trace = nativeTrace(kTime, kPauseScript.keys.split(/\s+/));
+    // The computer plays between the burst that ends the suit choice and the next.
+    const i = trace.findIndex((record, n) => n > 0 && record.clock - trace[n - 1].clock === 1000);
+    if (i < 0) return ["the native trace has no 1000 ms step"];
+    const webMs = run.times[i] - run.times[i - 1];
+    console.log(`    the computer's turn took ${webMs.toFixed(0)} ms on the page`);
+    return [webMs >= 950 && webMs <= 1500 ? "" : `it took ${webMs.toFixed(0)} ms`];
+  });
+
+  await check("an idle page at the menu sleeps", async () => {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    await page.goto(base);
+    await page.waitForFunction(() => window.__run.presents > 0);
+    await page.waitForTimeout(300);
+    const before = await page.evaluate(() => Module.skelWeb.wakeups);
+    const scriptBefore = (await cdp.send("Performance.getMetrics")).metrics
+                             .find((m) => m.name === "ScriptDuration").value;
+    await page.waitForTimeout(3000);
+    const after = await page.evaluate(() => Module.skelWeb.wakeups);
+    const scriptAfter = (await cdp.send("Performance.getMetrics")).metrics
+                            .find((m) => m.name === "ScriptDuration").value;
+    const firstPresentMs = await page.evaluate(() => window.__run.firstPresentMs);
+    await page.close();
+    const wakeups = after - before;
+    const scriptMs = (scriptAfter - scriptBefore) * 1000;
+    console.log(`    3 s at the menu: ${wakeups} wake-ups, ${scriptMs.toFixed(1)} ms of script; ` +
+                `first frame ${firstPresentMs.toFixed(0)} ms after navigation`);
+    return [wakeups <= 6 ? "" : `${wakeups} wake-ups in 3 s`,
+            scriptMs < 100 ? "" : `${scriptMs.toFixed(1)} ms of script in 3 s`];
+  });
+
+  await check("keys from the keyboard, with sound", async () => {
+    const page = await context.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const problems = [];
+    const typed = [];
+    // "Enter" on the first card is refused with two tones.
+    for (const [key, burst] of [["2", "2"], ["ArrowRight", "Right"], ["ArrowLeft", "Left"],
+                                ["Enter", "Enter"], ["Shift+D", "D"], ["Control+d", null]]) {
+      await page.keyboard.press(key);
+      if (burst) typed.push(burst);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `keyboard ${key}`));
+    }
+    const oscillators = await page.evaluate(() => window.__run.oscillators);
+    const state = await page.evaluate(() => Module.skelWeb.audio && Module.skelWeb.audio.state);
+    console.log(`    speaker ${state}, ${oscillators} oscillators started`);
+    problems.push(oscillators === 2 ? "" : `${oscillators} oscillators started, want 2`);
+    problems.push(state === "running" ? "" : `the speaker is ${state}`);
+    await page.close();
+    return problems;
+  });
+
+  await check("taps and clicks on the picture are the keys a player would type", async () => {
+    const problems = [];
+    // Points of the 320 x 200 screen: the menu's choice 2, the hand's
+    // seventh card (an eight at 12:00:00), the suit box, a blank of the table.
+    const kChoice2 = [100, 84], kSeventhCard = [105, 40], kSuitBox = [150, 150];
+    const kTable = [60, 100];
+    for (const [label, contextOptions, tap] of [
+             ["touch", {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: true},
+              (page, x, y) => page.touchscreen.tap(x, y)],
+             ["mouse", {viewport: {width: 1024, height: 768}},
+              (page, x, y) => page.mouse.click(x, y)]]) {
+      const pointerContext = await browser.newContext(contextOptions);
+      await pointerContext.addInitScript(recorder);
+      const page = await pointerContext.newPage();
+      await page.goto(address(base, {time: kTime}));
+      await page.waitForFunction(() => window.__run.presents > 0);
+      const box = await page.locator("#screen").boundingBox();
+      const at = async ([x, y]) => tap(page, box.x + ((x + 0.5) * box.width) / 320,
+                                       box.y + ((y + 0.5) * box.height) / 200);
+      const steps = [[kChoice2, ["2"]], [kSeventhCard, ["Left+Enter"]], [kSuitBox, ["Right"]],
+                     [kTable, ["Enter"]]];
+      const typed = [];
+      for (const [point, bursts] of steps) {
+        await at(point);
+        typed.push(...bursts);
+        problems.push(await settlesOn(page, nativeScreenshot(kTime, typed),
+                                      `${label} at (${point}) as ${typed.join(" ")}`));
+      }
+      await pointerContext.close();
+    }
+    return problems;
+  });
+
+  await check("the on-screen keys are hidden for a mouse; the picture fits", async () => {
+    const page = await context.newPage();
+    await page.goto(base);
+    const visible = await page.locator("#touch-keys").isVisible();
+    const fits = await fitsTheWindow(page, "on a desktop");
+    await page.close();
+    return [visible ? "the on-screen keys show" : "", fits];
+  });
+
+  await check("the on-screen keys work by touch; the picture fits a phone", async () => {
+    const touch = await browser.newContext({viewport: {width: 412, height: 800}, hasTouch: true,
+                                            isMobile: true});
+    await touch.addInitScript(recorder);
+    const page = await touch.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const problems = [];
+    const coarse = await page.evaluate(() => matchMedia("(pointer: coarse)").matches);
+    if (!coarse) problems.push("the touch page does not report a coarse pointer");
+    if (!(await page.locator("#touch-keys").isVisible())) problems.push("no on-screen keys");
+    problems.push(await fitsTheWindow(page, "on a phone"));
+    const typed = [];
+    for (const [label, burst] of [["2", "2"], ["Right", "Right"], ["D", "d"], ["Enter", "Enter"],
+                                  ["H", "h"], ["Space", "Space"]]) {
+      await page.getByRole("button", {name: label, exact: true}).tap();
+      typed.push(burst);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `tap ${label}`));
+    }
+    await touch.close();
+    return problems;
+  });
+
+  await check("Save picture gives the screen as a 320 x 200 PNG", async () => {
+    const page = await context.newPage();
+    await page.goto(address(base, {keys: "2 d", time: kTime}));
+    await page.waitForFunction(() => window.__run.done);
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.getByRole("link", {name: "Save picture"}).click()]);
+    const saved = PNG.sync.read(readFileSync(await download.path()));
+    await page.close();
+    return [download.suggestedFilename() === "skelvandrium.png"
+                ? "" : `saved as ${download.suggestedFilename()}`,
+            comparePictures(saved, nativeScreenshot(kTime, ["2", "d"]), "saved picture")];
+  });
+
+  await check("choice 3 ends the game with the page's message", async () => {
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(base);
+    await page.waitForFunction(() => window.__run.presents > 0);
+    await page.keyboard.press("3");
+    await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+    const text = await page.locator("#ended-text").textContent();
+    const problems = [/has ended/.test(text) && /choice 3/.test(text) ? "" : `message "${text}"`];
+    // After the end the keys are the browser's again, and break nothing.
+    const taken = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", {key: "2", cancelable: true});
+      document.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    if (taken) problems.push("a key after the end is still taken from the browser");
+    await page.locator("#screen").click();
+    await page.waitForTimeout(100);
+    for (const error of errors) problems.push(`page error ${error}`);
+    await page.getByRole("button", {name: "Play again"}).click();
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const again = await page.locator("#ended").isVisible();
+    problems.push(again ? "the message stays after Play again" : "");
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "menu after Play again"));
+    await page.close();
+    return problems;
+  });
+
+  await check("a bad script or time in the address is named on the page", async () => {
+    const problems = [];
+    for (const [params, want] of [[{keys: "2 Foo"}, /bad key script.*Foo/],
+                                  [{keys: "2", time: "25:00:00"}, /--time.*25:00:00/],
+                                  [{time: "noon"}, /--time.*noon/]]) {
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(address(base, params));
+      await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+      const text = await page.locator("#ended-text").textContent();
+      // Keys and clicks after the end reach nothing and break nothing.
+      await page.keyboard.press("2");
+      await page.locator("#screen").click();
+      await page.waitForTimeout(100);
+      await page.close();
+      if (!want.test(text)) problems.push(`${JSON.stringify(params)}: message "${text}"`);
+      for (const error of errors) problems.push(`${JSON.stringify(params)}: page error ${error}`);
+    }
+    return problems;
+  });
+} finally {
+  await browser.close();
+  server.close();
+}
+
+// The picture is 4:3, inside the window, with the lines below it in view.
+async function fitsTheWindow(page, label) {
+  const layout = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    const below = document.getElementById("below").getBoundingClientRect();
+    return {width: box.width, height: box.height, left: box.left, right: box.right,
+            belowBottom: below.bottom, pageWidth: document.documentElement.scrollWidth,
+            windowWidth: window.innerWidth, windowHeight: window.innerHeight};
+  });
+  const problems = [];
+  if (Math.abs(layout.width / layout.height - 4 / 3) > 0.01) {
+    problems.push(`the picture is ${layout.width} x ${layout.height}`);
+  }
+  if (layout.left < 0 || layout.right > layout.windowWidth ||
+      layout.pageWidth > layout.windowWidth || layout.belowBottom > layout.windowHeight + 1) {
+    problems.push(`it does not fit: ${JSON.stringify(layout)}`);
+  }
+  return problems.length ? `${label}: ${problems.join("; ")}` : "";
+}
+
+// The canvas shows the picture within a few seconds, or what differs.
+async function settlesOn(page, want, label) {
+  let difference = "";
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    difference = comparePictures(await canvasPicture(page), want, label);
+    if (!difference) return "";
+    await page.waitForTimeout(100);
+  }
+  return `${label}: ${difference}`;
+}
+
+const failed = results.filter((passed) => !passed).length;
+console.log(`${results.length - failed} of ${results.length} checks passed`);
+process.exit(failed === 0 ? 0 : 1);

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The web version: built with emscripten into a folder of static files, then
+# tested in the system's Chromium against the debug build's native game.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+site=build/web-site
+tools/build-web "$site"
+cd tests/web
+# playwright-core drives the installed Chromium; it never downloads one.
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+node web_test.mjs "../../$site" ../../build/debug/skelvandrium ../../build/web-test
