@@ -1,7 +1,11 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +20,45 @@ constexpr std::array<std::uint32_t, 16> kTextPalette = {
 constexpr std::array<std::uint32_t, 4> kGraphicsPalette = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 constexpr int kDefaultTextColour = 7;
 constexpr int kGraphicsInk = 3;
+
+// Coordinates of lines and circles reach 2^32 apart; their products need more
+// than 64 bits.
+__extension__ typedef __int128 Wide;
+
+// Puts byte values into a word in memory order, so that the byte at the
+// lowest address holds the leftmost pixel on any machine.
+template <typename Word>
+constexpr Word inMemoryOrder(const std::array<std::uint8_t, sizeof(Word)>& bytes) {
+    Word word = 0;
+    for (std::size_t i = 0; i < sizeof(Word); ++i) {
+        std::size_t shift = std::endian::native == std::endian::little ? i : sizeof(Word) - 1 - i;
+        word |= static_cast<Word>(Word{bytes[i]} << (8 * shift));
+    }
+    return word;
+}
+
+// A glyph row (leftmost pixel in bit 7) as eight pixel bytes of 0 or 1.
+constexpr auto kSpreadBits = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::size_t bits = 0; bits < 256; ++bits) {
+        std::array<std::uint8_t, 8> pixels{};
+        for (std::size_t x = 0; x < 8; ++x) pixels[x] = (bits >> (7 - x)) & 1;
+        table[bits] = inMemoryOrder<std::uint64_t>(pixels);
+    }
+    return table;
+}();
+
+// An image byte (four 2-bit pixels, the leftmost in bits 7-6) as four pixel
+// bytes.
+constexpr auto kBytePixels = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t bits = 0; bits < 256; ++bits) {
+        std::array<std::uint8_t, 4> pixels{};
+        for (std::size_t x = 0; x < 4; ++x) pixels[x] = (bits >> (6 - 2 * x)) & 3;
+        table[bits] = inMemoryOrder<std::uint32_t>(pixels);
+    }
+    return table;
+}();
 
 std::uint64_t packGlyph(const GlyphRows& rows) {
     std::uint64_t packed = 0;
@@ -75,9 +118,11 @@ void Screen::printText(std::string_view text, bool endLine) {
 }
 
 void Screen::printNumber(long value, bool endLine) {
+    // The magnitude is taken unsigned: the most negative long has no positive twin.
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%c%ld ", value < 0 ? '-' : ' ',
-                  value < 0 ? -value : value);
+    std::snprintf(digits, sizeof digits, "%c%lu ", value < 0 ? '-' : ' ', magnitude);
     printText(digits, endLine);
 }
 
@@ -110,14 +155,16 @@ void Screen::drawCell(int row, int column, unsigned char c, int colour) {
         cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)] =
             Cell{c, static_cast<std::uint8_t>(colour)};
     }
+    // A cell always lies wholly on the screen, so each glyph row goes in as
+    // one 8-byte word: the row's bits spread to one byte a pixel, times the
+    // colour.
     const GlyphRows& glyph = fontGlyph(c);
-    int left = (column - 1) * 8;
-    int top = (row - 1) * 8;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            setPixelRaw(left + x, top + y, ink ? colour : 0);
-        }
+    auto at = static_cast<std::size_t>((row - 1) * 8 * kWidth + (column - 1) * 8);
+    auto ink = static_cast<std::uint64_t>(colour);
+    for (std::uint8_t bits : glyph) {
+        std::uint64_t rowPixels = kSpreadBits[bits] * ink;
+        std::memcpy(&pixels_[at], &rowPixels, sizeof rowPixels);
+        at += kWidth;
     }
     touch();
 }
@@ -138,28 +185,69 @@ void Screen::setPixel(int x, int y, int colour) {
     touch();
 }
 
+// A line runs from (x1, y1) by whole steps along its major axis; at step u
+// the minor axis has moved round(u * minor / major), halves rounding up, which
+// is the pixel a midpoint line picks. Computing that directly, rather than
+// stepping from the first point, lets a line whose ends lie anywhere visit
+// only its steps over the screen.
 void Screen::drawLine(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
-    colour &= maxColour();
-    int dx = std::abs(x2 - x1);
-    int dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1;
-    int sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        setPixelRaw(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
+    if (y1 == y2) {
+        fillRow(y1, std::min(x1, x2), std::max(x1, x2), ink);
+    } else if (x1 == x2) {
+        fillColumn(x1, std::min(y1, y2), std::max(y1, y2), ink);
+    } else {
+        std::int64_t dx = std::abs(std::int64_t{x2} - x1);
+        std::int64_t dy = std::abs(std::int64_t{y2} - y1);
+        int sx = x1 < x2 ? 1 : -1;
+        int sy = y1 < y2 ? 1 : -1;
+        if (dx >= dy) {
+            traceLine(x1, sx, dx, kWidth, y1, sy, dy, kHeight, ink, false);
+        } else {
+            traceLine(y1, sy, dy, kHeight, x1, sx, dx, kWidth, ink, true);
         }
     }
     touch();
+}
+
+// Steps along the major axis from major0 (direction majorStep, majorLength
+// steps, screen extent majorExtent), only those steps that land within the
+// screen's extent of that axis: at most 320 of them.
+void Screen::traceLine(std::int64_t major0, int majorStep, std::int64_t majorLength,
+                       int majorExtent, std::int64_t minor0, int minorStep,
+                       std::int64_t minorLength, int minorExtent, std::uint8_t ink, bool majorIsY) {
+    std::int64_t first = majorStep > 0 ? -major0 : major0 - (majorExtent - 1);
+    std::int64_t last = majorStep > 0 ? majorExtent - 1 - major0 : major0;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, majorLength);
+    for (std::int64_t u = first; u <= last; ++u) {
+        Wide moved = (Wide{2} * minorLength * u + majorLength) / (Wide{2} * majorLength);
+        std::int64_t minor = minor0 + minorStep * static_cast<std::int64_t>(moved);
+        if (minor < 0 || minor >= minorExtent) continue;
+        std::int64_t major = major0 + majorStep * u;
+        std::int64_t x = majorIsY ? minor : major;
+        std::int64_t y = majorIsY ? major : minor;
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    }
+}
+
+void Screen::fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink) {
+    if (y < 0 || y >= kHeight) return;
+    left = std::max<std::int64_t>(left, 0);
+    right = std::min<std::int64_t>(right, kWidth - 1);
+    if (left > right) return;
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y * kWidth + left), right - left + 1,
+                ink);
+}
+
+void Screen::fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink) {
+    if (x < 0 || x >= kWidth) return;
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, kHeight - 1);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    }
 }
 
 void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
@@ -171,34 +259,59 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Screen::fillBox(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
-    colour &= maxColour();
-    int left = std::max(std::min(x1, x2), 0);
-    int right = std::min(std::max(x1, x2), kWidth - 1);
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
     int top = std::max(std::min(y1, y2), 0);
     int bottom = std::min(std::max(y1, y2), kHeight - 1);
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) setPixelRaw(x, y, colour);
-    }
+    for (int y = top; y <= bottom; ++y) fillRow(y, std::min(x1, x2), std::max(x1, x2), ink);
     touch();
 }
 
+namespace {
+
+std::uint64_t squareRootFloor(std::uint64_t n) {
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    while (Wide{root} * root > n) --root;
+    while (Wide{root + 1} * (root + 1) <= n) ++root;
+    return root;
+}
+
+// The other coordinate of a circle's point at distance `along` from its
+// centre on one axis, as a midpoint circle picks it: the largest y whose
+// half-step below lies strictly inside, along^2 + (y - 1/2)^2 < r^2; or -1
+// past the octant, where the circle's steeper half takes over.
+std::int64_t circleOffset(std::int64_t radius, std::int64_t along) {
+    if (along == 0) return radius;
+    if (along > radius) return -1;
+    auto fourTimes = static_cast<std::uint64_t>(4 * (Wide{radius} * radius - Wide{along} * along));
+    if (fourTimes == 0) return -1;
+    auto offset = static_cast<std::int64_t>((squareRootFloor(fourTimes - 1) + 1) / 2);
+    return along <= offset ? offset : -1;
+}
+
+}  // namespace
+
+// Each octant of a circle has one pixel per step along its shallow axis, so
+// the circle is drawn by visiting every screen column (for the top and bottom
+// arcs) and every screen row (for the side arcs) once, whatever its centre
+// and radius.
 void Screen::drawCircle(int cx, int cy, int radius, int colour) {
     if (mode_ != ScreenMode::Graphics || radius < 0) return;
-    colour &= maxColour();
-    int x = 0;
-    int y = radius;
-    int d = 1 - radius;
-    while (x <= y) {
-        const std::pair<int, int> octants[] = {{x, y},  {y, x},  {-x, y},  {-y, x},
-                                               {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
-        for (auto [ox, oy] : octants) setPixelRaw(cx + ox, cy + oy, colour);
-        ++x;
-        if (d < 0) {
-            d += 2 * x + 1;
-        } else {
-            --y;
-            d += 2 * (x - y) + 1;
-        }
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
+    auto plot = [&](std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    };
+    for (int x = 0; x < kWidth; ++x) {
+        std::int64_t offset = circleOffset(radius, std::abs(std::int64_t{x} - cx));
+        if (offset < 0) continue;
+        plot(x, std::int64_t{cy} + offset);
+        plot(x, std::int64_t{cy} - offset);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        std::int64_t offset = circleOffset(radius, std::abs(std::int64_t{y} - cy));
+        if (offset < 0) continue;
+        plot(std::int64_t{cx} + offset, y);
+        plot(std::int64_t{cx} - offset, y);
     }
     touch();
 }
@@ -229,50 +342,77 @@ void Screen::paintRegion(int x, int y, int fillColour, int borderColour) {
     touch();
 }
 
+// A rectangle too wide or too high for the 16-bit header fields is not
+// captured; one larger than the buffer keeps the rows that fit whole.
 void Screen::getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
-    int left = std::min(x1, x2);
-    int top = std::min(y1, y2);
-    int width = std::abs(x2 - x1) + 1;
-    int height = std::abs(y2 - y1) + 1;
     if (buffer.size() < 4) return;
-    int widthBits = width * 2;
+    std::int64_t left = std::min(x1, x2);
+    std::int64_t top = std::min(y1, y2);
+    std::int64_t width = std::abs(std::int64_t{x2} - x1) + 1;
+    std::int64_t height = std::abs(std::int64_t{y2} - y1) + 1;
+    std::int64_t widthBits = width * 2;
+    if (widthBits > 0xFFFF || height > 0xFFFF) return;
     buffer[0] = static_cast<std::uint8_t>(widthBits & 0xFF);
     buffer[1] = static_cast<std::uint8_t>(widthBits >> 8);
     buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
     buffer[3] = static_cast<std::uint8_t>(height >> 8);
     auto rowBytes = static_cast<std::size_t>((widthBits + 7) / 8);
-    for (int r = 0; r < height; ++r) {
-        std::size_t start = 4 + static_cast<std::size_t>(r) * rowBytes;
-        if (start + rowBytes > buffer.size()) break;
-        std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(start), rowBytes, 0);
-        for (int c = 0; c < width; ++c) {
-            int colour = pixel(left + c, top + r) & 3;
-            buffer[start + static_cast<std::size_t>(c / 4)] |=
-                static_cast<std::uint8_t>(colour << (6 - 2 * (c % 4)));
+    auto rows =
+        std::min<std::int64_t>(height, static_cast<std::int64_t>((buffer.size() - 4) / rowBytes));
+    for (std::int64_t r = 0; r < rows; ++r) {
+        std::uint8_t* row = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
+        std::fill_n(row, rowBytes, 0);
+        std::int64_t y = top + r;
+        if (y < 0 || y >= kHeight) continue;
+        for (std::int64_t c = 0; c < width; ++c) {
+            std::int64_t x = left + c;
+            if (x < 0 || x >= kWidth) continue;
+            int colour = pixels_[static_cast<std::size_t>(y * kWidth + x)] & 3;
+            row[c / 4] |= static_cast<std::uint8_t>(colour << (6 - 2 * (c % 4)));
         }
     }
 }
 
+// Clipped once to the screen and the buffer; then whole image bytes, four
+// pixels each, go in through a table as one 4-byte word.
 void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
     if (mode_ != ScreenMode::Graphics || buffer.size() < 4) return;
     int widthBits = buffer[0] | (buffer[1] << 8);
     int height = buffer[2] | (buffer[3] << 8);
-    int width = widthBits / 2;
+    std::int64_t width = widthBits / 2;
     auto rowBytes = static_cast<std::size_t>((widthBits + 7) / 8);
-    for (int r = 0; r < height; ++r) {
-        std::size_t start = 4 + static_cast<std::size_t>(r) * rowBytes;
-        if (start + rowBytes > buffer.size()) break;
-        for (int c = 0; c < width; ++c) {
-            int px = x + c;
-            int py = y + r;
-            if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
-            int colour = (buffer[start + static_cast<std::size_t>(c / 4)] >> (6 - 2 * (c % 4))) & 3;
-            auto index = static_cast<std::size_t>(py * kWidth + px);
-            if (mode == PutMode::Xor) colour ^= pixels_[index];
-            pixels_[index] = static_cast<std::uint8_t>(colour);
-        }
-    }
     touch();
+    if (rowBytes == 0) return;
+    auto rows =
+        std::min<std::int64_t>(height, static_cast<std::int64_t>((buffer.size() - 4) / rowBytes));
+    std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t{x});
+    std::int64_t endColumn = std::min<std::int64_t>(width, kWidth - std::int64_t{x});
+    std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{y});
+    std::int64_t endRow = std::min<std::int64_t>(rows, kHeight - std::int64_t{y});
+    bool exclusive = mode == PutMode::Xor;
+    for (std::int64_t r = firstRow; r < endRow; ++r) {
+        const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
+        // Index of the image row's column 0, which may lie left of the screen.
+        std::int64_t rowStart = (y + r) * kWidth + x;
+        auto putOne = [&](std::int64_t c) {
+            auto colour = static_cast<std::uint8_t>((source[c / 4] >> (6 - 2 * (c % 4))) & 3);
+            std::uint8_t& target = pixels_[static_cast<std::size_t>(rowStart + c)];
+            target = exclusive ? static_cast<std::uint8_t>(target ^ colour) : colour;
+        };
+        std::int64_t c = firstColumn;
+        for (; c < endColumn && c % 4 != 0; ++c) putOne(c);
+        for (; c + 4 <= endColumn; c += 4) {
+            std::uint32_t four = kBytePixels[source[c / 4]];
+            std::uint8_t* target = pixels_.data() + (rowStart + c);
+            if (exclusive) {
+                std::uint32_t under = 0;
+                std::memcpy(&under, target, sizeof under);
+                four ^= under;
+            }
+            std::memcpy(target, &four, sizeof four);
+        }
+        for (; c < endColumn; ++c) putOne(c);
+    }
 }
 
 std::span<const std::uint32_t> Screen::palette() const {

@@ -73,6 +73,11 @@ class Screen {
     void newLine();
     void drawCell(int row, int column, unsigned char c, int colour);
     void setPixelRaw(int x, int y, int colour);
+    void fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink);
+    void fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink);
+    void traceLine(std::int64_t major0, int majorStep, std::int64_t majorLength, int majorExtent,
+                   std::int64_t minor0, int minorStep, std::int64_t minorLength, int minorExtent,
+                   std::uint8_t ink, bool majorIsY);
     int maxColour() const { return mode_ == ScreenMode::Text ? 15 : 3; }
     void touch() { ++generation_; }
 
