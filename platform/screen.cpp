@@ -60,6 +60,98 @@ constexpr auto kBytePixels = [] {
     return table;
 }();
 
+// Two words of four pixel bytes as one of eight, the first at the lower
+// addresses.
+constexpr std::uint64_t joinInMemoryOrder(std::uint32_t first, std::uint32_t second) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return first | (std::uint64_t{second} << 32);
+    } else {
+        return (std::uint64_t{first} << 32) | second;
+    }
+}
+
+// Stores the first `count` bytes (in memory order) of a word. Each size is its
+// own case so that the copies become plain stores rather than a call, and
+// nothing is read back from the framebuffer.
+void storeFirstBytes(std::uint8_t* target, std::uint64_t word, std::size_t count) {
+    switch (count) {
+        case 8:
+            std::memcpy(target, &word, 8);
+            break;
+        case 7:
+            std::memcpy(target, &word, 7);
+            break;
+        case 6:
+            std::memcpy(target, &word, 6);
+            break;
+        case 5:
+            std::memcpy(target, &word, 5);
+            break;
+        case 4:
+            std::memcpy(target, &word, 4);
+            break;
+        case 3:
+            std::memcpy(target, &word, 3);
+            break;
+        case 2:
+            std::memcpy(target, &word, 2);
+            break;
+        case 1:
+            std::memcpy(target, &word, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+template <std::size_t Width>
+void copyNarrowRows(std::uint8_t* target, const std::uint8_t* source, std::size_t rowBytes,
+                    std::size_t rows) {
+    for (std::size_t r = 0; r < rows; ++r, source += rowBytes, target += Screen::kWidth) {
+        std::uint32_t second = Width > 4 ? kBytePixels[source[1]] : 0;
+        std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[0]], second);
+        std::memcpy(target, &eight, Width);
+    }
+}
+
+// The card faces' images: at most 8 pixels wide, wholly on the screen, copied.
+// Each row is one word stored whole, its width known at compile time.
+void copyNarrowImage(std::uint8_t* target, const std::uint8_t* source, std::size_t rowBytes,
+                     std::size_t rows, std::size_t width) {
+    switch (width) {
+        case 8:
+            return copyNarrowRows<8>(target, source, rowBytes, rows);
+        case 7:
+            return copyNarrowRows<7>(target, source, rowBytes, rows);
+        case 6:
+            return copyNarrowRows<6>(target, source, rowBytes, rows);
+        case 5:
+            return copyNarrowRows<5>(target, source, rowBytes, rows);
+        case 4:
+            return copyNarrowRows<4>(target, source, rowBytes, rows);
+        case 3:
+            return copyNarrowRows<3>(target, source, rowBytes, rows);
+        case 2:
+            return copyNarrowRows<2>(target, source, rowBytes, rows);
+        case 1:
+            return copyNarrowRows<1>(target, source, rowBytes, rows);
+        default:
+            return;
+    }
+}
+
+// For a word of eight pixel bytes of which only the first `count` are drawn,
+// the bytes to keep as they are.
+constexpr auto kKeepBeyond = [] {
+    std::array<std::uint64_t, 9> table{};
+    for (std::size_t count = 0; count <= 8; ++count) {
+        std::array<std::uint8_t, 8> bytes{};
+        for (std::size_t i = count; i < 8; ++i) bytes[i] = 0xFF;
+        table[count] = inMemoryOrder<std::uint64_t>(bytes);
+    }
+    return table;
+}();
+
 std::uint64_t packGlyph(const GlyphRows& rows) {
     std::uint64_t packed = 0;
     for (std::uint8_t row : rows) packed = (packed << 8) | row;
@@ -99,8 +191,15 @@ void Screen::setGraphicsMode() {
     clearScreen();
 }
 
+// Only the rows drawn on since the last clear are cleared again: the many
+// screens that use part of the screen do not pay for all of it.
 void Screen::clearScreen() {
-    pixels_.fill(0);
+    if (dirtyTop_ <= dirtyBottom_) {
+        std::fill(pixels_.begin() + dirtyTop_ * kWidth,
+                  pixels_.begin() + (dirtyBottom_ + 1) * kWidth, 0);
+    }
+    dirtyTop_ = kHeight;
+    dirtyBottom_ = -1;
     cells_.fill(Cell{});
     row_ = 1;
     column_ = 1;
@@ -160,6 +259,7 @@ void Screen::drawCell(int row, int column, unsigned char c, int colour) {
     // colour.
     const GlyphRows& glyph = fontGlyph(c);
     auto at = static_cast<std::size_t>((row - 1) * 8 * kWidth + (column - 1) * 8);
+    markRows((row - 1) * 8, (row - 1) * 8 + 7);
     auto ink = static_cast<std::uint64_t>(colour);
     for (std::uint8_t bits : glyph) {
         std::uint64_t rowPixels = kSpreadBits[bits] * ink;
@@ -171,6 +271,7 @@ void Screen::drawCell(int row, int column, unsigned char c, int colour) {
 
 void Screen::setPixelRaw(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    markRows(y, y);
     pixels_[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(colour);
 }
 
@@ -228,6 +329,7 @@ void Screen::traceLine(std::int64_t major0, int majorStep, std::int64_t majorLen
         std::int64_t major = major0 + majorStep * u;
         std::int64_t x = majorIsY ? minor : major;
         std::int64_t y = majorIsY ? major : minor;
+        markRows(y, y);
         pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
     }
 }
@@ -237,14 +339,27 @@ void Screen::fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std:
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, kWidth - 1);
     if (left > right) return;
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y * kWidth + left), right - left + 1,
-                ink);
+    markRows(y, y);
+    // Card faces fill many short rows; whole 16-byte blocks, the last one
+    // overlapping its neighbour, cost less than a call to memset for each.
+    std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * kWidth + left)];
+    auto length = static_cast<std::size_t>(right - left + 1);
+    if (length < 16) {
+        std::fill_n(target, length, ink);
+        return;
+    }
+    std::array<std::uint8_t, 16> block{};
+    block.fill(ink);
+    for (std::size_t i = 0; i + 16 < length; i += 16) std::memcpy(target + i, block.data(), 16);
+    std::memcpy(target + length - 16, block.data(), 16);
 }
 
 void Screen::fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink) {
     if (x < 0 || x >= kWidth) return;
     top = std::max<std::int64_t>(top, 0);
     bottom = std::min<std::int64_t>(bottom, kHeight - 1);
+    if (top > bottom) return;
+    markRows(top, bottom);
     for (std::int64_t y = top; y <= bottom; ++y) {
         pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
     }
@@ -299,6 +414,7 @@ void Screen::drawCircle(int cx, int cy, int radius, int colour) {
     auto ink = static_cast<std::uint8_t>(colour & maxColour());
     auto plot = [&](std::int64_t x, std::int64_t y) {
         if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+        markRows(y, y);
         pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
     };
     for (int x = 0; x < kWidth; ++x) {
@@ -333,6 +449,7 @@ void Screen::paintRegion(int x, int y, int fillColour, int borderColour) {
         auto index = static_cast<std::size_t>(py * kWidth + px);
         if (seen[index] || pixels_[index] == borderColour) continue;
         seen[index] = true;
+        markRows(py, py);
         pixels_[index] = static_cast<std::uint8_t>(fillColour);
         todo.push_back({px + 1, py});
         todo.push_back({px - 1, py});
@@ -390,28 +507,52 @@ void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMod
     std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{y});
     std::int64_t endRow = std::min<std::int64_t>(rows, kHeight - std::int64_t{y});
     bool exclusive = mode == PutMode::Xor;
+    auto first = static_cast<std::size_t>(firstColumn);
+    auto end = static_cast<std::size_t>(std::max(endColumn, firstColumn));
+    if (endRow > firstRow) markRows(y + firstRow, y + endRow - 1);
+    if (!exclusive && first == 0 && endColumn == width && width <= 8 && firstRow == 0 && rows > 0 &&
+        endRow == rows) {
+        copyNarrowImage(&pixels_[static_cast<std::size_t>(y * kWidth + x)], buffer.data() + 4,
+                        rowBytes, static_cast<std::size_t>(rows), static_cast<std::size_t>(width));
+        return;
+    }
     for (std::int64_t r = firstRow; r < endRow; ++r) {
         const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
-        // Index of the image row's column 0, which may lie left of the screen.
-        std::int64_t rowStart = (y + r) * kWidth + x;
-        auto putOne = [&](std::int64_t c) {
+        // The index of the image row's column 0, which may lie left of the
+        // screen; every column from `first` on lies on it.
+        auto rowStart = static_cast<std::size_t>((y + r) * kWidth + x);
+        std::size_t c = first;
+        for (; c < end && c % 4 != 0; ++c) {
             auto colour = static_cast<std::uint8_t>((source[c / 4] >> (6 - 2 * (c % 4))) & 3);
-            std::uint8_t& target = pixels_[static_cast<std::size_t>(rowStart + c)];
+            std::uint8_t& target = pixels_[rowStart + c];
             target = exclusive ? static_cast<std::uint8_t>(target ^ colour) : colour;
-        };
-        std::int64_t c = firstColumn;
-        for (; c < endColumn && c % 4 != 0; ++c) putOne(c);
-        for (; c + 4 <= endColumn; c += 4) {
-            std::uint32_t four = kBytePixels[source[c / 4]];
-            std::uint8_t* target = pixels_.data() + (rowStart + c);
-            if (exclusive) {
-                std::uint32_t under = 0;
-                std::memcpy(&under, target, sizeof under);
-                four ^= under;
-            }
-            std::memcpy(target, &four, sizeof four);
         }
-        for (; c < endColumn; ++c) putOne(c);
+        // Eight pixels (two image bytes) at a time; a last step only partly
+        // inside the image or the screen keeps the pixels beyond it through a
+        // mask, unless its word would run past the framebuffer's end.
+        for (; c < end; c += 8) {
+            std::size_t at = rowStart + c;
+            std::size_t count = std::min<std::size_t>(8, end - c);
+            if (at + 8 > pixels_.size()) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    std::uint8_t bits = source[c / 4 + i / 4];
+                    auto colour = static_cast<std::uint8_t>((bits >> (6 - 2 * (i % 4))) & 3);
+                    std::uint8_t& target = pixels_[at + i];
+                    target = exclusive ? static_cast<std::uint8_t>(target ^ colour) : colour;
+                }
+                break;
+            }
+            std::uint32_t second = count > 4 ? kBytePixels[source[c / 4 + 1]] : 0;
+            std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[c / 4]], second);
+            if (exclusive) {
+                std::uint64_t under = 0;
+                std::memcpy(&under, &pixels_[at], sizeof under);
+                eight = under ^ (eight & ~kKeepBeyond[count]);
+                std::memcpy(&pixels_[at], &eight, sizeof eight);
+            } else {
+                storeFirstBytes(&pixels_[at], eight, count);
+            }
+        }
     }
 }
 

@@ -322,6 +322,40 @@ TEST_F(PrimitivesTest, GetImageAtExtremesNeverOverflowsItsHeaderOrBuffer) {
     }
 }
 
+// Clearing the screen clears every row any primitive drew on, in both modes,
+// however many clears went before.
+TEST_F(PrimitivesTest, ClearScreenLeavesNothingOfAnyPrimitive) {
+    const std::vector<std::uint8_t> image = {6, 0, 2, 0, 0b11111100, 0b11111100};
+    const std::vector<std::pair<const char*, std::function<void(Screen&)>>> draws = {
+        {"text",
+         [](Screen& s) {
+             s.locate(25, 40);
+             s.printText("W", false);
+         }},
+        {"pixel", [](Screen& s) { s.setPixel(319, 199, 3); }},
+        {"line", [](Screen& s) { s.drawLine(-5, 250, 325, -50, 1); }},
+        {"column", [](Screen& s) { s.drawLine(0, 0, 0, 199, 1); }},
+        {"box", [](Screen& s) { s.fillBox(10, 190, 20, 199, 2); }},
+        {"circle", [](Screen& s) { s.drawCircle(160, 100, 99, 3); }},
+        {"paint", [](Screen& s) { s.paintRegion(5, 5, 1, 3); }},
+        {"image", [&image](Screen& s) { s.putImage(317, 198, image, PutMode::Xor); }},
+    };
+    const Pixels blank(static_cast<std::size_t>(kW * kH), 0);
+    for (bool graphics : {true, false}) {
+        for (const auto& [name, draw] : draws) {
+            if (graphics) {
+                screen.setGraphicsMode();
+            } else {
+                screen.setTextMode();
+            }
+            screen.clearScreen();
+            draw(screen);
+            screen.clearScreen();
+            EXPECT_EQ(firstDifference(blank, pixelsOf(screen)), "") << name;
+        }
+    }
+}
+
 TEST(ScreenNumbers, PrintNumberAtTheEndsOfLong) {
     Screen screen;
     screen.printNumber(LONG_MIN, false);
