@@ -70,37 +70,59 @@ constexpr std::uint64_t joinInMemoryOrder(std::uint32_t first, std::uint32_t sec
     }
 }
 
-// Stores the first `count` bytes (in memory order) of a word. Each size is its
-// own case so that the copies become plain stores rather than a call, and
-// nothing is read back from the framebuffer.
+// Stores bytes [first, first + sizeof(Part)) of a word's memory image, taken
+// from the word by shifting so that they go out as one store of a register
+// (a copy of a part of a word in memory would be loaded back from the stack,
+// which stalls on the store just made).
+template <typename Part>
+void storePart(std::uint8_t* target, std::uint64_t word, std::size_t first) {
+    std::size_t shift = std::endian::native == std::endian::little
+                            ? 8 * first
+                            : 8 * (sizeof word - first - sizeof(Part));
+    auto part = static_cast<Part>(word >> shift);
+    std::memcpy(target + first, &part, sizeof part);
+}
+
+// Stores the first `Count` bytes (in memory order) of a word, with at most
+// two stores and nothing read back from the framebuffer.
+template <std::size_t Count>
+void storeFirstBytes(std::uint8_t* target, std::uint64_t word) {
+    static_assert(Count >= 1 && Count <= 8);
+    if constexpr (Count == 8) {
+        storePart<std::uint64_t>(target, word, 0);
+    } else if constexpr (Count >= 4) {
+        storePart<std::uint32_t>(target, word, 0);
+        if constexpr (Count == 7) storePart<std::uint32_t>(target, word, 3);
+        if constexpr (Count == 6) storePart<std::uint16_t>(target, word, 4);
+        if constexpr (Count == 5) storePart<std::uint8_t>(target, word, 4);
+    } else if constexpr (Count >= 2) {
+        storePart<std::uint16_t>(target, word, 0);
+        if constexpr (Count == 3) storePart<std::uint8_t>(target, word, 2);
+    } else {
+        storePart<std::uint8_t>(target, word, 0);
+    }
+}
+
 void storeFirstBytes(std::uint8_t* target, std::uint64_t word, std::size_t count) {
     switch (count) {
         case 8:
-            std::memcpy(target, &word, 8);
-            break;
+            return storeFirstBytes<8>(target, word);
         case 7:
-            std::memcpy(target, &word, 7);
-            break;
+            return storeFirstBytes<7>(target, word);
         case 6:
-            std::memcpy(target, &word, 6);
-            break;
+            return storeFirstBytes<6>(target, word);
         case 5:
-            std::memcpy(target, &word, 5);
-            break;
+            return storeFirstBytes<5>(target, word);
         case 4:
-            std::memcpy(target, &word, 4);
-            break;
+            return storeFirstBytes<4>(target, word);
         case 3:
-            std::memcpy(target, &word, 3);
-            break;
+            return storeFirstBytes<3>(target, word);
         case 2:
-            std::memcpy(target, &word, 2);
-            break;
+            return storeFirstBytes<2>(target, word);
         case 1:
-            std::memcpy(target, &word, 1);
-            break;
+            return storeFirstBytes<1>(target, word);
         default:
-            break;
+            return;
     }
 }
 
@@ -109,8 +131,7 @@ void copyNarrowRows(std::uint8_t* target, const std::uint8_t* source, std::size_
                     std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, source += rowBytes, target += Screen::kWidth) {
         std::uint32_t second = Width > 4 ? kBytePixels[source[1]] : 0;
-        std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[0]], second);
-        std::memcpy(target, &eight, Width);
+        storeFirstBytes<Width>(target, joinInMemoryOrder(kBytePixels[source[0]], second));
     }
 }
 
