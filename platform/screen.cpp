@@ -356,23 +356,33 @@ void Screen::traceLine(std::int64_t major0, int majorStep, std::int64_t majorLen
 }
 
 void Screen::fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink) {
-    if (y < 0 || y >= kHeight) return;
+    fillRows(y, y, left, right, ink);
+}
+
+// Clipped once; then each row in 16-byte blocks, the last one overlapping its
+// neighbour, which for the card faces' many short rows costs less than a call
+// to memset for each.
+void Screen::fillRows(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
+                      std::uint8_t ink) {
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, kHeight - 1);
     left = std::max<std::int64_t>(left, 0);
     right = std::min<std::int64_t>(right, kWidth - 1);
-    if (left > right) return;
-    markRows(y, y);
-    // Card faces fill many short rows; whole 16-byte blocks, the last one
-    // overlapping its neighbour, cost less than a call to memset for each.
-    std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * kWidth + left)];
+    if (top > bottom || left > right) return;
+    markRows(top, bottom);
     auto length = static_cast<std::size_t>(right - left + 1);
+    std::uint8_t* row = &pixels_[static_cast<std::size_t>(top * kWidth + left)];
+    auto rows = static_cast<std::size_t>(bottom - top + 1);
     if (length < 16) {
-        std::fill_n(target, length, ink);
+        for (std::size_t r = 0; r < rows; ++r, row += kWidth) std::fill_n(row, length, ink);
         return;
     }
     std::array<std::uint8_t, 16> block{};
     block.fill(ink);
-    for (std::size_t i = 0; i + 16 < length; i += 16) std::memcpy(target + i, block.data(), 16);
-    std::memcpy(target + length - 16, block.data(), 16);
+    for (std::size_t r = 0; r < rows; ++r, row += kWidth) {
+        for (std::size_t i = 0; i + 16 < length; i += 16) std::memcpy(row + i, block.data(), 16);
+        std::memcpy(row + length - 16, block.data(), 16);
+    }
 }
 
 void Screen::fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink) {
@@ -396,9 +406,7 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
 void Screen::fillBox(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
     auto ink = static_cast<std::uint8_t>(colour & maxColour());
-    int top = std::max(std::min(y1, y2), 0);
-    int bottom = std::min(std::max(y1, y2), kHeight - 1);
-    for (int y = top; y <= bottom; ++y) fillRow(y, std::min(x1, x2), std::max(x1, x2), ink);
+    fillRows(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2), ink);
     touch();
 }
 

@@ -75,6 +75,8 @@ class Screen {
     void drawCell(int row, int column, unsigned char c, int colour);
     void setPixelRaw(int x, int y, int colour);
     void fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink);
+    void fillRows(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
+                  std::uint8_t ink);
     void fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink);
     void traceLine(std::int64_t major0, int majorStep, std::int64_t majorLength, int majorExtent,
                    std::int64_t minor0, int minorStep, std::int64_t minorLength, int minorExtent,
