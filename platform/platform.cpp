@@ -2,17 +2,14 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <vector>
 
 #include "machine.h"
+#include "memory_image.h"
 #include "output_file.h"
 #include "stop_signals.h"
 
@@ -132,37 +129,11 @@ void pauseSteps(long steps) {
     if (steps > 0) machine().pauseMs(static_cast<double>(steps) * kPauseStepMs);
 }
 
-// The header is 0xFD, a segment and an offset (ignored) and the data length,
-// all 16-bit low byte first. The length must be the destination's size: a
-// larger one would write past it, a smaller one would leave it half filled.
 void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destination) {
     std::string path =
         machine().dataDir().empty() ? fileName : machine().dataDir() + "/" + fileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) failFile(path, std::string("cannot open: ") + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) failFile(path, std::string("cannot read: ") + std::strerror(errno));
-    constexpr std::size_t kHeaderSize = 7;
-    if (bytes.size() < kHeaderSize) {
-        failFile(path, "too short for a memory-image header (" + std::to_string(bytes.size()) +
-                           " bytes)");
-    }
-    if (bytes[0] != 0xFD) {
-        char found[8];
-        std::snprintf(found, sizeof found, "0x%02X", bytes[0]);
-        failFile(path, std::string("not a memory image (first byte ") + found + ", not 0xFD)");
-    }
-    std::size_t length = bytes[5] | (bytes[6] << 8);
-    if (length != destination.size()) {
-        failFile(path, "length field " + std::to_string(length) + " is not the expected " +
-                           std::to_string(destination.size()) + " bytes");
-    }
-    if (bytes.size() - kHeaderSize < length) {
-        failFile(path, "data is short: " + std::to_string(bytes.size() - kHeaderSize) + " of " +
-                           std::to_string(length) + " bytes");
-    }
-    std::copy_n(bytes.begin() + kHeaderSize, length, destination.begin());
+    std::string error = readMemoryImage(path, destination);
+    if (!error.empty()) failFile(path, error);
 }
 
 // The host program is looked up only in the absolute folders of PATH: an

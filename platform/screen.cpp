@@ -1,14 +1,21 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
 #include "font.h"
+#include "pixel_words.h"
 
 namespace skel {
 namespace {
+
+using namespace pixel_words;
 
 constexpr std::array<std::uint32_t, 16> kTextPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -16,6 +23,10 @@ constexpr std::array<std::uint32_t, 16> kTextPalette = {
 constexpr std::array<std::uint32_t, 4> kGraphicsPalette = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 constexpr int kDefaultTextColour = 7;
 constexpr int kGraphicsInk = 3;
+
+// Coordinates of lines and circles reach 2^32 apart; their products need more
+// than 64 bits.
+__extension__ typedef __int128 Wide;
 
 std::uint64_t packGlyph(const GlyphRows& rows) {
     std::uint64_t packed = 0;
@@ -56,8 +67,15 @@ void Screen::setGraphicsMode() {
     clearScreen();
 }
 
+// Only the rows drawn on since the last clear are cleared again: the many
+// screens that use part of the screen do not pay for all of it.
 void Screen::clearScreen() {
-    pixels_.fill(0);
+    if (dirtyTop_ <= dirtyBottom_) {
+        std::fill(pixels_.begin() + dirtyTop_ * kWidth,
+                  pixels_.begin() + (dirtyBottom_ + 1) * kWidth, 0);
+    }
+    dirtyTop_ = kHeight;
+    dirtyBottom_ = -1;
     cells_.fill(Cell{});
     row_ = 1;
     column_ = 1;
@@ -75,9 +93,11 @@ void Screen::printText(std::string_view text, bool endLine) {
 }
 
 void Screen::printNumber(long value, bool endLine) {
+    // The magnitude is taken unsigned: the most negative long has no positive twin.
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%c%ld ", value < 0 ? '-' : ' ',
-                  value < 0 ? -value : value);
+    std::snprintf(digits, sizeof digits, "%c%lu ", value < 0 ? '-' : ' ', magnitude);
     printText(digits, endLine);
 }
 
@@ -110,20 +130,24 @@ void Screen::drawCell(int row, int column, unsigned char c, int colour) {
         cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)] =
             Cell{c, static_cast<std::uint8_t>(colour)};
     }
+    // A cell always lies wholly on the screen, so each glyph row goes in as
+    // one 8-byte word: the row's bits spread to one byte a pixel, times the
+    // colour.
     const GlyphRows& glyph = fontGlyph(c);
-    int left = (column - 1) * 8;
-    int top = (row - 1) * 8;
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            setPixelRaw(left + x, top + y, ink ? colour : 0);
-        }
+    auto at = static_cast<std::size_t>((row - 1) * 8 * kWidth + (column - 1) * 8);
+    markRows((row - 1) * 8, (row - 1) * 8 + 7);
+    auto ink = static_cast<std::uint64_t>(colour);
+    for (std::uint8_t bits : glyph) {
+        std::uint64_t rowPixels = kSpreadBits[bits] * ink;
+        std::memcpy(&pixels_[at], &rowPixels, sizeof rowPixels);
+        at += kWidth;
     }
     touch();
 }
 
 void Screen::setPixelRaw(int x, int y, int colour) {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+    markRows(y, y);
     pixels_[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(colour);
 }
 
@@ -138,28 +162,93 @@ void Screen::setPixel(int x, int y, int colour) {
     touch();
 }
 
+// A line runs from (x1, y1) by whole steps along its major axis; at step u
+// the minor axis has moved round(u * minor / major), halves rounding up, which
+// is the pixel a midpoint line picks. Computing that directly, rather than
+// stepping from the first point, lets a line whose ends lie anywhere visit
+// only its steps over the screen.
 void Screen::drawLine(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
-    colour &= maxColour();
-    int dx = std::abs(x2 - x1);
-    int dy = -std::abs(y2 - y1);
-    int sx = x1 < x2 ? 1 : -1;
-    int sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        setPixelRaw(x1, y1, colour);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
+    if (y1 == y2) {
+        fillRow(y1, std::min(x1, x2), std::max(x1, x2), ink);
+    } else if (x1 == x2) {
+        fillColumn(x1, std::min(y1, y2), std::max(y1, y2), ink);
+    } else {
+        std::int64_t dx = std::abs(std::int64_t{x2} - x1);
+        std::int64_t dy = std::abs(std::int64_t{y2} - y1);
+        int sx = x1 < x2 ? 1 : -1;
+        int sy = y1 < y2 ? 1 : -1;
+        if (dx >= dy) {
+            traceLine(x1, sx, dx, kWidth, y1, sy, dy, kHeight, ink, false);
+        } else {
+            traceLine(y1, sy, dy, kHeight, x1, sx, dx, kWidth, ink, true);
         }
     }
     touch();
+}
+
+// Steps along the major axis from major0 (direction majorStep, majorLength
+// steps, screen extent majorExtent), only those steps that land within the
+// screen's extent of that axis: at most 320 of them.
+void Screen::traceLine(std::int64_t major0, int majorStep, std::int64_t majorLength,
+                       int majorExtent, std::int64_t minor0, int minorStep,
+                       std::int64_t minorLength, int minorExtent, std::uint8_t ink, bool majorIsY) {
+    std::int64_t first = majorStep > 0 ? -major0 : major0 - (majorExtent - 1);
+    std::int64_t last = majorStep > 0 ? majorExtent - 1 - major0 : major0;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, majorLength);
+    for (std::int64_t u = first; u <= last; ++u) {
+        Wide moved = (Wide{2} * minorLength * u + majorLength) / (Wide{2} * majorLength);
+        std::int64_t minor = minor0 + minorStep * static_cast<std::int64_t>(moved);
+        if (minor < 0 || minor >= minorExtent) continue;
+        std::int64_t major = major0 + majorStep * u;
+        std::int64_t x = majorIsY ? minor : major;
+        std::int64_t y = majorIsY ? major : minor;
+        markRows(y, y);
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    }
+}
+
+void Screen::fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink) {
+    fillRows(y, y, left, right, ink);
+}
+
+// Clipped once; then each row in 16-byte blocks, the last one overlapping its
+// neighbour, which for the card faces' many short rows costs less than a call
+// to memset for each.
+void Screen::fillRows(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
+                      std::uint8_t ink) {
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, kHeight - 1);
+    left = std::max<std::int64_t>(left, 0);
+    right = std::min<std::int64_t>(right, kWidth - 1);
+    if (top > bottom || left > right) return;
+    markRows(top, bottom);
+    auto length = static_cast<std::size_t>(right - left + 1);
+    std::uint8_t* row = &pixels_[static_cast<std::size_t>(top * kWidth + left)];
+    auto rows = static_cast<std::size_t>(bottom - top + 1);
+    if (length < 16) {
+        for (std::size_t r = 0; r < rows; ++r, row += kWidth) std::fill_n(row, length, ink);
+        return;
+    }
+    std::array<std::uint8_t, 16> block{};
+    block.fill(ink);
+    for (std::size_t r = 0; r < rows; ++r, row += kWidth) {
+        for (std::size_t i = 0; i + 16 < length; i += 16) std::memcpy(row + i, block.data(), 16);
+        std::memcpy(row + length - 16, block.data(), 16);
+    }
+}
+
+void Screen::fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink) {
+    if (x < 0 || x >= kWidth) return;
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, kHeight - 1);
+    if (top > bottom) return;
+    markRows(top, bottom);
+    for (std::int64_t y = top; y <= bottom; ++y) {
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    }
 }
 
 void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
@@ -171,34 +260,58 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Screen::fillBox(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
-    colour &= maxColour();
-    int left = std::max(std::min(x1, x2), 0);
-    int right = std::min(std::max(x1, x2), kWidth - 1);
-    int top = std::max(std::min(y1, y2), 0);
-    int bottom = std::min(std::max(y1, y2), kHeight - 1);
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) setPixelRaw(x, y, colour);
-    }
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
+    fillRows(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2), ink);
     touch();
 }
 
+namespace {
+
+std::uint64_t squareRootFloor(std::uint64_t n) {
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    while (Wide{root} * root > n) --root;
+    while (Wide{root + 1} * (root + 1) <= n) ++root;
+    return root;
+}
+
+// The other coordinate of a circle's point at distance `along` from its
+// centre on one axis, as a midpoint circle picks it: the largest y whose
+// half-step below lies strictly inside, along^2 + (y - 1/2)^2 < r^2; or -1
+// past the octant, where the circle's steeper half takes over.
+std::int64_t circleOffset(std::int64_t radius, std::int64_t along) {
+    if (along == 0) return radius;
+    if (along > radius) return -1;
+    auto fourTimes = static_cast<std::uint64_t>(4 * (Wide{radius} * radius - Wide{along} * along));
+    if (fourTimes == 0) return -1;
+    auto offset = static_cast<std::int64_t>((squareRootFloor(fourTimes - 1) + 1) / 2);
+    return along <= offset ? offset : -1;
+}
+
+}  // namespace
+
+// Each octant of a circle has one pixel per step along its shallow axis, so
+// the circle is drawn by visiting every screen column (for the top and bottom
+// arcs) and every screen row (for the side arcs) once, whatever its centre
+// and radius.
 void Screen::drawCircle(int cx, int cy, int radius, int colour) {
     if (mode_ != ScreenMode::Graphics || radius < 0) return;
-    colour &= maxColour();
-    int x = 0;
-    int y = radius;
-    int d = 1 - radius;
-    while (x <= y) {
-        const std::pair<int, int> octants[] = {{x, y},  {y, x},  {-x, y},  {-y, x},
-                                               {x, -y}, {y, -x}, {-x, -y}, {-y, -x}};
-        for (auto [ox, oy] : octants) setPixelRaw(cx + ox, cy + oy, colour);
-        ++x;
-        if (d < 0) {
-            d += 2 * x + 1;
-        } else {
-            --y;
-            d += 2 * (x - y) + 1;
-        }
+    auto ink = static_cast<std::uint8_t>(colour & maxColour());
+    auto plot = [&](std::int64_t x, std::int64_t y) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+        markRows(y, y);
+        pixels_[static_cast<std::size_t>(y * kWidth + x)] = ink;
+    };
+    for (int x = 0; x < kWidth; ++x) {
+        std::int64_t offset = circleOffset(radius, std::abs(std::int64_t{x} - cx));
+        if (offset < 0) continue;
+        plot(x, std::int64_t{cy} + offset);
+        plot(x, std::int64_t{cy} - offset);
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        std::int64_t offset = circleOffset(radius, std::abs(std::int64_t{y} - cy));
+        if (offset < 0) continue;
+        plot(std::int64_t{cx} + offset, y);
+        plot(std::int64_t{cx} - offset, y);
     }
     touch();
 }
@@ -220,6 +333,7 @@ void Screen::paintRegion(int x, int y, int fillColour, int borderColour) {
         auto index = static_cast<std::size_t>(py * kWidth + px);
         if (seen[index] || pixels_[index] == borderColour) continue;
         seen[index] = true;
+        markRows(py, py);
         pixels_[index] = static_cast<std::uint8_t>(fillColour);
         todo.push_back({px + 1, py});
         todo.push_back({px - 1, py});
@@ -229,50 +343,102 @@ void Screen::paintRegion(int x, int y, int fillColour, int borderColour) {
     touch();
 }
 
+// A rectangle too wide or too high for the 16-bit header fields is not
+// captured; one larger than the buffer keeps the rows that fit whole.
 void Screen::getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
-    int left = std::min(x1, x2);
-    int top = std::min(y1, y2);
-    int width = std::abs(x2 - x1) + 1;
-    int height = std::abs(y2 - y1) + 1;
     if (buffer.size() < 4) return;
-    int widthBits = width * 2;
+    std::int64_t left = std::min(x1, x2);
+    std::int64_t top = std::min(y1, y2);
+    std::int64_t width = std::abs(std::int64_t{x2} - x1) + 1;
+    std::int64_t height = std::abs(std::int64_t{y2} - y1) + 1;
+    std::int64_t widthBits = width * 2;
+    if (widthBits > 0xFFFF || height > 0xFFFF) return;
     buffer[0] = static_cast<std::uint8_t>(widthBits & 0xFF);
     buffer[1] = static_cast<std::uint8_t>(widthBits >> 8);
     buffer[2] = static_cast<std::uint8_t>(height & 0xFF);
     buffer[3] = static_cast<std::uint8_t>(height >> 8);
     auto rowBytes = static_cast<std::size_t>((widthBits + 7) / 8);
-    for (int r = 0; r < height; ++r) {
-        std::size_t start = 4 + static_cast<std::size_t>(r) * rowBytes;
-        if (start + rowBytes > buffer.size()) break;
-        std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(start), rowBytes, 0);
-        for (int c = 0; c < width; ++c) {
-            int colour = pixel(left + c, top + r) & 3;
-            buffer[start + static_cast<std::size_t>(c / 4)] |=
-                static_cast<std::uint8_t>(colour << (6 - 2 * (c % 4)));
+    auto rows =
+        std::min<std::int64_t>(height, static_cast<std::int64_t>((buffer.size() - 4) / rowBytes));
+    for (std::int64_t r = 0; r < rows; ++r) {
+        std::uint8_t* row = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
+        std::fill_n(row, rowBytes, 0);
+        std::int64_t y = top + r;
+        if (y < 0 || y >= kHeight) continue;
+        for (std::int64_t c = 0; c < width; ++c) {
+            std::int64_t x = left + c;
+            if (x < 0 || x >= kWidth) continue;
+            int colour = pixels_[static_cast<std::size_t>(y * kWidth + x)] & 3;
+            row[c / 4] |= static_cast<std::uint8_t>(colour << (6 - 2 * (c % 4)));
         }
     }
 }
 
+// Clipped once to the screen and the buffer; then whole image bytes, four
+// pixels each, go in through a table as one 4-byte word.
 void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
     if (mode_ != ScreenMode::Graphics || buffer.size() < 4) return;
     int widthBits = buffer[0] | (buffer[1] << 8);
     int height = buffer[2] | (buffer[3] << 8);
-    int width = widthBits / 2;
+    std::int64_t width = widthBits / 2;
     auto rowBytes = static_cast<std::size_t>((widthBits + 7) / 8);
-    for (int r = 0; r < height; ++r) {
-        std::size_t start = 4 + static_cast<std::size_t>(r) * rowBytes;
-        if (start + rowBytes > buffer.size()) break;
-        for (int c = 0; c < width; ++c) {
-            int px = x + c;
-            int py = y + r;
-            if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
-            int colour = (buffer[start + static_cast<std::size_t>(c / 4)] >> (6 - 2 * (c % 4))) & 3;
-            auto index = static_cast<std::size_t>(py * kWidth + px);
-            if (mode == PutMode::Xor) colour ^= pixels_[index];
-            pixels_[index] = static_cast<std::uint8_t>(colour);
+    touch();
+    if (rowBytes == 0) return;
+    auto rows =
+        std::min<std::int64_t>(height, static_cast<std::int64_t>((buffer.size() - 4) / rowBytes));
+    std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t{x});
+    std::int64_t endColumn = std::min<std::int64_t>(width, kWidth - std::int64_t{x});
+    std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{y});
+    std::int64_t endRow = std::min<std::int64_t>(rows, kHeight - std::int64_t{y});
+    bool exclusive = mode == PutMode::Xor;
+    auto first = static_cast<std::size_t>(firstColumn);
+    auto end = static_cast<std::size_t>(std::max(endColumn, firstColumn));
+    if (endRow > firstRow) markRows(y + firstRow, y + endRow - 1);
+    if (!exclusive && first == 0 && endColumn == width && width <= 8 && firstRow == 0 && rows > 0 &&
+        endRow == rows) {
+        copyNarrowImage(&pixels_[static_cast<std::size_t>(y * kWidth + x)], kWidth,
+                        buffer.data() + 4, rowBytes, static_cast<std::size_t>(rows),
+                        static_cast<std::size_t>(width));
+        return;
+    }
+    for (std::int64_t r = firstRow; r < endRow; ++r) {
+        const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
+        // The index of the image row's column 0, which may lie left of the
+        // screen; every column from `first` on lies on it.
+        auto rowStart = static_cast<std::size_t>((y + r) * kWidth + x);
+        std::size_t c = first;
+        for (; c < end && c % 4 != 0; ++c) {
+            auto colour = static_cast<std::uint8_t>((source[c / 4] >> (6 - 2 * (c % 4))) & 3);
+            std::uint8_t& target = pixels_[rowStart + c];
+            target = exclusive ? static_cast<std::uint8_t>(target ^ colour) : colour;
+        }
+        // Eight pixels (two image bytes) at a time; a last step only partly
+        // inside the image or the screen keeps the pixels beyond it through a
+        // mask, unless its word would run past the framebuffer's end.
+        for (; c < end; c += 8) {
+            std::size_t at = rowStart + c;
+            std::size_t count = std::min<std::size_t>(8, end - c);
+            if (at + 8 > pixels_.size()) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    std::uint8_t bits = source[c / 4 + i / 4];
+                    auto colour = static_cast<std::uint8_t>((bits >> (6 - 2 * (i % 4))) & 3);
+                    std::uint8_t& target = pixels_[at + i];
+                    target = exclusive ? static_cast<std::uint8_t>(target ^ colour) : colour;
+                }
+                break;
+            }
+            std::uint32_t second = count > 4 ? kBytePixels[source[c / 4 + 1]] : 0;
+            std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[c / 4]], second);
+            if (exclusive) {
+                std::uint64_t under = 0;
+                std::memcpy(&under, &pixels_[at], sizeof under);
+                eight = under ^ (eight & ~kKeepBeyond[count]);
+                std::memcpy(&pixels_[at], &eight, sizeof eight);
+            } else {
+                storeFirstBytes(&pixels_[at], eight, count);
+            }
         }
     }
-    touch();
 }
 
 std::span<const std::uint32_t> Screen::palette() const {

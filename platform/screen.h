@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -75,7 +76,19 @@ class Screen {
     void newLine();
     void drawCell(int row, int column, unsigned char c, int colour);
     void setPixelRaw(int x, int y, int colour);
+    void fillRow(std::int64_t y, std::int64_t left, std::int64_t right, std::uint8_t ink);
+    void fillRows(std::int64_t top, std::int64_t bottom, std::int64_t left, std::int64_t right,
+                  std::uint8_t ink);
+    void fillColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint8_t ink);
+    void traceLine(std::int64_t major0, int majorStep, std::int64_t majorLength, int majorExtent,
+                   std::int64_t minor0, int minorStep, std::int64_t minorLength, int minorExtent,
+                   std::uint8_t ink, bool majorIsY);
     int maxColour() const { return mode_ == ScreenMode::Text ? 15 : 3; }
+    // Widens the band of rows drawn on since the last clear (rows on the screen).
+    void markRows(std::int64_t top, std::int64_t bottom) {
+        dirtyTop_ = std::min(dirtyTop_, static_cast<int>(top));
+        dirtyBottom_ = std::max(dirtyBottom_, static_cast<int>(bottom));
+    }
     void touch() { ++generation_; }
 
     ScreenMode mode_ = ScreenMode::Text;
@@ -85,6 +98,8 @@ class Screen {
     int column_ = 1;
     int textColour_ = 7;
     std::uint64_t generation_ = 0;
+    int dirtyTop_ = 0;
+    int dirtyBottom_ = kHeight - 1;
 };
 
 }  // namespace skel

@@ -42,6 +42,8 @@ test_packages=(
   emscripten
   nodejs
   chromium
+  clang-14
+  libclang-rt-14-dev
 )
 # Some nodejs builds bring their own npm and conflict with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)

@@ -2,11 +2,13 @@
 // bad data files and the hand-over to the host program.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +203,33 @@ TEST(Harness, BadGlyphDataEndsWithOneLine) {
                                std::string(c.message).substr(10) + "\n")
             << c.name;
         EXPECT_TRUE(run.trace.empty()) << c.name;
+    }
+}
+
+// Things that are no data file end the run like a bad one: one line, exit 1,
+// and the outputs written, with no wait on a FIFO and no endless read.
+TEST(Harness, DataFileThatIsNoRegularFileEndsWithOneLine) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"folder", [](const std::string& p) { fs::create_directory(p); },
+              "not a regular file (a folder)"},
+             {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+              "not a regular file (a FIFO)"},
+             {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+              "not a regular file (a device)"},
+         }) {
+        TempDir dir;
+        c.make(dir / "pirnel.DAT");
+        auto run =
+            runGame({"--headless", "--keys", "2", "--data-dir", dir.path().string()}, "timeout 10");
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.err, "skelvandrium: " + (dir / "pirnel.DAT") + ": " + c.message + "\n")
+            << c.name;
+        EXPECT_EQ(run.screen.size(), 25u) << c.name;
     }
 }
 
