@@ -65,8 +65,7 @@ std::string firstDifference(const nlohmann::json& want, const nlohmann::json& go
 // in-process one.
 std::string verifyThroughBinary(const std::string& binary, const std::string& dataDir,
                                 const RunRecord& record) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("skel-soak-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("skel-soak-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path keys = dir / "keys.txt";
     const fs::path trace = dir / "trace.jsonl";
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
     }
     if (!emitFile.empty()) {
         options.runs = 1;
-        options.maxGamesPerRun = static_cast<int>(options.games);
+        options.allGamesInOneRun = true;
         options.hostProgram = false;
     }
     options.keepLastRecords = verify > 0;
@@ -173,15 +172,17 @@ int main(int argc, char** argv) {
 
     const skel::soak::SoakTotals& t = runner.totals();
     std::FILE* out = emitFile.empty() ? stdout : stderr;
-    std::fprintf(out,
-                 "soak: seed %llu, %ld runs, %ld games (%ld to their result, %ld quit), %ld rounds; "
-                 "%ld waits, %ld bursts (%ld of several keys), %ld keys; rules read %ld times, host "
-                 "program chosen %ld times; longest game %ld waits; %.1f s, %.0f games/s\n",
-                 static_cast<unsigned long long>(options.seed), t.runs, t.games, t.gamesToResult,
-                 t.gamesQuit, t.rounds, t.waits, t.bursts, t.typedAhead, t.keys, t.rulesRead,
-                 t.hostProgramStarts, t.longestGameWaits, seconds,
-                 seconds > 0 ? static_cast<double>(t.games) / seconds : 0.0);
-    if (verify > 0) std::fprintf(out, "soak: %ld runs replayed through %s\n", verified, options.binary.c_str());
+    std::fprintf(
+        out,
+        "soak: seed %llu, %ld runs, %ld games (%ld to their result, %ld quit), %ld rounds; "
+        "%ld waits, %ld bursts (%ld of several keys), %ld keys; rules read %ld times, host "
+        "program chosen %ld times; longest game %ld waits; %.1f s, %.0f games/s\n",
+        static_cast<unsigned long long>(options.seed), t.runs, t.games, t.gamesToResult,
+        t.gamesQuit, t.rounds, t.waits, t.bursts, t.typedAhead, t.keys, t.rulesRead,
+        t.hostProgramStarts, t.longestGameWaits, seconds,
+        seconds > 0 ? static_cast<double>(t.games) / seconds : 0.0);
+    if (verify > 0)
+        std::fprintf(out, "soak: %ld runs replayed through %s\n", verified, options.binary.c_str());
     if (failure) {
         std::fprintf(stderr,
                      "soak: FAILED in run %ld at its wait %ld: %s\n"

@@ -278,7 +278,8 @@ std::string SoakChecker::checkRound(WaitScreen screen, const GameState& s) {
         return "the suit is chosen without the laid eight at handPos " + num(s.handPos);
     }
     for (int i = 1; i <= shownCards; ++i) {
-        if (!(choosing && i == s.handPos)) put(s.playerHand[static_cast<std::size_t>(i)], PlayerHand);
+        if (!(choosing && i == s.handPos))
+            put(s.playerHand[static_cast<std::size_t>(i)], PlayerHand);
     }
     for (int i = 1; i <= s.computerCount; ++i) {
         put(s.computerHand[static_cast<std::size_t>(i)], ComputerHand);
@@ -313,14 +314,13 @@ std::string SoakChecker::checkRound(WaitScreen screen, const GameState& s) {
         if ((s.wentOut == 1 && s.playerCount != 0) || (s.wentOut == 2 && s.computerCount != 0) ||
             (s.wentOut == 0 && s.passCount < 2)) {
             return "the round ended with wentOut " + num(s.wentOut) + ", passCount " +
-                   num(s.passCount) + ", hands " + num(s.playerCount) + "/" +
-                   num(s.computerCount);
+                   num(s.passCount) + ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
         }
         return "";
     }
     if (s.wentOut != 0 || s.playerCount < 1 || s.computerCount < 1) {
-        return std::string("the ") + screenName(screen) + " waits with wentOut " +
-               num(s.wentOut) + ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
+        return std::string("the ") + screenName(screen) + " waits with wentOut " + num(s.wentOut) +
+               ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
     }
     return checkCursor(screen, s);
 }
@@ -355,8 +355,7 @@ std::string SoakChecker::gameEnded(const GameState& s) {
         if (s.lastKey != "Q") return "the game went back to the menu without a confirmed quit";
         return "";
     }
-    return std::string("the game went back to the menu from the ") +
-           screenName(previousScreen_);
+    return std::string("the game went back to the menu from the ") + screenName(previousScreen_);
 }
 
 }  // namespace skel::soak

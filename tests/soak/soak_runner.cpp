@@ -80,8 +80,8 @@ WaitScreen screenNow() {
 // Every key a script can name: the named keys and each printable character.
 const std::vector<std::string>& everyKeyName() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"Enter", "Esc",  "Space", "Tab",  "Backspace", "Plus",
-                                        "Up",    "Down", "Left",  "Right", "Home",     "End",
+        std::vector<std::string> all = {"Enter", "Esc",  "Space", "Tab",   "Backspace", "Plus",
+                                        "Up",    "Down", "Left",  "Right", "Home",      "End",
                                         "PgUp",  "PgDn", "Ins",   "Del"};
         for (int f = 1; f <= 10; ++f) all.push_back("F" + std::to_string(f));
         for (char c = '!'; c <= '~'; ++c) {
@@ -201,9 +201,9 @@ void onWatchdog(int) {
 #ifdef SKEL_SOAK_DEATH_CALLBACK
 void onSanitizerDeath() {
     if (dyingRun == nullptr || dyingOptions == nullptr) return;
-    std::fprintf(stderr, "soak: the sanitizer stopped run %ld at its wait %ld; the keys so far:\n%s\n",
-                 dyingRun->run, dyingRun->wait,
-                 replayCommand(dyingOptions->binary, *dyingRun).c_str());
+    std::fprintf(
+        stderr, "soak: the sanitizer stopped run %ld at its wait %ld; the keys so far:\n%s\n",
+        dyingRun->run, dyingRun->wait, replayCommand(dyingOptions->binary, *dyingRun).c_str());
 }
 #endif
 
@@ -227,7 +227,8 @@ std::string scriptText(const std::vector<std::string>& bursts) {
 
 std::string replayCommand(const std::string& binary, const SoakFailure& failure) {
     std::string quoted = "'";
-    for (char c : scriptText(failure.script)) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : scriptText(failure.script))
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     quoted += "'";
     return binary + " --headless --time " + clockText(failure.startSecondOfDay) +
            " --trace trace.jsonl --keys " + quoted;
@@ -237,7 +238,7 @@ struct SoakRunner::Impl {
     SoakChecker checker;
     KeyMaker keys;
     SoakFailure current;  // the run under way, as a failure would report it
-    int plannedGames = 0;
+    long plannedGames = 0;
     long finishedBefore = 0;
     long gameWaits = 0;
     bool inGame = false;
@@ -319,12 +320,14 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
          m.checker.gamesFinished() < options_.games &&
          (options_.runs < 0 || run < options_.firstRun + options_.runs);
          ++run) {
-        const std::uint64_t runSeed = mix(options_.seed * 0x100000001B3ULL ^ mix(static_cast<std::uint64_t>(run)));
+        const std::uint64_t runSeed =
+            mix(options_.seed * 0x100000001B3ULL ^ mix(static_cast<std::uint64_t>(run)));
         m.keys.seed(runSeed);
         m.current = SoakFailure{};
         m.current.run = run;
         m.current.startSecondOfDay = m.keys.below(86400);
-        m.plannedGames = 1 + m.keys.below(options_.maxGamesPerRun);
+        m.plannedGames =
+            options_.allGamesInOneRun ? options_.games : 1 + m.keys.below(options_.maxGamesPerRun);
         m.finishedBefore = m.checker.gamesFinished();
         m.checker.reset();
         m.lastRecord.clear();
@@ -340,8 +343,8 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
         Machine::Options machineOptions;
         machineOptions.startSecondOfDay = m.current.startSecondOfDay;
         machineOptions.dataDir = options_.dataDir;
-        installMachine(
-            std::make_unique<Machine>(std::make_unique<SoakBackend>(*this), std::move(machineOptions)));
+        installMachine(std::make_unique<Machine>(std::make_unique<SoakBackend>(*this),
+                                                 std::move(machineOptions)));
         resetGameState();
         RunRecord record;
         try {

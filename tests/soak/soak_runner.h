@@ -27,15 +27,16 @@ namespace skel::soak {
 
 struct SoakOptions {
     std::uint64_t seed = 1;
-    long games = 100;          // stop after this many finished games
-    long firstRun = 0;         // the run to start with (to replay one)
-    long runs = -1;            // at most this many runs; -1: no limit
-    int maxGamesPerRun = 3;    // each run plans 1..this many games
-    bool hostProgram = true;   // whether the menu may be given choice 3
+    long games = 100;               // stop after this many finished games
+    long firstRun = 0;              // the run to start with (to replay one)
+    long runs = -1;                 // at most this many runs; -1: no limit
+    int maxGamesPerRun = 3;         // each run plans 1..this many games, unless
+    bool allGamesInOneRun = false;  // one run plays every game
+    bool hostProgram = true;        // whether the menu may be given choice 3
     long maxWaitsPerGame = 20000;
     std::string dataDir;
-    int watchdogSeconds = 0;  // ends the process when one run takes longer
-    bool keepLastRecords = false;  // make RunRecord::lastRecord
+    int watchdogSeconds = 0;              // ends the process when one run takes longer
+    bool keepLastRecords = false;         // make RunRecord::lastRecord
     std::string binary = "skelvandrium";  // named in the replay commands
 };
 
