@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev libpng-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils openbox libx11-dev
+  time
 )
 
 missing=()

@@ -43,16 +43,14 @@ done
 bursts=$(wc -w <"$dir/keys-1000.txt")
 short=$(wc -w <"$dir/keys-10.txt")
 # The 10-game script is the first part of the 1000-game one (the same seed).
-awk -v n="$short" '{
-  for (i = 1; i <= NF; i++) {
-    if (i > n) {
-      k = split($i, keys, "+")
-      $i = ""
-      for (j = 1; j <= k; j++) $i = $i (j > 1 ? "+" : "") (keys[j] ~ /^[123]$/ ? "x" : keys[j])
-    }
+awk -v n="$short" 'BEGIN { RS = "[ \n]+"; ORS = " " }
+  NR > n {
+    k = split($0, keys, "+")
+    $0 = ""
+    for (j = 1; j <= k; j++) $0 = $0 (j > 1 ? "+" : "") (keys[j] ~ /^[123]$/ ? "x" : keys[j])
   }
-  print
-}' "$dir/keys-1000.txt" >"$dir/keys-10-padded.txt"
+  { print }
+  END { printf "\n" }' "$dir/keys-1000.txt" >"$dir/keys-10-padded.txt"
 if [ "$(cut -d' ' -f1-"$short" "$dir/keys-1000.txt")" != "$(cat "$dir/keys-10.txt")" ]; then
   echo "memory_growth: the 10-game script is not the start of the 1000-game one" >&2
   exit 1

@@ -176,10 +176,11 @@ int main(int argc, char** argv) {
         out,
         "soak: seed %llu, %ld runs, %ld games (%ld to their result, %ld quit), %ld rounds; "
         "%ld waits, %ld bursts (%ld of several keys), %ld keys; rules read %ld times, host "
-        "program chosen %ld times; longest game %ld waits; %.1f s, %.0f games/s\n",
+        "program chosen %ld times; longest game %ld waits, largest hand %d cards; %.1f s, "
+        "%.0f games/s\n",
         static_cast<unsigned long long>(options.seed), t.runs, t.games, t.gamesToResult,
         t.gamesQuit, t.rounds, t.waits, t.bursts, t.typedAhead, t.keys, t.rulesRead,
-        t.hostProgramStarts, t.longestGameWaits, seconds,
+        t.hostProgramStarts, t.longestGameWaits, t.largestHand, seconds,
         seconds > 0 ? static_cast<double>(t.games) / seconds : 0.0);
     if (verify > 0)
         std::fprintf(out, "soak: %ld runs replayed through %s\n", verified, options.binary.c_str());

@@ -263,6 +263,7 @@ void SoakRunner::atWait(KeySink& sink) {
     std::string fault = m.checker.atWait(screen, gs);
     if (!fault.empty()) throw InvariantBroken{std::string(screenName(screen)) + ": " + fault};
     if (m.checker.inGame()) {
+        if (gs.playerCount > totals_.largestHand) totals_.largestHand = gs.playerCount;
         ++m.gameWaits;
         if (m.gameWaits > totals_.longestGameWaits) totals_.longestGameWaits = m.gameWaits;
     } else {

@@ -61,6 +61,7 @@ struct SoakTotals {
     long rulesRead = 0;
     long hostProgramStarts = 0;
     long longestGameWaits = 0;
+    int largestHand = 0;  // the most cards the player held at a wait
 };
 
 // A finished run: what the binary must show at its end.
