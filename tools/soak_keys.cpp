@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     long verified = 0;
     std::string mismatch;
     const auto start = std::chrono::steady_clock::now();
-    long nextReport = 10000;
+    long nextReport = 2000;
     auto failure = runner.run([&](const RunRecord& record) {
         if (!emitFile.empty()) {
             std::ofstream(emitFile) << skel::soak::scriptText(record.script) << "\n";
@@ -162,9 +162,13 @@ int main(int argc, char** argv) {
                            quoted(skel::soak::scriptText(record.script));
             }
         }
-        if (runner.totals().games >= nextReport) {
-            std::cerr << "soak: " << runner.totals().games << " games\n";
-            nextReport += 10000;
+        const skel::soak::SoakTotals& now = runner.totals();
+        if (now.games >= nextReport) {
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::fprintf(stderr, "soak: %ld games, %ld waits, %ld bursts, %ld keys, %.0f s\n",
+                         now.games, now.waits, now.bursts, now.keys, elapsed);
+            nextReport += 2000;
         }
     });
     const double seconds =
