@@ -41,12 +41,6 @@ std::optional<long> number(const std::string& text) {
     return std::stol(text);
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The first field in which two trace records differ, or "".
 std::string firstDifference(const nlohmann::json& want, const nlohmann::json& got,
                             const std::string& path) {
@@ -70,10 +64,11 @@ std::string verifyThroughBinary(const std::string& binary, const std::string& da
     const fs::path keys = dir / "keys.txt";
     const fs::path trace = dir / "trace.jsonl";
     std::ofstream(keys) << skel::soak::scriptText(record.script) << "\n";
-    const std::string command = quoted(binary) + " --headless --time " +
+    const std::string command = skel::soak::shellQuoted(binary) + " --headless --time " +
                                 skel::soak::clockText(record.startSecondOfDay) + " --data-dir " +
-                                quoted(dataDir) + " --keys-file " + quoted(keys.string()) +
-                                " --trace " + quoted(trace.string()) + " </dev/null >/dev/null";
+                                skel::soak::shellQuoted(dataDir) + " --keys-file " +
+                                skel::soak::shellQuoted(keys.string()) + " --trace " +
+                                skel::soak::shellQuoted(trace.string()) + " </dev/null >/dev/null";
     const int status = std::system(command.c_str());
     std::string last;
     std::ifstream in(trace);
@@ -159,7 +154,7 @@ int main(int argc, char** argv) {
                 mismatch = "run " + std::to_string(record.run) + ": " + fault + "\n  " +
                            options.binary + " --headless --time " +
                            skel::soak::clockText(record.startSecondOfDay) + " --trace - --keys " +
-                           quoted(skel::soak::scriptText(record.script));
+                           skel::soak::shellQuoted(skel::soak::scriptText(record.script));
             }
         }
         const skel::soak::SoakTotals& now = runner.totals();

@@ -5,8 +5,12 @@
 #include "soak_checker.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -348,6 +352,30 @@ TEST(ShortSoak, ReplaysThroughTheBinary) {
         EXPECT_EQ(run.trace.back(), nlohmann::json::parse(record.lastRecord))
             << "run " << record.run << " at " << clockText(record.startSecondOfDay);
     }
+}
+
+// The printed command survives the shell: keys that a shell would read as
+// quotes, variables, escapes or separators reach the game as keys.
+TEST(ReplayCommand, QuotesEveryKey) {
+    namespace fs = std::filesystem;
+    SoakFailure failure;
+    failure.startSecondOfDay = 3723;
+    failure.script = {"'", "$", "`", "\\", "\"", ";", "&", "|", "*", "~", "#", "!", "'+'"};
+    const fs::path dir = fs::temp_directory_path() / ("skel-replay-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string command =
+        "cd " + shellQuoted(dir.string()) + " && " + replayCommand(SKEL_GAME_BINARY, failure);
+    EXPECT_NE(command.find("--time 01:02:03"), std::string::npos) << command;
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    std::vector<std::string> keys;
+    std::ifstream trace(dir / "trace.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+        const nlohmann::json key = nlohmann::json::parse(line).at("key");
+        if (!key.is_null()) keys.push_back(key.get<std::string>());
+    }
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 0) << command;
+    EXPECT_EQ(keys, failure.script) << command;
 }
 
 }  // namespace

@@ -225,13 +225,29 @@ std::string scriptText(const std::vector<std::string>& bursts) {
     return text;
 }
 
-std::string replayCommand(const std::string& binary, const SoakFailure& failure) {
+std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";
-    for (char c : scriptText(failure.script))
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    quoted += "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// A script too long for one argument of a command goes to a file in the
+// current folder.
+std::string replayCommand(const std::string& binary, const SoakFailure& failure) {
+    constexpr std::size_t kLongestArgument = 100000;
+    const std::string script = scriptText(failure.script);
+    std::string keys = "--keys " + shellQuoted(script);
+    if (script.size() > kLongestArgument) {
+        const std::string file = "soak-keys-run-" + std::to_string(failure.run) + ".txt";
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        if (out != nullptr) {
+            std::fprintf(out, "%s\n", script.c_str());
+            std::fclose(out);
+            keys = "--keys-file " + shellQuoted(file);
+        }
+    }
     return binary + " --headless --time " + clockText(failure.startSecondOfDay) +
-           " --trace trace.jsonl --keys " + quoted;
+           " --trace trace.jsonl " + keys;
 }
 
 struct SoakRunner::Impl {
@@ -241,7 +257,6 @@ struct SoakRunner::Impl {
     long plannedGames = 0;
     long finishedBefore = 0;
     long gameWaits = 0;
-    bool inGame = false;
     std::string lastRecord;
 };
 

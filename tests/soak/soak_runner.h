@@ -97,6 +97,8 @@ class SoakRunner {
 std::string clockText(int secondOfDay);
 // The bursts as one key script.
 std::string scriptText(const std::vector<std::string>& bursts);
+// The text in single quotes for a POSIX shell.
+std::string shellQuoted(const std::string& text);
 // The command that plays a failing run through the binary up to its fault.
 std::string replayCommand(const std::string& binary, const SoakFailure& failure);
 
