@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cards.h"
+#include "game_events.h"
 #include "game_state.h"
 #include "pause.h"
 #include "platform.h"
@@ -19,6 +20,7 @@ bool turnOver = false;
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
     gs.wentOut = 2;
+    gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     toneIfSoundOn(750, 5);
@@ -41,6 +43,7 @@ std::vector<CardFace> computerCards() {
 // looks again, and passes when the pile is empty.
 void computerTurn() {
     showMessage("                         ");
+    gameEvents().computerTurnBegins();
     turnOver = false;
     while (!turnOver) {
         showStatus("COMPUTER", "TURN     ");
@@ -74,6 +77,7 @@ void computerPlayMatch() {
     drawTopCard();
     drawSuitBox();
     --gs.computerCount;
+    gameEvents().computerLaid();
     if (gs.computerCount == 0) {
         computerGoesOut();
     } else {
@@ -88,6 +92,7 @@ void computerPlayEight() {
     int position = gs.handPos;
     gs.topCard = gs.computerHand[position];
     --gs.computerCount;
+    gameEvents().computerLaid();
     pauseForDelay();
     drawTopCard();
     if (gs.computerCount > 0) {
@@ -96,6 +101,7 @@ void computerPlayEight() {
         while (gs.suitToMatch == formerSuit) gs.suitToMatch = randomInt(4);
         gs.passCount = 0;
         showStatus("SUIT    ", "CHANGE   ");
+        gameEvents().computerNamedSuit();
         pauseForDelay();
         drawSuitBox();
         removeFromComputerHand(position);
@@ -108,6 +114,7 @@ void computerPlayEight() {
 void computerDrawOrPass() {
     if (gs.deckTop < 1) {
         showStatus("PILE    ", "EXHAUSTED");
+        gameEvents().pileExhausted();
         ++gs.passCount;
         turnOver = true;
         showMessage("The computer passes...          ");
@@ -117,6 +124,7 @@ void computerDrawOrPass() {
         showStatus("COMPUTER", "DRAW     ");
         pauseForDelay();
         drawCard(gs.computerHand, gs.computerCount);
+        gameEvents().computerDrew();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cards.h"
 #include "computer_turn.h"
+#include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
 #include "platform.h"
@@ -14,6 +15,7 @@ namespace skel {
 namespace {
 
 void setUpRound() {
+    gameEvents().roundStarts();
     shuffleDeck();
     clearScreen();
     dealHands();
@@ -30,6 +32,7 @@ bool playRound() {
     do {
         showStatus("YOUR    ", "PLAY     ");
         gs.shownCount = gs.playerCount;
+        gameEvents().playerTurnBegins();
         playerTurn();
         if (gs.lastKey == "Q") return false;
         gs.cursorX = 5;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cards.h"
+#include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
 #include "pause.h"
@@ -34,6 +35,7 @@ void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
     gs.wentOut = 1;
+    gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(500, 5);
     toneIfSoundOn(750, 10);
     toneIfSoundOn(500, 5);
@@ -41,6 +43,7 @@ void playerGoesOut() {
 }
 
 void refuseCard() {
+    gameEvents().tuneStarts(Tune::RefusedCard);
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
@@ -75,9 +78,11 @@ void chooseSuit() {
         if (isRightKey(gs.lastKey)) {
             gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
             drawSuitBox();
+            gameEvents().suitStepped();
         } else if (isLeftKey(gs.lastKey)) {
             gs.suitToMatch = gs.suitToMatch == 1 ? 4 : gs.suitToMatch - 1;
             drawSuitBox();
+            gameEvents().suitStepped();
         } else if (gs.lastKey == kEnter) {
             return;
         }
@@ -95,8 +100,10 @@ void playerTurn() {
         const std::string key = gs.lastKey;
         if (isLeftKey(key)) {
             moveCursorLeft();
+            gameEvents().cursorMoved();
         } else if (isRightKey(key)) {
             moveCursorRight();
+            gameEvents().cursorMoved();
         } else if (isLetter(key, 's')) {
             callHook(shellHooks().toggleSound);
         } else if (isLetter(key, 'p')) {
@@ -122,6 +129,7 @@ void layCard() {
     gs.suitToMatch = gs.cardSuit[gs.topCard];
     gs.passCount = 0;
     --gs.playerCount;
+    gameEvents().playerLaid();
     drawTopCard();
     drawSuitBox();
     if (gs.playerCount < 1) {
@@ -137,6 +145,7 @@ void playEight() {
     --gs.playerCount;
     gs.topCard = gs.playerHand[gs.handPos];
     gs.suitToMatch = gs.cardSuit[gs.topCard];
+    gameEvents().playerLaid();
     drawTopCard();
     drawSuitBox();
     if (gs.playerCount < 1) {
@@ -145,7 +154,9 @@ void playEight() {
     }
     gs.passCount = 0;
     showStatus("CHANGE  ", "SUIT     ");
+    gameEvents().suitChoiceBegins();
     chooseSuit();
+    gameEvents().suitChosen();
     removeFromPlayerHand(gs.handPos);
     gs.keepTurn = 0;
 }
@@ -155,9 +166,11 @@ void drawOrPass() {
         gs.passCount = 0;
         drawCard(gs.playerHand, gs.playerCount);
         gs.shownCount = gs.playerCount;
+        gameEvents().playerDrew();
         gs.keepTurn = 1;
     } else {
         showStatus("PILE    ", "EXHAUSTED");
+        gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");
         pauseForDelay();

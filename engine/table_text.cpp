@@ -1,5 +1,6 @@
 #include "table_text.h"
 
+#include "game_events.h"
 #include "game_state.h"
 #include "platform.h"
 
@@ -15,6 +16,7 @@ void showStatus(std::string_view first, std::string_view second) {
 void showMessage(std::string_view text) {
     locate(25, 1);
     printText(text, false);
+    gameEvents().messageLineChanged();
 }
 
 void toneIfSoundOn(int frequencyHz, int durationTicks) {

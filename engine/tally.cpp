@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
 #include "platform.h"
@@ -24,6 +25,7 @@ void waitForAnyKey(const char* prompt) {
     discardPendingKeys();
     locate(25, 7);
     printText(prompt, false);
+    gameEvents().messageLineChanged();
     waitKey();
 }
 
@@ -37,6 +39,7 @@ void showResultLine(int column, const char* text) {
     printText("", true);
     tabTo(column);
     printText(text, true);
+    gameEvents().viewShown(View::Result);
 }
 
 }  // namespace
@@ -54,6 +57,7 @@ void roundTally() {
     drawHand();
     int playerHandPoints = pointsOf(gs.playerHand, gs.playerCount);
     showHandPoints(11, playerHandPoints);
+    gameEvents().viewShown(View::YourHand);
     waitForAnyKey("[Hit any key to continue]");
 
     clearScreen();
@@ -65,6 +69,7 @@ void roundTally() {
     for (int i = 1; i <= gs.computerCount; ++i) gs.playerHand[i] = gs.computerHand[i];
     drawHand();
     showHandPoints(15, computerHandPoints);
+    gameEvents().viewShown(View::ComputerHand);
     waitForAnyKey("[Hit any key to continue]");
 
     gs.playerTotal += playerHandPoints;
@@ -90,6 +95,7 @@ void roundTally() {
         printText("Hit any key for another round", true);
         tabTo(14);
         printText("(Q TO QUIT)", false);
+        gameEvents().viewShown(View::Totals);
         gs.roundEndKey = waitKey();
         clearScreen();
     }
@@ -103,14 +109,17 @@ void roundTally() {
 void showGameResult() {
     if (gs.computerTotal > gs.playerTotal) {
         showResultLine(16, "You Win!");
+        gameEvents().tuneStarts(Tune::YouWin);
         toneIfSoundOn(500, 5);
         toneIfSoundOn(750, 10);
     } else if (gs.playerTotal > gs.computerTotal) {
         showResultLine(11, "The Computer Wins!");
+        gameEvents().tuneStarts(Tune::ComputerWins);
         toneIfSoundOn(750, 5);
         toneIfSoundOn(500, 10);
     } else {
         showResultLine(4, "It's a draw!");
+        gameEvents().tuneStarts(Tune::Draw);
         toneIfSoundOn(750, 5);
         toneIfSoundOn(500, 5);
         toneIfSoundOn(750, 10);

@@ -28,6 +28,12 @@ class KeySink {
     // The window was closed or the process was asked to stop: the run ends
     // at once (this does not return).
     virtual void quitRequested() = 0;
+    // The player asked to hear the current screen described again (F2, a
+    // Describe button); the lines come back through Backend::narrate.
+    virtual void describeRequested() {}
+    // The current screen's description, for a label that stands for the
+    // picture.
+    virtual std::vector<std::string> screenDescription() { return {}; }
 };
 
 // How the emulated machine reaches the real one. Kept small on purpose: the
@@ -55,6 +61,12 @@ class Backend {
     virtual void playTone(KeySink& sink, int frequencyHz, double durationMs) = 0;
     // True for the headless machine: no real keys will ever come.
     virtual bool isHeadless() const = 0;
+    // A line of the spoken description. A line about the cursor is stale
+    // once a newer line about the cursor comes, and may be cut short by it.
+    virtual void narrate(const std::string& /*line*/, bool /*aboutCursor*/) {}
+    // What a tone sequence means, for a player who cannot hear it; shown for
+    // a few seconds.
+    virtual void caption(const std::string& /*text*/) {}
 };
 
 }  // namespace skel

@@ -72,6 +72,31 @@ void Machine::quitRequested() {
     endRun(0);
 }
 
+// A repeat is for the player who asked; it is not part of what the game
+// said as it ran, so the observer does not see it.
+void Machine::describeRequested() {
+    for (const std::string& line : screenDescription()) backend_->narrate(line, false);
+}
+
+std::vector<std::string> Machine::screenDescription() {
+    return describer_ ? describer_() : std::vector<std::string>{};
+}
+
+void Machine::narrate(const std::string& line, bool aboutCursor) {
+    if (observer_ != nullptr) saidLog_.push_back(line);
+    backend_->narrate(line, aboutCursor);
+}
+
+void Machine::caption(const std::string& text) {
+    backend_->caption(text);
+}
+
+std::vector<std::string> Machine::takeSaidLog() {
+    std::vector<std::string> log;
+    log.swap(saidLog_);
+    return log;
+}
+
 std::string Machine::pollKey() {
     backend_->pollInput(*this);
     if (keyBuffer_.empty()) return "";

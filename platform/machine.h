@@ -38,6 +38,8 @@ class Machine : private KeySink {
     // Turns a pointer event into the keys a player would type at the screen
     // now shown (none when the point means nothing there).
     using PointerMapper = std::function<std::vector<std::string>(const PointerEvent&)>;
+    // The lines that describe the screen now shown.
+    using Describer = std::function<std::vector<std::string>()>;
 
     struct Options {
         std::vector<Burst> script;
@@ -55,6 +57,7 @@ class Machine : private KeySink {
     Backend& backend() { return *backend_; }
     void setObserver(RunObserver* observer) { observer_ = observer; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
+    void setDescriber(Describer describer) { describer_ = std::move(describer); }
 
     std::string pollKey();
     std::string waitKey();
@@ -62,6 +65,12 @@ class Machine : private KeySink {
     void playTone(int frequencyHz, int durationTicks);
     // Tones played since the last call, in order.
     std::vector<ToneRecord> takeToneLog();
+    // Hands a line of the spoken description to the backend; the lines are
+    // also kept for the observer, while there is one.
+    void narrate(const std::string& line, bool aboutCursor);
+    void caption(const std::string& text);
+    // Lines narrated since the last call, in order.
+    std::vector<std::string> takeSaidLog();
     double clockMs();
     std::string timeOfDay();
     void seedRandom(std::uint64_t seed);
@@ -80,6 +89,8 @@ class Machine : private KeySink {
     void keyTyped(const std::string& keyText) override;
     void pointerPressed(const PointerEvent& event) override;
     [[noreturn]] void quitRequested() override;
+    void describeRequested() override;
+    std::vector<std::string> screenDescription() override;
 
     std::unique_ptr<Backend> backend_;
     Options options_;
@@ -90,6 +101,8 @@ class Machine : private KeySink {
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
     PointerMapper pointerMapper_;
+    Describer describer_;
+    std::vector<std::string> saidLog_;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;

@@ -1,6 +1,8 @@
 #include "run_options.h"
 
+#include <algorithm>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace skel {
@@ -18,15 +20,65 @@ std::optional<int> parseTimeOfDay(const std::string& text) {
     return fields[0] * 3600 + fields[1] * 60 + fields[2];
 }
 
+namespace {
+
+struct HelpLine {
+    const char* what;
+    const char* meaning;
+};
+
+// One line per option, in the order of the manual page.
+constexpr HelpLine kOptionHelp[] = {
+    {"--window", "start in a window instead of full screen"},
+    {"--scale N", "window size N times 320x240 (1 to 16)"},
+    {"--screenshot-dir DIR", "save F12 screenshots in DIR (not Pictures/Skelvandrium)"},
+    {"--headless", "no window and no sound, keys only from the key script"},
+    {"--keys SCRIPT", "type the keys of SCRIPT first (see below)"},
+    {"--keys-file FILE", "type the keys of the script in FILE first"},
+    {"--time HH:MM:SS", "start the clock at this time of day"},
+    {"--trace FILE", "write a JSON Lines record of the run to FILE"},
+    {"--screen-text FILE", "write the last screen as text to FILE"},
+    {"--screenshot FILE", "write the last screen as a PNG to FILE"},
+    {"--data-dir DIR", "read pirnel.DAT from DIR"},
+    {"--speech", "speak what the screen shows through speech-dispatcher"},
+    {"-h, --help", "print this help and exit"},
+    {"-V, --version", "print the version and exit"},
+};
+
+constexpr HelpLine kKeyHelp[] = {
+    {"Left/Right or 4/6", "move the cursor over your hand"},
+    {"Enter", "lay the card under the cursor; end the suit choice"},
+    {"D", "draw a card, or pass when the pile is empty"},
+    {"S", "sound on or off"},
+    {"P", "pause length"},
+    {"H", "the list of keys"},
+    {"Q", "quit the game"},
+    {"Alt+Enter or F11", "full screen or window"},
+    {"F2", "describe the screen again (with --speech)"},
+    {"F12", "save a screenshot"},
+};
+
+void appendTable(std::string& text, std::span<const HelpLine> lines) {
+    for (const HelpLine& line : lines) {
+        std::string what = std::string("  ") + line.what;
+        what.resize(std::max<std::size_t>(what.size() + 2, 24), ' ');
+        text += what + line.meaning + "\n";
+    }
+}
+
+}  // namespace
+
 std::string usageText() {
-    return "usage: skelvandrium [--window] [--scale N] [--headless] [--keys SCRIPT | --keys-file "
-           "FILE]\n"
-           "                    [--time HH:MM:SS] [--trace FILE] [--screen-text FILE] "
-           "[--screenshot FILE]\n"
-           "                    [--data-dir DIR] [--help] [--version]\n"
-           "A FILE of - is the standard output. Key scripts: bursts separated by white space,\n"
-           "keys of a burst joined by +; named keys Enter Esc Space Tab Backspace Plus Up Left\n"
-           "Right Down Home End PgUp PgDn Ins Del F1..F10.\n";
+    std::string text =
+        "usage: skelvandrium [OPTION]...\n"
+        "A card game against the computer in which eights are wild.\n\nOptions:\n";
+    appendTable(text, kOptionHelp);
+    text +=
+        "\nA FILE of - is the standard output. Key scripts: bursts separated by white space,\n"
+        "keys of a burst joined by +; named keys Enter Esc Space Tab Backspace Plus Up Left\n"
+        "Right Down Home End PgUp PgDn Ins Del F1..F10.\n\nKeys:\n";
+    appendTable(text, kKeyHelp);
+    return text;
 }
 
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
@@ -48,9 +100,11 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             options.window = true;
         } else if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--speech") {
+            options.speech = true;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--version") {
+        } else if (arg == "--version" || arg == "-V") {
             options.version = true;
         } else if (arg == "--scale") {
             if (!value(text)) return std::nullopt;
@@ -105,8 +159,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
             if (!value(options.screenshotFile)) return std::nullopt;
         } else if (arg == "--data-dir") {
             if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--screenshot-dir") {
+            if (!value(options.screenshotDir)) return std::nullopt;
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option '" + arg + "' (try --help)";
             return std::nullopt;
         }
     }

@@ -19,6 +19,8 @@ struct RunOptions {
     std::string screenTextFile;
     std::string screenshotFile;
     std::string dataDir;
+    std::string screenshotDir;  // F12's folder
+    bool speech = false;
     bool help = false;
     bool version = false;
 };
@@ -30,6 +32,7 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
 // "HH:MM:SS" as a second of the day, or nothing.
 std::optional<int> parseTimeOfDay(const std::string& text);
 
+// --help: a line per option, then the keys of the game and the window.
 std::string usageText();
 
 }  // namespace skel

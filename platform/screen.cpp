@@ -283,37 +283,40 @@ std::span<const std::uint32_t> Screen::palette() const {
 std::vector<std::string> Screen::asText() const {
     std::vector<std::string> lines;
     lines.reserve(kRows);
-    for (int row = 0; row < kRows; ++row) {
-        std::string line;
-        for (int column = 0; column < kColumns; ++column) {
-            if (mode_ == ScreenMode::Text) {
-                line += characterAsUtf8(
-                    cells_[static_cast<std::size_t>(row * kColumns + column)].character);
-                continue;
-            }
-            GlyphRows rows{};
-            bool onlyInk = true;
-            for (int y = 0; y < 8; ++y) {
-                std::uint8_t bits = 0;
-                for (int x = 0; x < 8; ++x) {
-                    int colour = pixel(column * 8 + x, row * 8 + y);
-                    if (colour != 0 && colour != kGraphicsInk) onlyInk = false;
-                    bits = static_cast<std::uint8_t>((bits << 1) | (colour == kGraphicsInk));
-                }
-                rows[static_cast<std::size_t>(y)] = bits;
-            }
-            std::uint64_t packed = packGlyph(rows);
-            if (onlyInk && packed == 0) {
-                line += ' ';
-                continue;
-            }
-            auto found = onlyInk ? glyphLookup().find(packed) : glyphLookup().end();
-            line += found != glyphLookup().end() ? characterAsUtf8(found->second)
-                                                 : std::string_view("\u2592");
-        }
-        lines.push_back(std::move(line));
-    }
+    for (int row = 1; row <= kRows; ++row) lines.push_back(rowAsText(row));
     return lines;
+}
+
+std::string Screen::rowAsText(int textRow) const {
+    int row = textRow - 1;
+    std::string line;
+    for (int column = 0; column < kColumns; ++column) {
+        if (mode_ == ScreenMode::Text) {
+            line += characterAsUtf8(
+                cells_[static_cast<std::size_t>(row * kColumns + column)].character);
+            continue;
+        }
+        GlyphRows rows{};
+        bool onlyInk = true;
+        for (int y = 0; y < 8; ++y) {
+            std::uint8_t bits = 0;
+            for (int x = 0; x < 8; ++x) {
+                int colour = pixel(column * 8 + x, row * 8 + y);
+                if (colour != 0 && colour != kGraphicsInk) onlyInk = false;
+                bits = static_cast<std::uint8_t>((bits << 1) | (colour == kGraphicsInk));
+            }
+            rows[static_cast<std::size_t>(y)] = bits;
+        }
+        std::uint64_t packed = packGlyph(rows);
+        if (onlyInk && packed == 0) {
+            line += ' ';
+            continue;
+        }
+        auto found = onlyInk ? glyphLookup().find(packed) : glyphLookup().end();
+        line += found != glyphLookup().end() ? characterAsUtf8(found->second)
+                                             : std::string_view("\u2592");
+    }
+    return line;
 }
 
 }  // namespace skel

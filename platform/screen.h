@@ -62,6 +62,8 @@ class Screen {
 
     // The screen as 25 lines of 40 characters (UTF-8).
     std::vector<std::string> asText() const;
+    // One of those lines, row 1..25.
+    std::string rowAsText(int row) const;
 
   private:
     struct Cell {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_events.h"
 #include "game_state.h"
 #include "platform.h"
 
@@ -11,6 +12,7 @@ namespace {
 void blankMessageLine(int width) {
     locate(25, 1);
     printText(std::string(static_cast<std::size_t>(width), ' '), false);
+    gameEvents().messageLineChanged();
 }
 
 int numericValue(const std::string& key) {
@@ -30,8 +32,10 @@ void setDelay() {
     locate(25, 10);
     printText("Set delay (1-9):", false);
     printNumber(gs.delaySetting / 500, false);
+    gameEvents().messageLineChanged();
     int digit = numericValue(waitKey());
     if (digit > 0) gs.delaySetting = 500 * digit;
+    gameEvents().delayAnswered();
     blankMessageLine(30);
 }
 
@@ -41,6 +45,7 @@ void toggleSound() {
     locate(25, 1);
     printText("Sound ", false);
     printText(gs.soundSetting == 1 ? "On" : "Off", false);
+    gameEvents().messageLineChanged();
 }
 
 // Keys typed before the question are thrown away, so only a key pressed
@@ -50,10 +55,12 @@ void confirmQuit() {
     discardPendingKeys();
     locate(25, 4);
     printText("Do you really want to quit (Y/N)? ", false);
+    gameEvents().messageLineChanged();
     do {
         gs.lastKey = waitKey();
     } while (!isAnswer(gs.lastKey));
     if (gs.lastKey == "Y" || gs.lastKey == "y") gs.lastKey = "Q";
+    gameEvents().quitAnswered();
     blankMessageLine(38);
 }
 

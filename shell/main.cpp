@@ -14,6 +14,7 @@
 #include "dialogs.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "narration.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "shell_hooks.h"
@@ -23,31 +24,38 @@
 #ifdef SKEL_HAVE_SDL
 #include "sdl_backend.h"
 #endif
+#ifdef SKEL_HAVE_SPEECH
+#include "speech_backend.h"
+#endif
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The build tree keeps the data in data/ beside the executable; an installed
-// game keeps it in the share folder beside bin/.
+// An installed game keeps its data where the install put it relative to the
+// binary; the build tree keeps it in data/ beside the executable. A missing
+// file is reported at the installed place unless the program runs from its
+// own build folder, so a player is never sent looking in a build tree.
 std::string defaultDataDir() {
     std::error_code error;
     fs::path exe = fs::read_symlink("/proc/self/exe", error);
     if (error) return "data";
-    std::vector<fs::path> candidates = {exe.parent_path() / "data",
-                                        exe.parent_path().parent_path() / SKEL_DATA_SUBDIR};
-    for (const fs::path& dir : candidates) {
-        if (fs::exists(dir / "pirnel.DAT", error)) return dir.string();
-    }
-    return candidates.front().string();
+    fs::path installed = (exe.parent_path() / SKEL_BINDIR_TO_DATADIR).lexically_normal();
+    fs::path buildTree = exe.parent_path() / "data";
+    if (fs::exists(installed / "pirnel.DAT", error)) return installed.string();
+    if (fs::exists(buildTree / "pirnel.DAT", error)) return buildTree.string();
+    bool inBuildFolder = fs::equivalent(exe.parent_path(), SKEL_BUILD_DIR, error);
+    return (inBuildFolder ? buildTree : installed).string();
 }
 
 std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
-    auto backend = skel::makeSdlBackend(
-        skel::WindowOptions{.fullScreen = !options.window, .scale = options.scale}, error);
+    auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
+                                                            .scale = options.scale,
+                                                            .screenshotDir = options.screenshotDir},
+                                        error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
         std::exit(1);
@@ -58,6 +66,18 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
                  "--headless)\n";
     std::exit(1);
 #endif
+}
+
+// Without the service the game plays on, silent, after saying so once.
+std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend) {
+#ifdef SKEL_HAVE_SPEECH
+    std::string error;
+    if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
+    std::cerr << "skelvandrium: no speech, playing on without it: " << error << "\n";
+#else
+    std::cerr << "skelvandrium: no speech, playing on without it: this build cannot speak\n";
+#endif
+    return backend;
 }
 
 }  // namespace
@@ -93,9 +113,12 @@ int main(int argc, char** argv) {
     machineOptions.screenshotFile = options->screenshotFile;
     machineOptions.dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
 
+    std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    if (options->speech) backend = withSpeech(std::move(backend));
     skel::installMachine(
-        std::make_unique<skel::Machine>(makeBackend(*options), std::move(machineOptions)));
+        std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
+    skel::installNarration();
 
     skel::installShellHooks(skel::ShellHooks{
         .toggleSound = skel::toggleSound,

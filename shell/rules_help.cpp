@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
 #include "platform.h"
@@ -131,6 +132,7 @@ void showRules() {
 void pageBreak() {
     locate(25, 9);
     printText(" Hit any key to continue ", false);
+    gameEvents().viewShown(View::RulesPage);
     waitKey();
     fillBox(7, 7, 313, 191, 0);
     locate(3, 2);
@@ -150,6 +152,7 @@ void showHelp() {
     showKeyList();
     locate(25, 6);
     printText(" Hit any key to return to game ", false);
+    gameEvents().viewShown(View::Help);
     waitKey();
     clearScreen();
     drawTableFrame();
@@ -158,6 +161,7 @@ void showHelp() {
     drawTopCard();
     drawSuitBox();
     showStatus("YOUR    ", "PLAY     ");
+    gameEvents().viewShown(View::Table);
 }
 
 }  // namespace skel

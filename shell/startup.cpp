@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game_events.h"
 #include "game_flow.h"
 #include "game_state.h"
 #include "platform.h"
@@ -99,6 +100,7 @@ void mainMenu() {
         printMenuText(15, 13, 13, "Your Choice? ", false);
         setTextColour(14);
         discardPendingKeys();
+        gameEvents().viewShown(View::Menu);
         do {
             gs.lastKey = waitKey();
             gs.menuChoice = numericValue(gs.lastKey);

@@ -1,14 +1,55 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need.
+# Installs the Debian packages a purpose needs:
+#
+#   install-deps.sh play   building and running the game
+#   install-deps.sh test   the play set, the test tools and the packaging checks
+#
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libsdl2-dev libpng-dev nlohmann-json3-dev libgtest-dev libgmock-dev
-  xvfb xdotool imagemagick x11-utils openbox libx11-dev
+# What building and running the game needs.
+play_packages=(
+  cmake
+  g++
+  make
+  pkg-config
+  libsdl2-dev
+  libpng-dev
+  nlohmann-json3-dev
+  libspeechd-dev
+)
+
+# What the tests and checks add, one a line.
+test_packages=(
+  libgtest-dev
+  libgmock-dev
+  xvfb
+  xdotool
+  imagemagick
+  x11-utils
+  openbox
+  libx11-dev
+  desktop-file-utils
+  appstream
+  mandoc
+  man-db
+  dpkg-dev
+  file
+  lintian
+  speech-dispatcher
+  speech-dispatcher-audio-plugins
+  python3
   time
 )
+
+case "${1:-}" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh play|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game (release) and starts it; extra arguments go to the game.
+# Builds the game alone (release, no tests) and starts it; extra arguments go
+# to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)"
-exec build/release/skelvandrium "$@"
+bash tools/install-deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)" --target skelvandrium
+exec build/play/skelvandrium "$@"

@@ -20,11 +20,14 @@
 #include <thread>
 #include <vector>
 
+#include "pictures_folder.h"
 #include "png_image.h"
 #include "screen.h"
 #include "sdl_keys.h"
 #include "sdl_picture.h"
 #include "sdl_speaker.h"
+#include "window_icon.h"
+#include "window_title.h"
 
 namespace skel {
 namespace {
@@ -96,17 +99,29 @@ void logFrameEvent(const char* what) {
                  now.tv_nsec / 1000);
 }
 
-std::string screenshotName() {
+constexpr const char* kWindowTitle = "Skelvandrium";
+constexpr const char* kAppId = "io.github.skelvandrium.Skelvandrium";
+
+std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = std::string("skelvandrium-") + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(name); ++n) {
-        name = std::string("skelvandrium-") + stamp + "-" + std::to_string(n) + ".png";
+    std::filesystem::path path = folder / (std::string("skelvandrium-") + stamp + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n) {
+        path = folder / (std::string("skelvandrium-") + stamp + "-" + std::to_string(n) + ".png");
     }
-    return name;
+    return path;
+}
+
+void setWindowIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+        kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // A scale that leaves room for the desktop's panels and the window frame.
@@ -127,9 +142,34 @@ const char* videoDriver() {
     return "KMSDRM";
 }
 
+// The desktop matches the window to its menu entry and icon by its class.
+// This SDL reads the class from the environment only, while it opens the
+// window; one set by the user stays, and ours is gone again afterwards, so
+// that the host program started later does not inherit it.
+class WindowClass {
+  public:
+    WindowClass() {
+        for (const char* name : kVariables) {
+            if (std::getenv(name) == nullptr && setenv(name, kAppId, 0) == 0)
+                setHere_.push_back(name);
+        }
+    }
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+    ~WindowClass() {
+        for (const char* name : setHere_) unsetenv(name);
+    }
+
+  private:
+    static constexpr std::array<const char*, 2> kVariables = {"SDL_VIDEO_X11_WMCLASS",
+                                                              "SDL_VIDEO_WAYLAND_WMCLASS"};
+    std::vector<const char*> setHere_;
+};
+
 class SdlBackend final : public Backend {
   public:
-    explicit SdlBackend(SDL_Window* window) : window_(window) {
+    SdlBackend(SDL_Window* window, std::string screenshotDir)
+        : window_(window), screenshotDir_(std::move(screenshotDir)) {
         SDL_StartTextInput();
         SDL_ShowCursor(isFullScreen() ? SDL_DISABLE : SDL_ENABLE);
     }
@@ -187,6 +227,13 @@ class SdlBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
+    // The caption stands in the title for a few seconds; the waits wake up
+    // when it is due to go.
+    void caption(const std::string& text) override {
+        title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::seconds(3),
+                    Clock::now());
+    }
+
   private:
     static Clock::duration toDuration(double ms) {
         return std::chrono::duration_cast<Clock::duration>(
@@ -199,7 +246,13 @@ class SdlBackend final : public Backend {
     // whether a key reached the sink.
     bool waitForEvents(KeySink& sink, std::optional<Clock::time_point> deadline) {
         speaker_->releaseIfQuiet();
+        title_.restoreIfDue(Clock::now());
         std::optional<double> waitMs = speaker_->msUntilQuiet();
+        if (std::optional<Clock::time_point> restore = title_.restoreAt()) {
+            double untilRestore =
+                std::chrono::duration<double, std::milli>(*restore - Clock::now()).count();
+            waitMs = std::min(waitMs.value_or(untilRestore), untilRestore);
+        }
         if (deadline) {
             double untilDeadline =
                 std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count();
@@ -242,6 +295,7 @@ class SdlBackend final : public Backend {
             if (key.repeat != 0) return false;
             if (command == WindowCommand::ToggleFullScreen) toggleFullScreen();
             if (command == WindowCommand::Screenshot) saveScreenshot();
+            if (command == WindowCommand::Describe) sink.describeRequested();
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
@@ -266,11 +320,22 @@ class SdlBackend final : public Backend {
         redraw();
     }
 
-    void saveScreenshot() const {
-        std::string name = screenshotName();
+    void saveScreenshot() {
+        std::error_code made;
+        std::filesystem::path folder = std::filesystem::absolute(
+            screenshotFolder(screenshotDir_, [](const char* name) { return std::getenv(name); }),
+            made);
+        std::filesystem::create_directories(folder, made);
+        std::string name = screenshotPath(folder).string();
         std::string error;
-        if (writeIndexedPng(name, Screen::kWidth, Screen::kHeight, frame_, framePalette_, error)) {
+        if (made) {
+            std::cerr << "skelvandrium: cannot make the folder " << folder.string() << ": "
+                      << made.message() << std::endl;
+        } else if (writeIndexedPng(name, Screen::kWidth, Screen::kHeight, frame_, framePalette_,
+                                   error)) {
             std::cout << "Screenshot saved to " << name << std::endl;
+            title_.show(std::string(kWindowTitle) + " - Screenshot saved", std::chrono::seconds(3),
+                        Clock::now());
         } else {
             std::cerr << "skelvandrium: cannot write " << name << ": " << error << std::endl;
         }
@@ -317,6 +382,10 @@ class SdlBackend final : public Backend {
     }
 
     SDL_Window* window_ = nullptr;
+    std::string screenshotDir_;
+    WindowTitle title_{kWindowTitle, [this](const std::string& text) {
+                           SDL_SetWindowTitle(window_, text.c_str());
+                       }};
     Clock::time_point started_ = Clock::now();
     static constexpr double kToneLeadMs = 25;
     Clock::time_point tonesEnd_{};
@@ -334,6 +403,7 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A card game waiting for a key should not keep the display awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    WindowClass windowClass;
     const char* driver = videoDriver();
     if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -345,14 +415,15 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
     }
     int scale = options.scale > 0 ? options.scale : fittingScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow("Skelvandrium", SDL_WINDOWPOS_CENTERED,
+    SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, scale * 320, scale * 240, flags);
     if (window == nullptr) {
         error = SDL_GetError();
         SDL_Quit();
         return nullptr;
     }
-    return std::make_unique<SdlBackend>(window);
+    setWindowIcon(window);
+    return std::make_unique<SdlBackend>(window, options.screenshotDir);
 }
 
 }  // namespace skel

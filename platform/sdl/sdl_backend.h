@@ -10,6 +10,7 @@ namespace skel {
 struct WindowOptions {
     bool fullScreen = true;
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
+    std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

@@ -44,6 +44,7 @@ WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers) {
         return WindowCommand::ToggleFullScreen;
     }
     if (scancode == SDL_SCANCODE_F12) return WindowCommand::Screenshot;
+    if (scancode == SDL_SCANCODE_F2) return WindowCommand::Describe;
     return WindowCommand::None;
 }
 

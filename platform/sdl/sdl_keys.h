@@ -9,7 +9,7 @@
 namespace skel {
 
 // Keys the window keeps for itself; they never reach the game.
-enum class WindowCommand { None, ToggleFullScreen, Screenshot };
+enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe };
 
 WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);
 

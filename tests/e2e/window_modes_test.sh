@@ -1,7 +1,9 @@
 # Full screen and window: the game starts full screen, F11 and Alt+Enter
 # switch, a resized window keeps the picture at 4:3 and centred between black
-# bars, and F12 saves the screen as a PNG. None of these keys reaches the
-# game: the rules page that waits for any key stays on its first page.
+# bars, and F12 saves the screen as a PNG in the pictures folder of the
+# desktop, saying so in the window title for a while. None of these keys
+# reaches the game: the rules page that waits for any key stays on its first
+# page.
 #
 #   window_modes_test.sh GAME CLOSE_WINDOW
 
@@ -17,9 +19,18 @@ all_black() {
 start_x
 start_window_manager
 headless_run expected "1"
-mkdir "$WORK/shots"
-cd "$WORK/shots" || fail "no folder for screenshots"
-start_game --keys 1
+# A home of its own whose desktop names its pictures folder "Bilder".
+mkdir -p "$WORK/home/.config" "$WORK/elsewhere"
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$WORK/home/.config/user-dirs.dirs"
+cd "$WORK/elsewhere" || fail "no folder to start in"
+HOME=$WORK/home XDG_CONFIG_HOME='' start_game --keys 1
+
+# The desktop entry's StartupWMClass and the icon drawn from the card art.
+app_id=io.github.skelvandrium.Skelvandrium
+xprop -id "$GAME_WINDOW" WM_CLASS | grep -q "\"$app_id\"" ||
+    fail "the window class is $(xprop -id "$GAME_WINDOW" WM_CLASS)"
+xprop -id "$GAME_WINDOW" _NET_WM_ICON | grep -q "Icon (64 x 64)" ||
+    fail "the window has no 64x64 icon: $(xprop -id "$GAME_WINDOW" _NET_WM_ICON | head -c 200)"
 
 # The 1280x1024 screen holds a 1280x960 picture with bars of 32 rows.
 [ "$(window_size)" = "1280x1024" ] || fail "full screen window is $(window_size)"
@@ -40,13 +51,23 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 shot=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out")
-[[ "$shot" =~ ^skelvandrium-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "F12 said: $(cat "$WORK/game.out")"
+[[ "$shot" =~ ^$WORK/home/Bilder/Skelvandrium/skelvandrium-[0-9]{8}-[0-9]{6}\.png$ ]] ||
+    fail "F12 said: $(cat "$WORK/game.out")"
+title=$(xdotool getwindowname "$GAME_WINDOW")
+[ "$title" = "Skelvandrium - Screenshot saved" ] || fail "after F12 the title is '$title'"
 [ "$(identify -format '%wx%h' "$shot")" = "320x200" ] || fail "$shot is not 320x200"
 [ "$(pixel_difference "$WORK/expected.png" "$shot")" = "0" ] || fail "$shot differs from the screen"
 
 xdotool key alt+Return
 sleep 0.5
 [ "$(window_size)" = "1280x1024" ] || fail "after Alt+Enter the window is $(window_size)"
+# The game is waiting for a key all along; the title comes back regardless.
+for _ in $(seq 50); do
+    title=$(xdotool getwindowname "$GAME_WINDOW")
+    [ "$title" = "Skelvandrium" ] && break
+    sleep 0.1
+done
+[ "$title" = "Skelvandrium" ] || fail "the title still says '$title' 5 s after F12"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
 xdotool key alt+KP_Enter
 sleep 0.5

@@ -136,7 +136,10 @@ TEST(Harness, OptionsAndBadValues) {
     for (const Case& c : std::vector<Case>{
              {"help", {"--help"}, 0, "usage: skelvandrium"},
              {"version", {"--version"}, 0, "skelvandrium "},
-             {"unknown option", {"--fast"}, 2, "skelvandrium: unknown option '--fast'\n"},
+             {"unknown option",
+              {"--fast"},
+              2,
+              "skelvandrium: unknown option '--fast' (try --help)\n"},
              {"bad time",
               {"--headless", "--time", "25:00:00"},
               2,

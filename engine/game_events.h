@@ -1,0 +1,50 @@
+#pragma once
+
+namespace skel {
+
+// The screens that wait for a key, as a listener describes them.
+enum class View { Menu, RulesPage, Help, Table, YourHand, ComputerHand, Totals, Result };
+
+// The tone sequences of the game, by what they mean (two of them sound the
+// same, so only the place that plays one can name it).
+enum class Tune { RefusedCard, GoingOut, YouWin, ComputerWins, Draw };
+
+// Told of what happens in a game at the moment it happens, for a listener
+// that follows the play, such as the spoken description. A listener reads the
+// game state and the screen and must change neither; every call does nothing
+// unless a listener is installed.
+class GameEvents {
+  public:
+    virtual ~GameEvents() = default;
+
+    // A screen that waits for a key is complete (or, for the table, drawn
+    // again after the help screen).
+    virtual void viewShown(View) {}
+    // Row 25 was written: a message, a question, a prompt or blanks.
+    virtual void messageLineChanged() {}
+    // Called just before the tones of a sequence, whether or not the sound is on.
+    virtual void tuneStarts(Tune) {}
+
+    virtual void roundStarts() {}
+    virtual void playerTurnBegins() {}
+    virtual void cursorMoved() {}
+    virtual void playerLaid() {}
+    virtual void suitChoiceBegins() {}
+    virtual void suitStepped() {}
+    virtual void suitChosen() {}
+    virtual void playerDrew() {}
+    // Either side found the pile empty and passes.
+    virtual void pileExhausted() {}
+    virtual void computerTurnBegins() {}
+    virtual void computerLaid() {}
+    virtual void computerNamedSuit() {}
+    virtual void computerDrew() {}
+    virtual void delayAnswered() {}
+    virtual void quitAnswered() {}
+};
+
+// The listener of the run; nullptr removes it.
+void installGameEvents(GameEvents* listener);
+GameEvents& gameEvents();
+
+}  // namespace skel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "backend.h"
+
+namespace skel {
+
+// Speaks the narration through speech-dispatcher, the service that screen
+// readers use, and hands everything else to the backend it wraps. On failure
+// returns nothing with a one-line reason, and the inner backend is left as it
+// was.
+std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error);
+
+}  // namespace skel
