@@ -14,6 +14,7 @@
 #include "game_state.h"
 #include "key_script.h"
 #include "machine.h"
+#include "narration.h"
 #include "rules_help.h"
 #include "shell_hooks.h"
 #include "startup.h"
@@ -187,6 +188,14 @@ class SoakBackend final : public Backend {
     double clockMs_ = 0;
 };
 
+// Stands where the trace writer of a traced binary stands, so that the
+// machine keeps the narration's lines for the record as it does there.
+class NoTrace final : public RunObserver {
+  public:
+    void burstTaken(const std::optional<std::string>&) override {}
+    void finishing() override {}
+};
+
 // What a fatal signal or the sanitizer's last words can still print.
 char watchdogMessage[512];
 const SoakFailure* dyingRun = nullptr;
@@ -294,7 +303,9 @@ void SoakRunner::atWait(KeySink& sink) {
             throw RunEnded{};
         }
     }
-    machine().takeToneLog();  // the trace's record of this wait would take them
+    // The trace's record of this wait would take them.
+    machine().takeToneLog();
+    machine().takeSaidLog();
 
     std::string burst = m.keys.burst(screen, options_.hostProgram);
     m.current.script.push_back(burst);
@@ -361,6 +372,9 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
         machineOptions.dataDir = options_.dataDir;
         installMachine(std::make_unique<Machine>(std::make_unique<SoakBackend>(*this),
                                                  std::move(machineOptions)));
+        static NoTrace noTrace;
+        machine().setObserver(&noTrace);
+        installNarration();
         resetGameState();
         RunRecord record;
         try {
