@@ -44,6 +44,7 @@ test_packages=(
   chromium
   clang-14
   libclang-rt-14-dev
+  time
 )
 # Some nodejs builds bring their own npm and conflict with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)
