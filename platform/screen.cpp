@@ -446,6 +446,17 @@ std::span<const std::uint32_t> Screen::palette() const {
     return kGraphicsPalette;
 }
 
+std::vector<std::string> textCells(const std::string& line) {
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < line.size();) {
+        auto lead = static_cast<unsigned char>(line[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        cells.push_back(line.substr(i, length));
+        i += length;
+    }
+    return cells;
+}
+
 std::vector<std::string> Screen::asText() const {
     std::vector<std::string> lines;
     lines.reserve(kRows);

@@ -102,4 +102,8 @@ class Screen {
     int dirtyBottom_ = kHeight - 1;
 };
 
+// The cells of one line of screen text: one character a cell, each a UTF-8
+// sequence of one to four bytes.
+std::vector<std::string> textCells(const std::string& line);
+
 }  // namespace skel

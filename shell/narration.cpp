@@ -20,18 +20,6 @@ std::string messageLine() {
     return readableText(machine().screen().rowAsText(25));
 }
 
-// The characters of one line of screen text, one UTF-8 sequence a cell.
-std::vector<std::string> cellsOf(const std::string& line) {
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < line.size();) {
-        auto lead = static_cast<unsigned char>(line[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        cells.push_back(line.substr(i, length));
-        i += length;
-    }
-    return cells;
-}
-
 std::string count(int n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
@@ -59,7 +47,7 @@ std::string cursorLine() {
 // The status panel's two words, said as what they mean.
 std::string statusPhrase(const std::vector<std::string>& rows) {
     auto word = [&](int row) {
-        std::vector<std::string> cells = cellsOf(rows[static_cast<std::size_t>(row - 1)]);
+        std::vector<std::string> cells = textCells(rows[static_cast<std::size_t>(row - 1)]);
         std::string text;
         for (std::size_t column = 27; column <= 35 && column <= cells.size(); ++column) {
             text += cells[column - 1];
