@@ -522,7 +522,7 @@ try {
       const name = await page.locator("#screen").getAttribute("aria-label");
       await request();
       await page.waitForFunction((n) => document.querySelectorAll("#narration p").length > n,
-                                 before);
+                                 before, {timeout: 5000}).catch(() => {});
       await page.waitForTimeout(200);
       const added = (await said()).slice(before);
       if (added.join(" ") !== name) {
