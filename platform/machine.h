@@ -91,6 +91,9 @@ class Machine : private KeySink {
 
     // Presents the screen if anything changed since it was last shown.
     void presentIfChanged();
+    // The lines that describe the screen now shown, for a label that stands
+    // for the picture.
+    std::vector<std::string> describeScreen() { return screenDescription(); }
 
   private:
     // A key, or a pointer event still to be turned into keys.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "screen.h"
 #include "web_keys.h"
@@ -16,7 +17,9 @@ namespace {
 
 // What the page has handed over since the machine last looked.
 struct PageInput {
-    std::string keyText;  // empty for a pointer event
+    enum class Kind { Key, Pointer, Describe };
+    Kind kind = Kind::Key;
+    std::string keyText;
     skel::PointerEvent pointer;
 };
 
@@ -34,7 +37,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int skel_web_key(const char* key, int shortcut) {
     std::string text = skel::webKeyText(key, shortcut != 0);
     if (text.empty()) return 0;
-    pendingInput().push_back(PageInput{std::move(text), {}});
+    pendingInput().push_back(PageInput{PageInput::Kind::Key, std::move(text), {}});
     return 1;
 }
 
@@ -44,13 +47,20 @@ EMSCRIPTEN_KEEPALIVE void skel_web_pointer(int x, int y, int button) {
         skel::PointerButton::WheelDown};
     if (button < 0 || button > 3) return;
     if (x < 0 || x >= skel::Screen::kWidth || y < 0 || y >= skel::Screen::kHeight) return;
-    pendingInput().push_back(PageInput{"", skel::PointerEvent{x, y, kButtons[button]}});
+    pendingInput().push_back(
+        PageInput{PageInput::Kind::Pointer, "", skel::PointerEvent{x, y, kButtons[button]}});
+}
+
+// F2 or the page's Describe button: the game never sees it.
+EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
+    pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}});
 }
 }
 
-// The page side of the machine. Module.skelPress and Module.skelPoint are
-// what the page's handlers call; they queue the input and wake the game if it
-// sleeps. The speaker starts with the first key or tap, as browsers allow.
+// The page side of the machine. Module.skelPress, Module.skelPoint and
+// Module.skelDescribe are what the page's handlers call; they queue the input
+// and wake the game if it sleeps. The speaker starts with the first key or
+// tap, as browsers allow.
 // clang-format off
 EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     const web = Module.skelWeb = {wake: null, timer: 0, wakeups: 0, tonesEndMs: 0,
@@ -81,6 +91,10 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     Module.skelPoint = (x, y, button) => {
         startAudio();
         _skel_web_pointer(x, y, button);
+        wake();
+    };
+    Module.skelDescribe = () => {
+        _skel_web_describe();
         wake();
     };
     if (Module.onMachineReady) Module.onMachineReady();
@@ -133,6 +147,20 @@ EM_JS(void, skelWebBurst, (const char* burst), {
     if (Module.onBurst) Module.onBurst(burst ? UTF8ToString(burst) : null);
 });
 
+// The narration, the captions and the picture's label go to the page's
+// live region, caption line and canvas.
+EM_JS(void, skelWebNarrate, (const char* line, int aboutCursor), {
+    if (Module.onNarrate) Module.onNarrate(UTF8ToString(line), aboutCursor !== 0);
+});
+
+EM_JS(void, skelWebCaption, (const char* text), {
+    if (Module.onCaption) Module.onCaption(UTF8ToString(text));
+});
+
+EM_JS(void, skelWebDescription, (const char* text), {
+    if (Module.onDescription) Module.onDescription(UTF8ToString(text));
+});
+
 EM_JS(void, skelWebHandOver, (const char* program), {
     if (Module.onHandOver) Module.onHandOver(UTF8ToString(program));
 });
@@ -161,6 +189,7 @@ class WebBackend final : public Backend {
     void pollInput(KeySink& sink) override { deliverPending(sink); }
 
     void waitInput(KeySink& sink, double timeoutMs) override {
+        showDescription(sink.screenDescription());
         double deadline = nowMs() + timeoutMs;
         while (!deliverPending(sink)) {
             if (timeoutMs < 0) {
@@ -188,6 +217,24 @@ class WebBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
+    void narrate(const std::string& line, bool aboutCursor) override {
+        skelWebNarrate(line.c_str(), aboutCursor ? 1 : 0);
+    }
+
+    void caption(const std::string& text) override { skelWebCaption(text.c_str()); }
+
+    // The canvas's label, sent only when it changes.
+    void showDescription(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            if (!text.empty()) text += ' ';
+            text += line;
+        }
+        if (text == shownDescription_) return;
+        shownDescription_ = text;
+        skelWebDescription(text.c_str());
+    }
+
     bool handOver(const std::string& program) override {
         skelWebHandOver(program.c_str());
         return false;
@@ -199,12 +246,19 @@ class WebBackend final : public Backend {
         while (!pendingInput().empty()) {
             PageInput input = std::move(pendingInput().front());
             pendingInput().pop_front();
-            if (input.keyText.empty()) {
-                sink.pointerPressed(input.pointer);
-            } else {
-                sink.keyTyped(input.keyText);
+            switch (input.kind) {
+                case PageInput::Kind::Key:
+                    sink.keyTyped(input.keyText);
+                    any = true;
+                    break;
+                case PageInput::Kind::Pointer:
+                    sink.pointerPressed(input.pointer);
+                    any = true;
+                    break;
+                case PageInput::Kind::Describe:
+                    sink.describeRequested();
+                    break;
             }
-            any = true;
         }
         return any;
     }
@@ -220,6 +274,7 @@ class WebBackend final : public Backend {
     static constexpr double kToneLeadMs = 25;
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
+    std::string shownDescription_;
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * 4> rgba_{};
 };
 
@@ -227,11 +282,24 @@ class WebRunObserver final : public RunObserver {
   public:
     void burstTaken(const std::optional<std::string>& burst) override {
         machine().presentIfChanged();
+        describe();
         machine().takeToneLog();
         machine().takeSaidLog();
         skelWebBurst(burst ? burst->c_str() : nullptr);
     }
-    void finishing() override { machine().presentIfChanged(); }
+    void finishing() override {
+        machine().presentIfChanged();
+        describe();
+    }
+
+  private:
+    // A key script takes its keys without waiting, so the label follows each
+    // burst too. A run on the headless clock has no page backend.
+    static void describe() {
+        if (auto* page = dynamic_cast<WebBackend*>(&machine().backend())) {
+            page->showDescription(machine().describeScreen());
+        }
+    }
 };
 
 }  // namespace

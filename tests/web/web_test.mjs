@@ -1,7 +1,8 @@
 // Browser tests of the web build in the system's Chromium: the canvas after
 // every key of several key scripts against the native headless screenshots,
 // the tones against the native trace, the pauses' wall time against the
-// native clock, the idle page, keyboard and touch input, and the game's end.
+// native clock, the idle page, keyboard and touch input, the game's end, and
+// the narration's live region, the picture's name and the captions.
 //
 //   node web_test.mjs SITE_DIR NATIVE_BINARY [WORK_DIR]
 //
@@ -46,13 +47,18 @@ function nativeTrace(time, bursts) {
 // --- the browser side -----------------------------------------------------
 
 // Runs in the page before its own scripts: records every burst's canvas, the
-// tones and the times, and counts the oscillators the speaker starts.
+// tones, the times, the live region's lines and the picture's name, and
+// counts the oscillators the speaker starts.
 function recorder() {
   const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
-                               firstPresentMs: null, presents: 0, oscillators: 0});
+                               firstPresentMs: null, presents: 0, oscillators: 0,
+                               narration: [], labels: []});
   window.Module = {
     onBurst(key) {
-      run.frames.push(document.getElementById("screen").toDataURL("image/png"));
+      const canvas = document.getElementById("screen");
+      run.frames.push(canvas.toDataURL("image/png"));
+      run.narration.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
+      run.labels.push(canvas.getAttribute("aria-label"));
       run.keys.push(key);
       run.times.push(performance.now());
       run.tones.push([]);
@@ -181,6 +187,14 @@ async function checkScript(context, base, script, runs) {
     if (JSON.stringify(webTones) !== JSON.stringify(trace[i].tones)) {
       problems.push(`record ${i + 1}: tones ${JSON.stringify(webTones)}, ` +
                     `native ${JSON.stringify(trace[i].tones)}`);
+    }
+  }
+  // The live region has said, burst by burst, what the native run said.
+  for (let i = 0; i < trace.length; ++i) {
+    const said = run.narration[i].slice(i === 0 ? 0 : run.narration[i - 1].length);
+    if (JSON.stringify(said) !== JSON.stringify(trace[i].said)) {
+      problems.push(`record ${i + 1}: the live region got ${JSON.stringify(said)}, ` +
+                    `native said ${JSON.stringify(trace[i].said)}`);
     }
   }
   // Time passes only in pauses and tones, as the native clock counts them.
@@ -394,6 +408,177 @@ try {
       if (!want.test(text)) problems.push(`${JSON.stringify(params)}: message "${text}"`);
       for (const error of errors) problems.push(`${JSON.stringify(params)}: page error ${error}`);
     }
+    return problems;
+  });
+  // The picture's accessible name is the description of the screen it shows.
+  // A new screen is said whole, so the native run's lines for the last screen
+  // shown are the name.
+  await check("the picture is an image named by the screen's description", async () => {
+    const problems = [];
+    const rules = kScripts[0];
+    const run = runs.get(rules.name);
+    if (!run) return ["the rules script did not run"];
+    const trace = nativeTrace(kTime, rules.keys.split(/\s+/));
+    let shown = [];
+    for (let i = 0; i < trace.length; ++i) {
+      if (trace[i].said.length > 0) shown = trace[i].said;
+      if (run.labels[i] !== shown.join(" ")) {
+        problems.push(`record ${i + 1}: named "${run.labels[i]}", ` +
+                      `native said ${JSON.stringify(shown)}`);
+      }
+    }
+    // At the table the name follows the hand: the deal, two draws, a step.
+    const bursts = ["2", "d", "d", "Right"];
+    const table = await runScript(context, base, {keys: bursts.join(" ")});
+    const tableTrace = nativeTrace(kTime, bursts);
+    const dealt = tableTrace[1].said;
+    if (dealt[0] !== "Mixing the deck." || table.labels[1] !== dealt.slice(1).join(" ")) {
+      problems.push(`after the deal named "${table.labels[1]}", native said ` +
+                    JSON.stringify(dealt));
+    }
+    const last = table.labels[table.labels.length - 1];
+    const drawn = tableTrace.flatMap((record) => record.said)
+                      .map((line) => /^You draw (.+?)\./.exec(line))
+                      .filter(Boolean)
+                      .map((match) => match[1]);
+    if (drawn.length !== 2) problems.push(`the native run drew ${JSON.stringify(drawn)}`);
+    const cursor = tableTrace[tableTrace.length - 1].said[0];
+    for (const part of [...drawn, "Your hand: ", `c${cursor.slice(1)}`]) {
+      if (!last.includes(part)) problems.push(`at the end named "${last}", without "${part}"`);
+    }
+    // The browser's accessibility tree gives the canvas that name.
+    const page = await context.newPage();
+    await page.goto(address(base, {keys: bursts.join(" "), time: kTime}));
+    await page.waitForFunction(() => window.__run.done);
+    const named = await page.getByRole("img", {name: last, exact: true}).count();
+    const snapshot = await page.locator("main").ariaSnapshot();
+    await page.close();
+    if (named !== 1) problems.push(`${named} images named "${last}"; the page: ${snapshot}`);
+    return problems;
+  });
+
+  await check("a long game keeps the live region's last 200 lines", async () => {
+    const bursts = ["2"];
+    for (let i = 0; i < 130; ++i) bursts.push("Right", "Left");
+    const run = await runScript(context, base, {keys: bursts.join(" ")});
+    const said = nativeTrace(kTime, bursts).flatMap((record) => record.said);
+    const kept = run.narration[run.narration.length - 1];
+    if (said.length <= 200) return [`the native run said only ${said.length} lines`];
+    return [JSON.stringify(kept) === JSON.stringify(said.slice(-200))
+                ? "" : `kept ${kept.length} lines, the last "${kept[kept.length - 1]}"; ` +
+                       `native said ${said.length}, the last "${said[said.length - 1]}"`];
+  });
+
+  await check("a refused card is captioned under the picture for about 3 s", async () => {
+    const problems = [];
+    const page = await context.newPage();
+    await page.goto(address(base, {keys: "2 Enter", time: kTime}));
+    await page.waitForFunction(() => window.__run.done);
+    const shownAt = Date.now();
+    const said = nativeTrace(kTime, ["2", "Enter"]).flatMap((record) => record.said);
+    const want = said.find((line) => line.startsWith("Sound: "));
+    if (want !== "Sound: refused card") problems.push(`native said ${JSON.stringify(said)}`);
+    const caption = await page.locator("#caption").textContent();
+    if (caption !== want) problems.push(`caption "${caption}", want "${want}"`);
+    await page.waitForFunction(() => document.getElementById("caption").textContent === "",
+                               null, {timeout: 6000});
+    const shownMs = Date.now() - shownAt;
+    console.log(`    the caption went after ${shownMs} ms`);
+    if (shownMs < 2000) problems.push(`the caption went after ${shownMs} ms`);
+    await page.close();
+    // With the sound off no tone sounds, so nothing is captioned.
+    const quiet = await context.newPage();
+    await quiet.goto(address(base, {keys: "2 s Enter", time: kTime}));
+    await quiet.waitForFunction(() => window.__run.done);
+    await quiet.waitForTimeout(300);
+    const quietCaption = await quiet.locator("#caption").textContent();
+    const quietRun = await quiet.evaluate(() => window.__run);
+    await quiet.close();
+    if (quietCaption !== "") problems.push(`with the sound off the caption is "${quietCaption}"`);
+    if (quietRun.tones.flat().length !== 0) problems.push("with the sound off tones sounded");
+    const lines = quietRun.narration[quietRun.narration.length - 1];
+    if (!lines.includes("Sound Off")) problems.push(`no "Sound Off" in ${JSON.stringify(lines)}`);
+    return problems;
+  });
+
+  await check("F2 and Describe repeat the description and leave the game alone", async () => {
+    const problems = [];
+    const page = await context.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const typed = [];
+    for (const [key, burst] of [["2", "2"], ["ArrowRight", "Right"]]) {
+      await page.keyboard.press(key);
+      typed.push(burst);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `keyboard ${key}`));
+    }
+    const log = page.getByRole("log");
+    const said = () => log.locator("p").allTextContents();
+    // Each request adds the description once, as the picture's name has it.
+    const requests = [["F2", () => page.keyboard.press("F2")],
+                      ["Describe", () => page.locator("#describe").click()]];
+    for (const [label, request] of requests) {
+      const before = (await said()).length;
+      const name = await page.locator("#screen").getAttribute("aria-label");
+      await request();
+      await page.waitForFunction((n) => document.querySelectorAll("#narration p").length > n,
+                                 before, {timeout: 5000}).catch(() => {});
+      await page.waitForTimeout(200);
+      const added = (await said()).slice(before);
+      if (added.join(" ") !== name) {
+        problems.push(`${label} said ${JSON.stringify(added)}, the picture is named "${name}"`);
+      }
+      if (!/^Your hand: .*Cursor on card 2 of 7: /.test(added.join(" "))) {
+        problems.push(`${label} said ${JSON.stringify(added)}`);
+      }
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `after ${label}`));
+    }
+    const f2Taken = await page.evaluate(() => {
+      const event = new KeyboardEvent("keydown", {key: "F2", cancelable: true});
+      document.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    if (!f2Taken) problems.push("F2 is left to the browser");
+    // The game goes on as if neither had been pressed.
+    await page.keyboard.press("ArrowRight");
+    typed.push("Right");
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), "a key after them"));
+    const nativeSaid = nativeTrace(kTime, typed).flatMap((record) => record.said);
+    await page.waitForFunction((want) => {
+      const lines = document.querySelectorAll("#narration p");
+      return lines.length > 0 && lines[lines.length - 1].textContent === want;
+    }, nativeSaid[nativeSaid.length - 1], {timeout: 5000}).catch(() => {});
+    const lastLine = (await said()).slice(-1)[0];
+    if (lastLine !== nativeSaid[nativeSaid.length - 1]) {
+      problems.push(`the last line "${lastLine}", native "${nativeSaid[nativeSaid.length - 1]}"`);
+    }
+    await page.close();
+    return problems;
+  });
+
+  await check("the touch bar's Describe button says the screen", async () => {
+    const touch = await browser.newContext({viewport: {width: 412, height: 800}, hasTouch: true,
+                                            isMobile: true});
+    await touch.addInitScript(recorder);
+    const page = await touch.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const problems = [];
+    const button = page.locator("#touch-keys").getByRole("button", {name: "Describe"});
+    if (!(await button.isVisible())) problems.push("no Describe on the touch bar");
+    const menu = nativeTrace(kTime, [])[0].said;
+    await button.tap();
+    await page.waitForFunction((n) => document.querySelectorAll("#narration p").length >= n,
+                               menu.length * 2, {timeout: 5000}).catch(() => {});
+    await page.waitForTimeout(200);
+    const said = await page.getByRole("log").locator("p").allTextContents();
+    // The menu is said as it is shown, then once more on request.
+    const want = [...menu, ...menu];
+    if (JSON.stringify(said) !== JSON.stringify(want)) {
+      problems.push(`the live region has ${JSON.stringify(said)}, want ${JSON.stringify(want)}`);
+    }
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "after Describe"));
+    await touch.close();
     return problems;
   });
 } finally {

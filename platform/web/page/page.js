@@ -9,6 +9,8 @@
   const touchKeys = document.getElementById("touch-keys");
   const ended = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
+  const narration = document.getElementById("narration");
+  const captionLine = document.getElementById("caption");
 
   // A key script keeps its "+" (keys typed together): the query is decoded
   // without the form rule that turns "+" into a blank.
@@ -71,6 +73,34 @@
     showEnd("The game stopped: " + (lastError || what));
   };
 
+  // What the game says goes into the live region for screen readers; only the
+  // latest lines are kept, so a long game does not grow the page.
+  const kNarrationLines = 200;
+  Module.onNarrate = (line) => {
+    const said = document.createElement("p");
+    said.textContent = line;
+    narration.append(said);
+    while (narration.childElementCount > kNarrationLines) narration.firstElementChild.remove();
+  };
+  // The picture's name is the description of the screen it shows.
+  Module.onDescription = (text) => {
+    canvas.setAttribute("aria-label", text || "The game's screen");
+  };
+  // A tone sequence's meaning stands under the picture for three seconds.
+  let captionTimer = 0;
+  Module.onCaption = (text) => {
+    captionLine.textContent = text;
+    clearTimeout(captionTimer);
+    captionTimer = setTimeout(() => {
+      captionLine.textContent = "";
+    }, 3000);
+  };
+  // The description again, as F2 gives it in the window; the game never
+  // sees the request.
+  function describe() {
+    if (!over && Module.skelDescribe) Module.skelDescribe();
+  }
+
   // Leaving the program ends its run with an exception that is no fault.
   function isNormalEnd(error) {
     return error && error.name === "ExitStatus";
@@ -96,6 +126,11 @@
 
   document.addEventListener("keydown", (event) => {
     if (event.isComposing) return;
+    if (event.key === "F2") {
+      event.preventDefault();
+      if (!event.repeat) describe();
+      return;
+    }
     const shortcut = (event.ctrlKey || event.altKey || event.metaKey) &&
                      !event.getModifierState("AltGraph");
     if (press(event.key, shortcut)) event.preventDefault();
@@ -131,6 +166,9 @@
       event.preventDefault();
       press(button.dataset.key, false);
     });
+  }
+  for (const id of ["describe", "describe-key"]) {
+    document.getElementById(id).addEventListener("click", describe);
   }
   const coarse = window.matchMedia("(pointer: coarse)");
   function showTouchKeys() {
