@@ -67,15 +67,21 @@ void Screen::setGraphicsMode() {
     clearScreen();
 }
 
-// Only the rows drawn on since the last clear are cleared again: the many
-// screens that use part of the screen do not pay for all of it.
+// Only the rows drawn on since the last clear are cleared again, each run of
+// them in one fill: the many screens that use a few bands of the screen (cards
+// at the top, a message at the foot) do not pay for the rows between.
 void Screen::clearScreen() {
-    if (dirtyTop_ <= dirtyBottom_) {
-        std::fill(pixels_.begin() + dirtyTop_ * kWidth,
-                  pixels_.begin() + (dirtyBottom_ + 1) * kWidth, 0);
+    for (int top = 0; top < kHeight;) {
+        if (!dirtyRows_[static_cast<std::size_t>(top)]) {
+            ++top;
+            continue;
+        }
+        int end = top + 1;
+        while (end < kHeight && dirtyRows_[static_cast<std::size_t>(end)]) ++end;
+        std::fill(pixels_.begin() + top * kWidth, pixels_.begin() + end * kWidth, 0);
+        top = end;
     }
-    dirtyTop_ = kHeight;
-    dirtyBottom_ = -1;
+    dirtyRows_.fill(false);
     cells_.fill(Cell{});
     row_ = 1;
     column_ = 1;

@@ -84,10 +84,9 @@ class Screen {
                    std::int64_t minor0, int minorStep, std::int64_t minorLength, int minorExtent,
                    std::uint8_t ink, bool majorIsY);
     int maxColour() const { return mode_ == ScreenMode::Text ? 15 : 3; }
-    // Widens the band of rows drawn on since the last clear (rows on the screen).
+    // Notes rows top..bottom (rows on the screen) as drawn on since the last clear.
     void markRows(std::int64_t top, std::int64_t bottom) {
-        dirtyTop_ = std::min(dirtyTop_, static_cast<int>(top));
-        dirtyBottom_ = std::max(dirtyBottom_, static_cast<int>(bottom));
+        std::fill(dirtyRows_.begin() + top, dirtyRows_.begin() + bottom + 1, true);
     }
     void touch() { ++generation_; }
 
@@ -98,8 +97,12 @@ class Screen {
     int column_ = 1;
     int textColour_ = 7;
     std::uint64_t generation_ = 0;
-    int dirtyTop_ = 0;
-    int dirtyBottom_ = kHeight - 1;
+    // Rows that may hold a pixel other than 0; all of them until the first clear.
+    std::array<bool, kHeight> dirtyRows_ = [] {
+        std::array<bool, kHeight> rows{};
+        rows.fill(true);
+        return rows;
+    }();
 };
 
 // The cells of one line of screen text: one character a cell, each a UTF-8
