@@ -214,6 +214,19 @@ const launchArgs = [];
 if (process.getuid && process.getuid() === 0) launchArgs.push("--no-sandbox");
 const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args: launchArgs});
 
+const kPhone = {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: true};
+
+// A page of its own browser context, with the recorder, showing the game at
+// kTime; closing the context closes the page.
+async function openGame(contextOptions) {
+  const pageContext = await browser.newContext(contextOptions);
+  await pageContext.addInitScript(recorder);
+  const page = await pageContext.newPage();
+  await page.goto(address(base, {time: kTime}));
+  await page.waitForFunction(() => window.__run.presents > 0);
+  return {pageContext, page};
+}
+
 try {
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
   await context.addInitScript(recorder);
@@ -289,15 +302,11 @@ try {
     const kChoice2 = [100, 84], kSeventhCard = [105, 40], kSuitBox = [150, 150];
     const kTable = [60, 100];
     for (const [label, contextOptions, tap] of [
-             ["touch", {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: true},
+             ["touch", kPhone,
               (page, x, y) => page.touchscreen.tap(x, y)],
              ["mouse", {viewport: {width: 1024, height: 768}},
               (page, x, y) => page.mouse.click(x, y)]]) {
-      const pointerContext = await browser.newContext(contextOptions);
-      await pointerContext.addInitScript(recorder);
-      const page = await pointerContext.newPage();
-      await page.goto(address(base, {time: kTime}));
-      await page.waitForFunction(() => window.__run.presents > 0);
+      const {pageContext: pointerContext, page} = await openGame(contextOptions);
       const box = await page.locator("#screen").boundingBox();
       const at = async ([x, y]) => tap(page, box.x + ((x + 0.5) * box.width) / 320,
                                        box.y + ((y + 0.5) * box.height) / 200);
@@ -325,12 +334,7 @@ try {
   });
 
   await check("the on-screen keys work by touch; the picture fits a phone", async () => {
-    const touch = await browser.newContext({viewport: {width: 412, height: 800}, hasTouch: true,
-                                            isMobile: true});
-    await touch.addInitScript(recorder);
-    const page = await touch.newPage();
-    await page.goto(address(base, {time: kTime}));
-    await page.waitForFunction(() => window.__run.presents > 0);
+    const {pageContext: touch, page} = await openGame(kPhone);
     const problems = [];
     const coarse = await page.evaluate(() => matchMedia("(pointer: coarse)").matches);
     if (!coarse) problems.push("the touch page does not report a coarse pointer");
@@ -557,12 +561,7 @@ try {
   });
 
   await check("the touch bar's Describe button says the screen", async () => {
-    const touch = await browser.newContext({viewport: {width: 412, height: 800}, hasTouch: true,
-                                            isMobile: true});
-    await touch.addInitScript(recorder);
-    const page = await touch.newPage();
-    await page.goto(address(base, {time: kTime}));
-    await page.waitForFunction(() => window.__run.presents > 0);
+    const {pageContext: touch, page} = await openGame(kPhone);
     const problems = [];
     const button = page.locator("#touch-keys").getByRole("button", {name: "Describe"});
     if (!(await button.isVisible())) problems.push("no Describe on the touch bar");
