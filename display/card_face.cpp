@@ -84,6 +84,49 @@ void put(int x, int y, std::span<const std::uint8_t> image) {
     putImage(x, y, image, PutMode::Copy);
 }
 
+// The face right of the card's edge line: columns 1..39, rows 0..46 of the card.
+constexpr int kFaceWidth = 39;
+constexpr int kFaceHeight = 47;
+
+// Every image is put whole inside the face when none is over 8 pixels wide or
+// 8 rows high; then the face's pixels follow from the value and the four images
+// alone, whatever was on the screen before.
+bool imagesStayOnFace() {
+    auto fits = [](std::span<const std::uint8_t> image) {
+        int widthBits = image[0] | (image[1] << 8);
+        int height = image[2] | (image[3] << 8);
+        return widthBits / 2 <= 8 && height <= 8;
+    };
+    return fits(gs.valueImageTop) && fits(gs.valueImageBottom) && fits(gs.pipImageUpright) &&
+           fits(gs.pipImageInverted);
+}
+
+// Each face once drawn is kept with the images it was drawn from, and put
+// back as a block while the same images are loaded for it: the many redraws
+// of a hand cost a copy each rather than a fill and fifteen images.
+struct FaceDrawn {
+    bool kept = false;
+    ValueImage top{};
+    ValueImage bottom{};
+    PipImage upright{};
+    PipImage inverted{};
+    std::array<std::uint8_t, kFaceWidth * kFaceHeight> pixels{};
+
+    bool drawnFromLoadedImages() const {
+        return kept && top == gs.valueImageTop && bottom == gs.valueImageBottom &&
+               upright == gs.pipImageUpright && inverted == gs.pipImageInverted;
+    }
+    void keep(int x, int y) {
+        kept = copyBlockOut(x + 1, y, kFaceWidth, kFaceHeight, pixels);
+        top = gs.valueImageTop;
+        bottom = gs.valueImageBottom;
+        upright = gs.pipImageUpright;
+        inverted = gs.pipImageInverted;
+    }
+};
+
+std::array<std::array<FaceDrawn, 5>, kPipLayouts.size()> facesDrawn;
+
 }  // namespace
 
 int glyphSet(int suit) {
@@ -96,6 +139,16 @@ int glyphSet(int suit) {
 void drawCardFace(int x, int y, int value, int suit) {
     loadPipImages(suit);
     drawLine(x, y, x, y + 48, 0);
+    FaceDrawn* drawn = nullptr;
+    if (suit >= 1 && suit <= 4 && value >= 0 && value < static_cast<int>(facesDrawn.size())) {
+        drawn = &facesDrawn[static_cast<std::size_t>(value)][static_cast<std::size_t>(suit)];
+        loadValueImages(value, suit);
+        if (drawn->drawnFromLoadedImages() &&
+            copyBlockIn(x + 1, y, kFaceWidth, kFaceHeight, drawn->pixels)) {
+            return;
+        }
+        if (!imagesStayOnFace()) drawn = nullptr;
+    }
     fillBox(x + 1, y, x + 39, y + 46, 3);
     setPixel(x + 1, y, 0);
     setPixel(x + 39, y, 0);
@@ -111,6 +164,7 @@ void drawCardFace(int x, int y, int value, int suit) {
         const Pip& pip = layout.pips[static_cast<std::size_t>(i)];
         put(x + pip.dx, y + pip.dy, pip.upright ? gs.pipImageUpright : gs.pipImageInverted);
     }
+    if (drawn != nullptr) drawn->keep(x, y);
 }
 
 }  // namespace skel

@@ -161,4 +161,21 @@ inline constexpr auto kKeepBeyond = [] {
     return table;
 }();
 
+// An image at most 8 pixels wide, wholly on the screen, put exclusive-or
+// onto it: each row one word read, changed in its first `width` bytes and
+// written back. The caller sees that every row's word lies within the
+// framebuffer.
+inline void xorNarrowImage(std::uint8_t* target, std::size_t stride, const std::uint8_t* source,
+                           std::size_t rowBytes, std::size_t rows, std::size_t width) {
+    std::uint64_t keep = kKeepBeyond[width];
+    for (std::size_t r = 0; r < rows; ++r, source += rowBytes, target += stride) {
+        std::uint32_t second = width > 4 ? kBytePixels[source[1]] : 0;
+        std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[0]], second) & ~keep;
+        std::uint64_t under = 0;
+        std::memcpy(&under, target, sizeof under);
+        under ^= eight;
+        std::memcpy(target, &under, sizeof under);
+    }
+}
+
 }  // namespace skel::pixel_words

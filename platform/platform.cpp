@@ -99,6 +99,12 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
 void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
     screen().putImage(x, y, buffer, mode);
 }
+bool copyBlockOut(int x, int y, int width, int height, std::span<std::uint8_t> block) {
+    return screen().copyBlockOut(x, y, width, height, block);
+}
+bool copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8_t> block) {
+    return screen().copyBlockIn(x, y, width, height, block);
+}
 
 std::string pollKey() {
     return machine().pollKey();

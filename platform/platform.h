@@ -32,6 +32,10 @@ void paintRegion(int x, int y, int fillColour, int borderColour);
 void setPixel(int x, int y, int colour);
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
+// Whole pixel bytes of a block wholly on the graphics screen (Screen's
+// copyBlockOut and copyBlockIn): false, and nothing copied, otherwise.
+bool copyBlockOut(int x, int y, int width, int height, std::span<std::uint8_t> block);
+bool copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8_t> block);
 
 // The next key, or "" at once.
 std::string pollKey();

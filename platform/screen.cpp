@@ -139,7 +139,8 @@ void Screen::drawCell(int row, int column, unsigned char c, int colour) {
     // A cell always lies wholly on the screen, so each glyph row goes in as
     // one 8-byte word: the row's bits spread to one byte a pixel, times the
     // colour.
-    const GlyphRows& glyph = fontGlyph(c);
+    // A copy of the glyph, which no pixel store can alias.
+    const GlyphRows glyph = fontGlyph(c);
     auto at = static_cast<std::size_t>((row - 1) * 8 * kWidth + (column - 1) * 8);
     markRows((row - 1) * 8, (row - 1) * 8 + 7);
     auto ink = static_cast<std::uint64_t>(colour);
@@ -407,6 +408,14 @@ void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMod
                         static_cast<std::size_t>(width));
         return;
     }
+    if (exclusive && first == 0 && endColumn == width && width <= 8 && firstRow == 0 && rows > 0 &&
+        endRow == rows &&
+        static_cast<std::size_t>((y + rows - 1) * kWidth + x) + 8 <= pixels_.size()) {
+        xorNarrowImage(&pixels_[static_cast<std::size_t>(y * kWidth + x)], kWidth,
+                       buffer.data() + 4, rowBytes, static_cast<std::size_t>(rows),
+                       static_cast<std::size_t>(width));
+        return;
+    }
     for (std::int64_t r = firstRow; r < endRow; ++r) {
         const std::uint8_t* source = buffer.data() + 4 + static_cast<std::size_t>(r) * rowBytes;
         // The index of the image row's column 0, which may lie left of the
@@ -445,6 +454,50 @@ void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMod
             }
         }
     }
+}
+
+namespace {
+
+// A short row copied in 16-byte blocks, the last overlapping its neighbour:
+// a string instruction's start-up costs more than such a row.
+void copyRow(std::uint8_t* target, const std::uint8_t* source, std::size_t length) {
+    if (length < 16) {
+        std::memcpy(target, source, length);
+        return;
+    }
+    for (std::size_t i = 0; i + 16 < length; i += 16) std::memcpy(target + i, source + i, 16);
+    std::memcpy(target + length - 16, source + length - 16, 16);
+}
+
+}  // namespace
+
+bool Screen::holdsBlock(int x, int y, int width, int height, std::size_t bytes) const {
+    return mode_ == ScreenMode::Graphics && width > 0 && height > 0 && x >= 0 && y >= 0 &&
+           x <= kWidth - width && y <= kHeight - height &&
+           bytes == static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+bool Screen::copyBlockOut(int x, int y, int width, int height,
+                          std::span<std::uint8_t> block) const {
+    if (!holdsBlock(x, y, width, height, block.size())) return false;
+    auto w = static_cast<std::size_t>(width);
+    const std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth + x)];
+    for (std::size_t at = 0; at < block.size(); at += w, row += kWidth) {
+        copyRow(block.data() + at, row, w);
+    }
+    return true;
+}
+
+bool Screen::copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8_t> block) {
+    if (!holdsBlock(x, y, width, height, block.size())) return false;
+    markRows(y, y + height - 1);
+    auto w = static_cast<std::size_t>(width);
+    std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * kWidth + x)];
+    for (std::size_t at = 0; at < block.size(); at += w, row += kWidth) {
+        copyRow(row, block.data() + at, w);
+    }
+    touch();
+    return true;
 }
 
 std::span<const std::uint32_t> Screen::palette() const {

@@ -54,6 +54,13 @@ class Screen {
     void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
     void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
 
+    // A block of whole pixel bytes, row by row, copied off or onto the
+    // graphics screen. Only a block wholly on the screen is copied; false
+    // (and nothing done) otherwise, or in text mode, or for a buffer of
+    // another size.
+    bool copyBlockOut(int x, int y, int width, int height, std::span<std::uint8_t> block) const;
+    bool copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8_t> block);
+
     const std::array<std::uint8_t, kWidth * kHeight>& pixels() const { return pixels_; }
     // RGB of each colour index for the current mode (16 or 4 entries).
     std::span<const std::uint32_t> palette() const;
@@ -67,6 +74,8 @@ class Screen {
     std::string rowAsText(int row) const;
 
   private:
+    bool holdsBlock(int x, int y, int width, int height, std::size_t bytes) const;
+
     struct Cell {
         std::uint8_t character = 32;
         std::uint8_t colour = 7;

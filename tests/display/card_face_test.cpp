@@ -147,5 +147,33 @@ TEST_F(CardFaceTest, CardOverAnOlderCardReplacesItsRectangle) {
     }
 }
 
+// A face drawn again, at another place, over other pixels, or after the
+// glyph data under it changed, is drawn as it would be the first time.
+TEST_F(CardFaceTest, AFaceDrawnAgainFollowsItsPlaceAndTheDataOfTheMoment) {
+    fillBox(0, 0, 319, 199, kBackground);
+    drawCardFace(101, 37, 9, 2);
+    EXPECT_EQ(cardDifferences(101, 37, expectedCard(9, 2)), "") << "first";
+    fillBox(0, 0, 319, 199, 2);
+    fillBox(6, 119, 47, 169, kBackground);
+    drawCardFace(7, 120, 9, 2);
+    EXPECT_EQ(cardDifferences(7, 120, expectedCard(9, 2)), "") << "again elsewhere";
+    // Row 3 of suit 2's pip, and row 5 of set 1's top value glyph for 9.
+    gs.glyphData[704 + 2 * (1 + 4 * 3)] ^= 0xFF;
+    gs.glyphData[2 * (1 + 4 * 8 + 44 * 5)] ^= 0xFF;
+    fillBox(0, 0, 319, 199, kBackground);
+    drawCardFace(101, 37, 9, 2);
+    EXPECT_EQ(cardDifferences(101, 37, expectedCard(9, 2)), "") << "after the data changed";
+    // Partly off the screen, it is still clipped as ever.
+    fillBox(0, 0, 319, 199, kBackground);
+    drawCardFace(300, 180, 9, 2);
+    CardPicture want = expectedCard(9, 2);
+    for (int dy = 0; dy < 20; ++dy) {
+        for (int dx = 0; dx < 20; ++dx) {
+            int expected = want[dy][dx] == kUntouched ? kBackground : want[dy][dx];
+            ASSERT_EQ(px(300 + dx, 180 + dy), expected) << "(+" << dx << ",+" << dy << ")";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace skel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,57 @@ TEST(ScreenGraphics, PutImageCopyXorAndBufferBounds) {
     screen.getImage(0, 0, 7, 7, std::span<std::uint8_t>(small.data(), 8));
     EXPECT_EQ(small[8], 0xAA);
     EXPECT_EQ(small[9], 0xAA);
+}
+
+// A block goes on and comes off only when it lies wholly on the graphics
+// screen and the buffer has its size; otherwise nothing at all is copied.
+TEST(ScreenGraphics, BlocksCopyOnlyWhollyOnTheScreen) {
+    Screen screen;
+    screen.setGraphicsMode();
+    std::vector<std::uint8_t> block(21 * 3);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i % 4);
+    ASSERT_TRUE(screen.copyBlockIn(299, 197, 21, 3, block));
+    std::vector<std::uint8_t> back(block.size(), 9);
+    ASSERT_TRUE(screen.copyBlockOut(299, 197, 21, 3, back));
+    EXPECT_EQ(back, block);
+    EXPECT_EQ(screen.pixel(298, 197), 0);
+    EXPECT_EQ(screen.pixel(299, 198), block[21]);
+    EXPECT_EQ(screen.pixel(319, 199), block[62]);
+    // Only rows drawn on are cleared again, so a block must mark its rows.
+    screen.clearScreen();
+    EXPECT_EQ(screen.pixel(319, 199), 0);
+
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+        std::size_t bytes;
+    };
+    const Case refused[] = {
+        {"one column past the right", 300, 0, 21, 3, 63},
+        {"one row past the bottom", 0, 198, 21, 3, 63},
+        {"left of the screen", -1, 0, 21, 3, 63},
+        {"above the screen", 0, -1, 21, 3, 63},
+        {"buffer too small", 0, 0, 21, 3, 62},
+        {"buffer too large", 0, 0, 21, 3, 64},
+        {"no width", 0, 0, 0, 3, 0},
+        {"negative height", 0, 0, 21, -3, 0},
+        {"at the int range's end", INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1},
+    };
+    std::vector<std::uint8_t> ones(64, 1);
+    for (const Case& c : refused) {
+        std::vector<std::uint8_t> out(c.bytes, 7);
+        EXPECT_FALSE(screen.copyBlockIn(c.x, c.y, c.width, c.height,
+                                        std::span<const std::uint8_t>(ones.data(), c.bytes)))
+            << c.name;
+        EXPECT_FALSE(screen.copyBlockOut(c.x, c.y, c.width, c.height, out)) << c.name;
+        EXPECT_EQ(out, std::vector<std::uint8_t>(c.bytes, 7)) << c.name;
+    }
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) ASSERT_EQ(screen.pixel(x, y), 0) << x << "," << y;
+    }
+    screen.setTextMode();
+    EXPECT_FALSE(screen.copyBlockIn(0, 0, 21, 3, block));
+    EXPECT_FALSE(screen.copyBlockOut(0, 0, 21, 3, back));
 }
 
 }  // namespace
