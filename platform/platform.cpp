@@ -21,7 +21,7 @@ Screen& screen() {
 }
 
 [[noreturn]] void failFile(const std::string& path, const std::string& what) {
-    std::cerr << "skelvandrium: " << path << ": " << what << "\n";
+    std::cerr << "skelvandrium: " << printable(path) << ": " << what << "\n";
     machine().endRun(1);
 }
 

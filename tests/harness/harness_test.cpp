@@ -233,6 +233,18 @@ TEST(Harness, DataFileThatIsNoRegularFileEndsWithOneLine) {
     }
 }
 
+// A data folder named on the command line goes into the message with its
+// control bytes shown, so an escape sequence in it cannot reach the terminal.
+TEST(Harness, DataFolderWithControlBytesIsNamedPrintably) {
+    TempDir dir;
+    std::string folder = dir / "a\x1b[2Jb\nc";
+    fs::create_directory(folder);
+    auto run = runGame({"--headless", "--keys", "2", "--data-dir", folder});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "skelvandrium: " + (dir / "a\\x1B[2Jb\\x0Ac") +
+                           "/pirnel.DAT: cannot open: No such file or directory\n");
+}
+
 TEST(Harness, ChoiceThreeHandsOverToTheHostProgramAfterTheOutputs) {
     TempDir dir;
     // A stand-in host program that shows what it found when it started.
