@@ -160,7 +160,7 @@ void Machine::pauseMs(double durationMs) {
 }
 
 void Machine::playTone(int frequencyHz, int durationTicks) {
-    toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
+    if (options_.keepToneLog) toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
     presentIfChanged();
     backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / 18.2);
     endIfStopSignal();

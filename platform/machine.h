@@ -49,6 +49,9 @@ class Machine : private KeySink {
         std::string screenTextFile;           // --screen-text
         std::string screenshotFile;           // --screenshot
         std::string dataDir;                  // where data files are looked up
+        // Whether the tones played are logged for takeToneLog; a run that
+        // never takes them keeps none, so a long session does not grow.
+        bool keepToneLog = true;
     };
 
     Machine(std::unique_ptr<Backend> backend, Options options);

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     machineOptions.screenTextFile = options->screenTextFile;
     machineOptions.screenshotFile = options->screenshotFile;
     machineOptions.dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
+    machineOptions.keepToneLog = tracing;
 
     std::unique_ptr<skel::Backend> backend = makeBackend(*options);
     if (options->speech) backend = withSpeech(std::move(backend));
