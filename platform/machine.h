@@ -88,6 +88,9 @@ class Machine : private KeySink {
     // Writes the outputs and ends the process with the exit code, or with 1
     // when an output was lost.
     [[noreturn]] void endRun(int exitCode);
+    // Ends the run as a stop signal asks, if one has come: exit 0 in a
+    // window, 128 + the signal's number headless.
+    void endIfStopSignal();
     // An output of the run could not be written: says so (the first time
     // only) and makes the run end with exit 1.
     void outputFailed(const std::string& path, const std::string& reason);
@@ -115,7 +118,6 @@ class Machine : private KeySink {
     [[noreturn]] void quitRequested() override;
     void describeRequested() override;
     std::vector<std::string> screenDescription() override;
-    void endIfStopSignal();
 
     std::unique_ptr<Backend> backend_;
     Options options_;

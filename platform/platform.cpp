@@ -150,6 +150,12 @@ void runProgram(const std::string& name) {
     if (!machine().finishOutputs()) machine().endRun(1);
     if (!machine().backend().handOver(name)) machine().endRun(0);
     std::fflush(stdout);
+    // A stop signal that came after the outputs were written still ends the
+    // run instead of starting the program: the stop signals are held back
+    // while the one already noted is looked for, then put back at their
+    // default, so that one coming from then on ends the process at once.
+    holdStopSignals();
+    machine().endIfStopSignal();
     restoreSignalsForChild();
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     std::string failure;

@@ -53,8 +53,27 @@ int stopSignalWakeFd() {
     return wakePipe[0];
 }
 
+namespace {
+
+sigset_t stopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signo : kStopSignals) sigaddset(&set, signo);
+    return set;
+}
+
+}  // namespace
+
+void holdStopSignals() {
+    sigset_t set = stopSignalSet();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void restoreSignalsForChild() {
     std::signal(SIGPIPE, SIG_DFL);
+    for (int signo : kStopSignals) std::signal(signo, SIG_DFL);
+    sigset_t set = stopSignalSet();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace skel

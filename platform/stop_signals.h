@@ -18,7 +18,12 @@ int stopSignalNumber();
 // installStopSignals.
 int stopSignalWakeFd();
 
-// Puts back what a started program expects to inherit: SIGPIPE not ignored.
+// Holds the stop signals back (blocked) until restoreSignalsForChild.
+void holdStopSignals();
+
+// Puts back what a started program expects to inherit: SIGPIPE not ignored,
+// the stop signals at their default and not blocked. A stop signal held back
+// meanwhile then ends this process the ordinary way.
 void restoreSignalsForChild();
 
 }  // namespace skel

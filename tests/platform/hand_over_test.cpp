@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "machine.h"
 #include "platform.h"
+#include "stop_signals.h"
 
 namespace skel {
 namespace {
@@ -51,6 +53,36 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     EXPECT_EQ(firstLine.substr(0, 4), "MENU") << "the screen text was not written first";
     fs::remove(screenText);
     installMachine(nullptr);
+}
+
+// Lets the stop signal come at the hand-over itself, once the outputs are
+// written, and then lets the program be started.
+class SignalAtHandOver final : public Backend {
+  public:
+    void present(const Screen&) override {}
+    void pollInput(KeySink&) override {}
+    void waitInput(KeySink&, double) override {}
+    double nowMs() override { return 0; }
+    void pause(KeySink&, double) override {}
+    void playTone(KeySink&, int, double) override {}
+    bool isHeadless() const override { return true; }
+    bool handOver(const std::string&) override {
+        std::raise(SIGTERM);
+        return true;
+    }
+};
+
+// A stop signal that comes after the outputs were written ends the run as
+// any stop does, and the program is not started (`true` would exit 0).
+TEST(HandOver, AStopSignalAtTheHandOverEndsTheRunInsteadOfStartingTheProgram) {
+    EXPECT_EXIT(
+        {
+            installStopSignals();
+            installMachine(std::make_unique<Machine>(std::make_unique<SignalAtHandOver>(),
+                                                     Machine::Options{}));
+            runProgram("true");
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 }  // namespace
