@@ -127,6 +127,15 @@ struct FaceDrawn {
 
 std::array<std::array<FaceDrawn, 5>, kPipLayouts.size()> facesDrawn;
 
+// Where the face of a card is kept, or none for a face that cannot be.
+FaceDrawn* faceToKeep(int value, int suit) {
+    if (suit < 1 || suit > 4 || value < 0 || value >= static_cast<int>(facesDrawn.size()) ||
+        !imagesStayOnFace()) {
+        return nullptr;
+    }
+    return &facesDrawn[static_cast<std::size_t>(value)][static_cast<std::size_t>(suit)];
+}
+
 }  // namespace
 
 int glyphSet(int suit) {
@@ -138,23 +147,18 @@ int glyphSet(int suit) {
 // corners of the face.
 void drawCardFace(int x, int y, int value, int suit) {
     loadPipImages(suit);
+    loadValueImages(value, suit);
     drawLine(x, y, x, y + 48, 0);
-    FaceDrawn* drawn = nullptr;
-    if (suit >= 1 && suit <= 4 && value >= 0 && value < static_cast<int>(facesDrawn.size())) {
-        drawn = &facesDrawn[static_cast<std::size_t>(value)][static_cast<std::size_t>(suit)];
-        loadValueImages(value, suit);
-        if (drawn->drawnFromLoadedImages() &&
-            copyBlockIn(x + 1, y, kFaceWidth, kFaceHeight, drawn->pixels)) {
-            return;
-        }
-        if (!imagesStayOnFace()) drawn = nullptr;
+    FaceDrawn* drawn = faceToKeep(value, suit);
+    if (drawn != nullptr && drawn->drawnFromLoadedImages() &&
+        copyBlockIn(x + 1, y, kFaceWidth, kFaceHeight, drawn->pixels)) {
+        return;
     }
     fillBox(x + 1, y, x + 39, y + 46, 3);
     setPixel(x + 1, y, 0);
     setPixel(x + 39, y, 0);
     setPixel(x + 1, y + 46, 0);
     setPixel(x + 39, y + 46, 0);
-    loadValueImages(value, suit);
     put(x + 1, y, gs.valueImageTop);
     put(x + 32, y + 39, gs.valueImageBottom);
     put(x + 2, y + 10, gs.pipImageUpright);

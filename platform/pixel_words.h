@@ -58,6 +58,36 @@ constexpr std::uint64_t joinInMemoryOrder(std::uint32_t first, std::uint32_t sec
     }
 }
 
+// For a word of eight pixel bytes of which only the first `count` are drawn,
+// the bytes to keep as they are.
+inline constexpr auto kKeepBeyond = [] {
+    std::array<std::uint64_t, 9> table{};
+    for (std::size_t count = 0; count <= 8; ++count) {
+        std::array<std::uint8_t, 8> bytes{};
+        for (std::size_t i = count; i < 8; ++i) bytes[i] = 0xFF;
+        table[count] = inMemoryOrder<std::uint64_t>(bytes);
+    }
+    return table;
+}();
+
+// The first `count` (at most 8) pixel bytes of the image bytes at `source`,
+// as a word: four from source[0], then four from source[1] when more than
+// four are wanted, so that no byte past the image's row is read.
+inline std::uint64_t eightPixels(const std::uint8_t* source, std::size_t count) {
+    std::uint32_t second = count > 4 ? kBytePixels[source[1]] : 0;
+    return joinInMemoryOrder(kBytePixels[source[0]], second);
+}
+
+// Puts the first `count` bytes of a word exclusive-or onto the framebuffer's
+// word at `target`, the bytes beyond kept as they are; the caller sees that
+// all eight lie within the framebuffer.
+inline void xorFirstBytes(std::uint8_t* target, std::uint64_t word, std::size_t count) {
+    std::uint64_t under = 0;
+    std::memcpy(&under, target, sizeof under);
+    under ^= word & ~kKeepBeyond[count];
+    std::memcpy(target, &under, sizeof under);
+}
+
 // Stores bytes [first, first + sizeof(Part)) of a word's memory image, taken
 // from the word by shifting so that they go out as one store of a register
 // (a copy of a part of a word in memory would be loaded back from the stack,
@@ -118,8 +148,7 @@ template <std::size_t Width>
 void copyNarrowRows(std::uint8_t* target, std::size_t stride, const std::uint8_t* source,
                     std::size_t rowBytes, std::size_t rows) {
     for (std::size_t r = 0; r < rows; ++r, source += rowBytes, target += stride) {
-        std::uint32_t second = Width > 4 ? kBytePixels[source[1]] : 0;
-        storeFirstBytes<Width>(target, joinInMemoryOrder(kBytePixels[source[0]], second));
+        storeFirstBytes<Width>(target, eightPixels(source, Width));
     }
 }
 
@@ -149,32 +178,13 @@ inline void copyNarrowImage(std::uint8_t* target, std::size_t stride, const std:
     }
 }
 
-// For a word of eight pixel bytes of which only the first `count` are drawn,
-// the bytes to keep as they are.
-inline constexpr auto kKeepBeyond = [] {
-    std::array<std::uint64_t, 9> table{};
-    for (std::size_t count = 0; count <= 8; ++count) {
-        std::array<std::uint8_t, 8> bytes{};
-        for (std::size_t i = count; i < 8; ++i) bytes[i] = 0xFF;
-        table[count] = inMemoryOrder<std::uint64_t>(bytes);
-    }
-    return table;
-}();
-
 // An image at most 8 pixels wide, wholly on the screen, put exclusive-or
-// onto it: each row one word read, changed in its first `width` bytes and
-// written back. The caller sees that every row's word lies within the
-// framebuffer.
+// onto it a word a row. The caller sees that every row's word lies within
+// the framebuffer.
 inline void xorNarrowImage(std::uint8_t* target, std::size_t stride, const std::uint8_t* source,
                            std::size_t rowBytes, std::size_t rows, std::size_t width) {
-    std::uint64_t keep = kKeepBeyond[width];
     for (std::size_t r = 0; r < rows; ++r, source += rowBytes, target += stride) {
-        std::uint32_t second = width > 4 ? kBytePixels[source[1]] : 0;
-        std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[0]], second) & ~keep;
-        std::uint64_t under = 0;
-        std::memcpy(&under, target, sizeof under);
-        under ^= eight;
-        std::memcpy(target, &under, sizeof under);
+        xorFirstBytes(target, eightPixels(source, width), width);
     }
 }
 

@@ -442,13 +442,9 @@ void Screen::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMod
                 }
                 break;
             }
-            std::uint32_t second = count > 4 ? kBytePixels[source[c / 4 + 1]] : 0;
-            std::uint64_t eight = joinInMemoryOrder(kBytePixels[source[c / 4]], second);
+            std::uint64_t eight = eightPixels(&source[c / 4], count);
             if (exclusive) {
-                std::uint64_t under = 0;
-                std::memcpy(&under, &pixels_[at], sizeof under);
-                eight = under ^ (eight & ~kKeepBeyond[count]);
-                std::memcpy(&pixels_[at], &eight, sizeof eight);
+                xorFirstBytes(&pixels_[at], eight, count);
             } else {
                 storeFirstBytes(&pixels_[at], eight, count);
             }

@@ -11,6 +11,13 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+sigset_t stopSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signo : kStopSignals) sigaddset(&set, signo);
+    return set;
+}
+
 volatile std::sig_atomic_t firstSignal = 0;
 int wakePipe[2] = {-1, -1};
 
@@ -38,8 +45,7 @@ void installStopSignals() {
     action.sa_handler = onStopSignal;
     // One handler at a time, so two different signals at the same moment
     // still count as a first and a second.
-    sigemptyset(&action.sa_mask);
-    for (int signo : kStopSignals) sigaddset(&action.sa_mask, signo);
+    action.sa_mask = stopSignalSet();
     action.sa_flags = SA_RESTART;
     for (int signo : kStopSignals) sigaction(signo, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
@@ -52,17 +58,6 @@ int stopSignalNumber() {
 int stopSignalWakeFd() {
     return wakePipe[0];
 }
-
-namespace {
-
-sigset_t stopSignalSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signo : kStopSignals) sigaddset(&set, signo);
-    return set;
-}
-
-}  // namespace
 
 void holdStopSignals() {
     sigset_t set = stopSignalSet();

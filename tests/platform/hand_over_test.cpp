@@ -14,20 +14,15 @@
 
 #include "machine.h"
 #include "platform.h"
+#include "quiet_backend.h"
 #include "stop_signals.h"
 
 namespace skel {
 namespace {
 
-class NoPrograms final : public Backend {
+class NoPrograms final : public test::QuietBackend {
   public:
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    void waitInput(KeySink&, double) override {}
-    double nowMs() override { return 0; }
-    void pause(KeySink&, double) override {}
-    void playTone(KeySink&, int, double) override {}
-    bool isHeadless() const override { return false; }
+    NoPrograms() : QuietBackend(false) {}
     bool handOver(const std::string& program) override {
         std::cerr << "no program to start here: " << program << std::endl;
         return false;
@@ -57,15 +52,9 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
 
 // Lets the stop signal come at the hand-over itself, once the outputs are
 // written, and then lets the program be started.
-class SignalAtHandOver final : public Backend {
+class SignalAtHandOver final : public test::QuietBackend {
   public:
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    void waitInput(KeySink&, double) override {}
-    double nowMs() override { return 0; }
-    void pause(KeySink&, double) override {}
-    void playTone(KeySink&, int, double) override {}
-    bool isHeadless() const override { return true; }
+    SignalAtHandOver() : QuietBackend(true) {}
     bool handOver(const std::string&) override {
         std::raise(SIGTERM);
         return true;

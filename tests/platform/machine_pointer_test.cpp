@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine.h"
+#include "quiet_backend.h"
 
 namespace skel {
 namespace {
@@ -18,10 +19,10 @@ namespace {
 using Input = std::variant<std::string, PointerEvent>;
 
 // Hands its inputs to the machine all at once, at the first look.
-class QueuedInput final : public Backend {
+class QueuedInput final : public test::QuietBackend {
   public:
-    explicit QueuedInput(std::vector<Input> inputs) : inputs_(std::move(inputs)) {}
-    void present(const Screen&) override {}
+    explicit QueuedInput(std::vector<Input> inputs)
+        : QuietBackend(false), inputs_(std::move(inputs)) {}
     void pollInput(KeySink& sink) override {
         for (const Input& input : inputs_) {
             if (const auto* key = std::get_if<std::string>(&input)) {
@@ -33,10 +34,6 @@ class QueuedInput final : public Backend {
         inputs_.clear();
     }
     void waitInput(KeySink& sink, double) override { pollInput(sink); }
-    double nowMs() override { return 0; }
-    void pause(KeySink&, double) override {}
-    void playTone(KeySink&, int, double) override {}
-    bool isHeadless() const override { return false; }
 
   private:
     std::vector<Input> inputs_;

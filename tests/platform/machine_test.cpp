@@ -6,19 +6,15 @@
 
 #include <memory>
 
+#include "quiet_backend.h"
+
 namespace skel {
 namespace {
 
-class CountingTones final : public Backend {
+class CountingTones final : public test::QuietBackend {
   public:
-    explicit CountingTones(int& played) : played_(played) {}
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    void waitInput(KeySink&, double) override {}
-    double nowMs() override { return 0; }
-    void pause(KeySink&, double) override {}
+    explicit CountingTones(int& played) : QuietBackend(true), played_(played) {}
     void playTone(KeySink&, int, double) override { ++played_; }
-    bool isHeadless() const override { return true; }
 
   private:
     int& played_;
