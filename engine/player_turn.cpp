@@ -74,7 +74,7 @@ void tryToLay() {
 void chooseSuit() {
     for (;;) {
         gs.lastKey.clear();
-        gs.lastKey = waitKey();
+        gs.lastKey = waitKey(Prompt::Suit);
         if (isRightKey(gs.lastKey)) {
             gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
             drawSuitBox();
@@ -95,7 +95,7 @@ void playerTurn() {
     for (;;) {
         putImage(gs.cursorX, gs.cursorY, gs.cursorImage, PutMode::Xor);
         gs.lastKey.clear();
-        gs.lastKey = waitKey();
+        gs.lastKey = waitKey(Prompt::Turn);
         putImage(gs.cursorX, gs.cursorY, gs.cursorImage, PutMode::Xor);
         const std::string key = gs.lastKey;
         if (isLeftKey(key)) {

@@ -26,7 +26,7 @@ void waitForAnyKey(const char* prompt) {
     locate(25, 7);
     printText(prompt, false);
     gameEvents().messageLineChanged();
-    waitKey();
+    waitKey(Prompt::Continue);
 }
 
 void showHandPoints(int column, int points) {
@@ -96,7 +96,7 @@ void roundTally() {
         tabTo(14);
         printText("(Q TO QUIT)", false);
         gameEvents().viewShown(View::Totals);
-        gs.roundEndKey = waitKey();
+        gs.roundEndKey = waitKey(Prompt::AnotherRound);
         clearScreen();
     }
     if (gs.roundEndKey == "Q" || gs.roundEndKey == "q") {

@@ -133,7 +133,8 @@ std::string Machine::pollKey() {
 // A burst of the key script arrives only here, when the program blocks for a
 // key and the buffer is empty; once the script is used up, a headless run
 // ends and a window hands over to the player's own keys.
-std::string Machine::waitKey() {
+std::string Machine::waitKey(Prompt prompt) {
+    prompt_ = prompt;
     for (;;) {
         endIfStopSignal();
         expandPointerEvents();

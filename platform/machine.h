@@ -11,6 +11,7 @@
 
 #include "backend.h"
 #include "key_script.h"
+#include "prompt.h"
 #include "screen.h"
 
 namespace skel {
@@ -65,7 +66,9 @@ class Machine : private KeySink {
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
 
     std::string pollKey();
-    std::string waitKey();
+    std::string waitKey(Prompt prompt);
+    // What the latest blocking wait waited for (None before the first).
+    Prompt prompt() const { return prompt_; }
     void pauseMs(double durationMs);
     void playTone(int frequencyHz, int durationTicks);
     // Tones played since the last call, in order.
@@ -125,6 +128,7 @@ class Machine : private KeySink {
     std::deque<BufferedInput> keyBuffer_;
     std::size_t nextBurst_ = 0;
     bool scriptEndReported_ = false;
+    Prompt prompt_ = Prompt::None;
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
     PointerMapper pointerMapper_;

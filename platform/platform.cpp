@@ -109,8 +109,8 @@ bool copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8
 std::string pollKey() {
     return machine().pollKey();
 }
-std::string waitKey() {
-    return machine().waitKey();
+std::string waitKey(Prompt prompt) {
+    return machine().waitKey(prompt);
 }
 
 void discardPendingKeys() {

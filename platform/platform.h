@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "prompt.h"
 #include "screen.h"
 
 namespace skel {
@@ -40,8 +41,9 @@ bool copyBlockIn(int x, int y, int width, int height, std::span<const std::uint8
 // The next key, or "" at once.
 std::string pollKey();
 // The next key; blocks (sleeping) until one comes. The game's loops that call
-// pollKey until it returns a key use this too.
-std::string waitKey();
+// pollKey until it returns a key use this too. The prompt says what the game
+// waits for; the machine keeps it until the next wait.
+std::string waitKey(Prompt prompt);
 // Takes keys with pollKey until none is waiting and throws them away.
 void discardPendingKeys();
 

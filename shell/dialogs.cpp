@@ -33,7 +33,7 @@ void setDelay() {
     printText("Set delay (1-9):", false);
     printNumber(gs.delaySetting / 500, false);
     gameEvents().messageLineChanged();
-    int digit = numericValue(waitKey());
+    int digit = numericValue(waitKey(Prompt::Delay));
     if (digit > 0) gs.delaySetting = 500 * digit;
     gameEvents().delayAnswered();
     blankMessageLine(30);
@@ -57,7 +57,7 @@ void confirmQuit() {
     printText("Do you really want to quit (Y/N)? ", false);
     gameEvents().messageLineChanged();
     do {
-        gs.lastKey = waitKey();
+        gs.lastKey = waitKey(Prompt::Quit);
     } while (!isAnswer(gs.lastKey));
     if (gs.lastKey == "Y" || gs.lastKey == "y") gs.lastKey = "Q";
     gameEvents().quitAnswered();

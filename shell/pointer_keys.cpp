@@ -1,8 +1,5 @@
 #include "pointer_keys.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "game_state.h"
 #include "hand.h"
 #include "machine.h"
@@ -15,26 +12,6 @@ const std::string kEnter = "\r";
 const std::string kSpace = " ";
 const std::string kLeft{'\0', static_cast<char>(75)};
 const std::string kRight{'\0', static_cast<char>(77)};
-
-// Columns first..last (1-based) of a line of the screen text, whose cells
-// are UTF-8 characters of one to three bytes.
-std::string columns(const std::string& line, int first, int last) {
-    std::string text;
-    int column = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        bool startsCell = (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-        if (startsCell) ++column;
-        if (column > last) break;
-        if (column >= first) text += line[i];
-    }
-    return text;
-}
-
-bool containsNoCase(std::string text, const std::string& lowerNeedle) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find(lowerNeedle) != std::string::npos;
-}
 
 // The menu's choices stand on rows 10 to 12, inside its border (columns 7 to
 // 32); choice n is row 9 + n.
@@ -83,46 +60,28 @@ std::vector<std::string> suitChoiceKeys(const PointerEvent& event) {
 
 }  // namespace
 
-// The questions on the message line come first: they stand over the table of
-// a turn. The status panel then tells a turn from the suit choice after an
-// eight ("CHANGE" over "SUIT"; the computer's own change reads the other way).
-WaitingScreen waitingScreenOf(const std::vector<std::string>& screenText, ScreenMode mode) {
-    if (screenText.size() < Screen::kRows) return WaitingScreen::Nothing;
-    const std::string& messageLine = screenText[24];
-    if (messageLine.find("Do you really want to quit (Y/N)?") != std::string::npos ||
-        messageLine.find("Set delay (1-9):") != std::string::npos) {
-        return WaitingScreen::Nothing;
-    }
-    for (const std::string& line : screenText) {
-        if (containsNoCase(line, "hit any key")) return WaitingScreen::AnyKey;
-    }
-    if (mode == ScreenMode::Text) {
-        return screenText[14].find("Your Choice?") != std::string::npos ? WaitingScreen::Menu
-                                                                        : WaitingScreen::Nothing;
-    }
-    std::string status = columns(screenText[18], 27, 34) + columns(screenText[19], 27, 35);
-    if (status == "CHANGE  SUIT     ") return WaitingScreen::SuitChoice;
-    if (status == "YOUR    PLAY     ") return WaitingScreen::Turn;
-    return WaitingScreen::Nothing;
-}
-
-std::vector<std::string> keysForPointer(WaitingScreen screen, const HandView& hand,
+std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
                                         const PointerEvent& event) {
     if (event.x < 0 || event.x >= Screen::kWidth || event.y < 0 || event.y >= Screen::kHeight) {
         return {};
     }
-    switch (screen) {
-        case WaitingScreen::Menu:
+    switch (prompt) {
+        case Prompt::Menu:
             return menuKeys(event);
-        case WaitingScreen::Turn:
+        case Prompt::Turn:
             return turnKeys(hand, event);
-        case WaitingScreen::SuitChoice:
+        case Prompt::Suit:
             return suitChoiceKeys(event);
-        case WaitingScreen::AnyKey:
+        case Prompt::Rules:
+        case Prompt::Help:
+        case Prompt::Continue:
+        case Prompt::AnotherRound:
             return event.button == PointerButton::Left || event.button == PointerButton::Right
                        ? std::vector<std::string>{kSpace}
                        : std::vector<std::string>{};
-        case WaitingScreen::Nothing:
+        case Prompt::None:
+        case Prompt::Quit:
+        case Prompt::Delay:
             break;
     }
     return {};
@@ -130,9 +89,8 @@ std::vector<std::string> keysForPointer(WaitingScreen screen, const HandView& ha
 
 void installPointerKeys() {
     machine().setPointerMapper([](const PointerEvent& event) {
-        const Screen& screen = machine().screen();
-        WaitingScreen waiting = waitingScreenOf(screen.asText(), screen.mode());
-        return keysForPointer(waiting, HandView{gs.playerCount, gs.cursorX, gs.cursorY}, event);
+        return keysForPointer(machine().prompt(), HandView{gs.playerCount, gs.cursorX, gs.cursorY},
+                              event);
     });
 }
 

@@ -133,7 +133,7 @@ void pageBreak() {
     locate(25, 9);
     printText(" Hit any key to continue ", false);
     gameEvents().viewShown(View::RulesPage);
-    waitKey();
+    waitKey(Prompt::Rules);
     fillBox(7, 7, 313, 191, 0);
     locate(3, 2);
 }
@@ -153,7 +153,7 @@ void showHelp() {
     locate(25, 6);
     printText(" Hit any key to return to game ", false);
     gameEvents().viewShown(View::Help);
-    waitKey();
+    waitKey(Prompt::Help);
     clearScreen();
     drawTableFrame();
     gs.handPos = 1;

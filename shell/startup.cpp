@@ -102,7 +102,7 @@ void mainMenu() {
         discardPendingKeys();
         gameEvents().viewShown(View::Menu);
         do {
-            gs.lastKey = waitKey();
+            gs.lastKey = waitKey(Prompt::Menu);
             gs.menuChoice = numericValue(gs.lastKey);
         } while (gs.menuChoice < 1 || gs.menuChoice > 3);
         printText(gs.lastKey, true);

@@ -63,6 +63,7 @@ std::string traceRecord(long n, const std::optional<std::string>& burst) {
         {"clock", static_cast<long long>(m.clockMs())},
         {"state", stateAsJson()},
         {"said", m.takeSaidLog()},
+        {"prompt", promptName(m.prompt())},
     };
     return record.dump();
 }

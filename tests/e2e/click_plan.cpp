@@ -32,7 +32,7 @@ namespace {
 using skel::gs;
 using skel::PointerButton;
 using skel::PointerEvent;
-using skel::WaitingScreen;
+using skel::Prompt;
 
 std::string scriptName(const std::string& key) {
     if (key == "\r") return "Enter";
@@ -65,8 +65,7 @@ class ClickPlayer final : public skel::Backend {
     void present(const skel::Screen&) override {}
     void pollInput(skel::KeySink&) override {}
     void waitInput(skel::KeySink& sink, double) override {
-        const skel::Screen& screen = skel::machine().screen();
-        WaitingScreen waiting = skel::waitingScreenOf(screen.asText(), screen.mode());
+        Prompt waiting = skel::machine().prompt();
         PointerEvent event = choose(waiting);
         std::vector<std::string> keys = skel::keysForPointer(
             waiting, skel::HandView{gs.playerCount, gs.cursorX, gs.cursorY}, event);
@@ -87,19 +86,24 @@ class ClickPlayer final : public skel::Backend {
     bool isHeadless() const override { return false; }
 
   private:
-    PointerEvent choose(WaitingScreen waiting) {
+    PointerEvent choose(Prompt waiting) {
         switch (waiting) {
-            case WaitingScreen::Menu:
+            case Prompt::Menu:
                 if (menus_++ > 0) finish();
                 return PointerEvent{100, 83, PointerButton::Left};
-            case WaitingScreen::Turn:
+            case Prompt::Turn:
                 return turn();
-            case WaitingScreen::SuitChoice:
+            case Prompt::Suit:
                 return suitSteps_++ == 0 ? PointerEvent{154, 155, PointerButton::Left}
                                          : PointerEvent{250, 150, PointerButton::Left};
-            case WaitingScreen::AnyKey:
+            case Prompt::Rules:
+            case Prompt::Help:
+            case Prompt::Continue:
+            case Prompt::AnotherRound:
                 return PointerEvent{160, 100, PointerButton::Left};
-            case WaitingScreen::Nothing:
+            case Prompt::None:
+            case Prompt::Quit:
+            case Prompt::Delay:
                 break;
         }
         std::fprintf(stderr, "click_plan: nothing to click on this screen\n");

@@ -56,7 +56,7 @@ TEST(MachinePointer, ClicksBecomeKeysInTheirPlaceWhenRead) {
     EXPECT_EQ(machine.pollKey(), "a");
     EXPECT_TRUE(seen.empty()) << "the click was turned into keys before its turn";
     state = "after a";
-    EXPECT_EQ(machine.waitKey(), "x");
+    EXPECT_EQ(machine.waitKey(Prompt::Turn), "x");
     EXPECT_EQ(machine.pollKey(), "y");
     EXPECT_EQ(machine.pollKey(), "b");
     EXPECT_EQ(machine.pollKey(), "") << "a click without keys gives none";

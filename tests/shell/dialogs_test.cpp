@@ -107,7 +107,7 @@ TEST_F(RowTwentyFive, SetDelayAsksOnceAndSetsFiveHundredTimesADigit) {
 // and the question does not wait for another.
 TEST_F(RowTwentyFive, SetDelayTakesAKeyAlreadyWaiting) {
     start("p+9 3");
-    ASSERT_EQ(waitKey(), "p");
+    ASSERT_EQ(waitKey(Prompt::Turn), "p");
     setDelay();
     EXPECT_EQ(recorder.atWaits.size(), 1u);
     EXPECT_EQ(gs.delaySetting, 4500);
@@ -185,7 +185,7 @@ TEST_F(RowTwentyFive, ConfirmQuitWaitsForYesOrNo) {
 // the Q cannot end the game.
 TEST_F(RowTwentyFive, ConfirmQuitDiscardsKeysTypedBeforeIt) {
     start("q+y+Y n");
-    ASSERT_EQ(waitKey(), "q");
+    ASSERT_EQ(waitKey(Prompt::Turn), "q");
     gs.lastKey = "q";
     confirmQuit();
     EXPECT_EQ(gs.lastKey, "n");

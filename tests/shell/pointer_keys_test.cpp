@@ -37,17 +37,15 @@ std::string scriptOf(const std::vector<std::string>& keys) {
 
 struct Waiting {
     GameRun run;
-    WaitingScreen screen = WaitingScreen::Nothing;
+    Prompt prompt = Prompt::None;
     HandView hand;
 };
 
 // Where a headless run of the keys waits, as the mapping sees it.
 Waiting waitingAfter(const std::string& keys) {
-    Waiting waiting{playHeadless(keys), WaitingScreen::Nothing, {}};
+    Waiting waiting{playHeadless(keys), Prompt::None, {}};
     const nlohmann::json& last = waiting.run.trace.back();
-    waiting.screen =
-        waitingScreenOf(last.at("screen").get<std::vector<std::string>>(),
-                        last.at("mode") == "text" ? ScreenMode::Text : ScreenMode::Graphics);
+    waiting.prompt = promptFromName(last.at("prompt").get<std::string>()).value_or(Prompt::None);
     const nlohmann::json& state = last.at("state");
     waiting.hand = HandView{state.at("playerCount"), state.at("cursorX"), state.at("cursorY")};
     return waiting;
@@ -55,35 +53,9 @@ Waiting waitingAfter(const std::string& keys) {
 
 const std::string kDrawTwelve = "2 d d d d d d d d d d d d";
 
-struct ScreenCase {
-    const char* name;
-    const char* keys;
-    WaitingScreen want;
-};
-
-TEST(PointerKeys, ScreensAreToldApart) {
-    const ScreenCase cases[] = {
-        {"main menu", "", WaitingScreen::Menu},
-        {"first rules page", "1", WaitingScreen::AnyKey},
-        {"last rules page", "1 Space Space Space", WaitingScreen::AnyKey},
-        {"player's turn", "2", WaitingScreen::Turn},
-        {"turn after a refused card", "2 Right Enter", WaitingScreen::Turn},
-        {"turn after the sound key", "2 s", WaitingScreen::Turn},
-        {"turn with two rows", kDrawTwelve.c_str(), WaitingScreen::Turn},
-        {"help screen", "2 h", WaitingScreen::AnyKey},
-        {"turn after the help screen", "2 h Space", WaitingScreen::Turn},
-        {"quit question", "2 q", WaitingScreen::Nothing},
-        {"turn after the quit question", "2 q n", WaitingScreen::Turn},
-        {"delay question", "2 p", WaitingScreen::Nothing},
-    };
-    for (const ScreenCase& c : cases) {
-        EXPECT_EQ(waitingAfter(c.keys).screen, c.want) << c.name;
-    }
-}
-
 struct ClickCase {
     const char* name;
-    WaitingScreen screen;
+    Prompt prompt;
     HandView hand;
     PointerEvent event;
     const char* want;  // as a key script; "" for no keys
@@ -95,80 +67,60 @@ constexpr PointerButton kRight = PointerButton::Right;
 TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
     const HandView seven{7, 5, 49};
     const ClickCase cases[] = {
-        {"menu line 1", WaitingScreen::Menu, {}, {100, 75, kLeft}, "1"},
-        {"menu line 2, first column in the border", WaitingScreen::Menu, {}, {48, 80, kLeft}, "2"},
-        {"menu line 3, last column in the border", WaitingScreen::Menu, {}, {255, 95, kLeft}, "3"},
-        {"menu title", WaitingScreen::Menu, {}, {100, 55, kLeft}, ""},
-        {"menu prompt", WaitingScreen::Menu, {}, {110, 115, kLeft}, ""},
-        {"menu line 2 left of the border", WaitingScreen::Menu, {}, {30, 83, kLeft}, ""},
-        {"menu line 2, right button", WaitingScreen::Menu, {}, {100, 83, kRight}, ""},
-        {"menu line 2, wheel", WaitingScreen::Menu, {}, {100, 83, PointerButton::WheelDown}, ""},
-        {"card under the cursor", WaitingScreen::Turn, seven, {8, 30, kLeft}, "Enter"},
-        {"second card", WaitingScreen::Turn, seven, {17, 12, kLeft}, "Right Enter"},
-        {"fourth card, right way",
-         WaitingScreen::Turn,
-         seven,
-         {60, 56, kLeft},
-         "Right Right Right Enter"},
-        {"fifth card, left way",
-         WaitingScreen::Turn,
-         seven,
-         {70, 30, kLeft},
-         "Left Left Left Enter"},
-        {"last card, its right edge", WaitingScreen::Turn, seven, {136, 30, kLeft}, "Left Enter"},
-        {"right of the last card", WaitingScreen::Turn, seven, {137, 30, kLeft}, ""},
-        {"above the hand", WaitingScreen::Turn, seven, {8, 9, kLeft}, ""},
-        {"below a card", WaitingScreen::Turn, seven, {8, 57, kLeft}, ""},
-        {"the table", WaitingScreen::Turn, seven, {60, 150, kLeft}, ""},
+        {"menu line 1", Prompt::Menu, {}, {100, 75, kLeft}, "1"},
+        {"menu line 2, first column in the border", Prompt::Menu, {}, {48, 80, kLeft}, "2"},
+        {"menu line 3, last column in the border", Prompt::Menu, {}, {255, 95, kLeft}, "3"},
+        {"menu title", Prompt::Menu, {}, {100, 55, kLeft}, ""},
+        {"menu prompt", Prompt::Menu, {}, {110, 115, kLeft}, ""},
+        {"menu line 2 left of the border", Prompt::Menu, {}, {30, 83, kLeft}, ""},
+        {"menu line 2, right button", Prompt::Menu, {}, {100, 83, kRight}, ""},
+        {"menu line 2, wheel", Prompt::Menu, {}, {100, 83, PointerButton::WheelDown}, ""},
+        {"card under the cursor", Prompt::Turn, seven, {8, 30, kLeft}, "Enter"},
+        {"second card", Prompt::Turn, seven, {17, 12, kLeft}, "Right Enter"},
+        {"fourth card, right way", Prompt::Turn, seven, {60, 56, kLeft}, "Right Right Right Enter"},
+        {"fifth card, left way", Prompt::Turn, seven, {70, 30, kLeft}, "Left Left Left Enter"},
+        {"last card, its right edge", Prompt::Turn, seven, {136, 30, kLeft}, "Left Enter"},
+        {"right of the last card", Prompt::Turn, seven, {137, 30, kLeft}, ""},
+        {"above the hand", Prompt::Turn, seven, {8, 9, kLeft}, ""},
+        {"below a card", Prompt::Turn, seven, {8, 57, kLeft}, ""},
+        {"the table", Prompt::Turn, seven, {60, 150, kLeft}, ""},
         {"from the third card to the first",
-         WaitingScreen::Turn,
+         Prompt::Turn,
          {7, 37, 49},
          {5, 30, kLeft},
          "Left Left Enter"},
-        {"row 2, first card", WaitingScreen::Turn, {19, 5, 49}, {5, 80, kLeft}, "Left Enter"},
-        {"row 1, last column",
-         WaitingScreen::Turn,
-         {19, 5, 49},
-         {310, 30, kLeft},
-         "Left Left Enter"},
-        {"row 2, right of its only card", WaitingScreen::Turn, {19, 5, 49}, {45, 80, kLeft}, ""},
+        {"row 2, first card", Prompt::Turn, {19, 5, 49}, {5, 80, kLeft}, "Left Enter"},
+        {"row 1, last column", Prompt::Turn, {19, 5, 49}, {310, 30, kLeft}, "Left Left Enter"},
+        {"row 2, right of its only card", Prompt::Turn, {19, 5, 49}, {45, 80, kLeft}, ""},
         {"row 1 from row 2",
-         WaitingScreen::Turn,
+         Prompt::Turn,
          {25, 53, 104},
          {200, 20, kLeft},
          "Left Left Left Left Left Left Left Left Left Enter"},
-        {"36 cards, the last one",
-         WaitingScreen::Turn,
-         {36, 5, 49},
-         {300, 100, kLeft},
-         "Left Enter"},
-        {"36 cards, below the second row", WaitingScreen::Turn, {36, 5, 49}, {300, 112, kLeft}, ""},
-        {"right button", WaitingScreen::Turn, seven, {200, 150, kRight}, "D"},
-        {"wheel up", WaitingScreen::Turn, seven, {200, 150, PointerButton::WheelUp}, "Left"},
-        {"wheel down", WaitingScreen::Turn, seven, {8, 30, PointerButton::WheelDown}, "Right"},
-        {"suit box", WaitingScreen::SuitChoice, seven, {145, 143, kLeft}, "Right"},
-        {"suit box, far corner", WaitingScreen::SuitChoice, seven, {164, 167, kLeft}, "Right"},
-        {"beside the suit box", WaitingScreen::SuitChoice, seven, {165, 150, kLeft}, "Enter"},
-        {"a card while choosing the suit",
-         WaitingScreen::SuitChoice,
-         seven,
-         {8, 30, kLeft},
-         "Enter"},
-        {"suit choice, wheel up",
-         WaitingScreen::SuitChoice,
-         seven,
-         {0, 0, PointerButton::WheelUp},
-         "Left"},
-        {"suit choice, right button", WaitingScreen::SuitChoice, seven, {150, 150, kRight}, ""},
-        {"prompt, left button", WaitingScreen::AnyKey, {}, {10, 10, kLeft}, "Space"},
-        {"prompt, right button", WaitingScreen::AnyKey, {}, {319, 199, kRight}, "Space"},
-        {"prompt, wheel", WaitingScreen::AnyKey, {}, {10, 10, PointerButton::WheelDown}, ""},
-        {"question on the message line", WaitingScreen::Nothing, seven, {8, 30, kLeft}, ""},
-        {"question, right button", WaitingScreen::Nothing, seven, {8, 30, kRight}, ""},
-        {"outside the screen", WaitingScreen::AnyKey, {}, {320, 10, kLeft}, ""},
+        {"36 cards, the last one", Prompt::Turn, {36, 5, 49}, {300, 100, kLeft}, "Left Enter"},
+        {"36 cards, below the second row", Prompt::Turn, {36, 5, 49}, {300, 112, kLeft}, ""},
+        {"right button", Prompt::Turn, seven, {200, 150, kRight}, "D"},
+        {"wheel up", Prompt::Turn, seven, {200, 150, PointerButton::WheelUp}, "Left"},
+        {"wheel down", Prompt::Turn, seven, {8, 30, PointerButton::WheelDown}, "Right"},
+        {"suit box", Prompt::Suit, seven, {145, 143, kLeft}, "Right"},
+        {"suit box, far corner", Prompt::Suit, seven, {164, 167, kLeft}, "Right"},
+        {"beside the suit box", Prompt::Suit, seven, {165, 150, kLeft}, "Enter"},
+        {"a card while choosing the suit", Prompt::Suit, seven, {8, 30, kLeft}, "Enter"},
+        {"suit choice, wheel up", Prompt::Suit, seven, {0, 0, PointerButton::WheelUp}, "Left"},
+        {"suit choice, right button", Prompt::Suit, seven, {150, 150, kRight}, ""},
+        {"tally, left button", Prompt::Continue, {}, {10, 10, kLeft}, "Space"},
+        {"rules page", Prompt::Rules, {}, {160, 100, kLeft}, "Space"},
+        {"help screen", Prompt::Help, {}, {160, 100, kLeft}, "Space"},
+        {"another round", Prompt::AnotherRound, {}, {160, 100, kRight}, "Space"},
+        {"tally, right button", Prompt::Continue, {}, {319, 199, kRight}, "Space"},
+        {"tally, wheel", Prompt::Continue, {}, {10, 10, PointerButton::WheelDown}, ""},
+        {"quit question", Prompt::Quit, seven, {8, 30, kLeft}, ""},
+        {"delay question", Prompt::Delay, seven, {8, 30, kLeft}, ""},
+        {"quit question, right button", Prompt::Quit, seven, {8, 30, kRight}, ""},
+        {"outside the screen", Prompt::Continue, {}, {320, 10, kLeft}, ""},
     };
     for (const ClickCase& c : cases) {
-        EXPECT_EQ(scriptOf(keysForPointer(c.screen, c.hand, c.event)), c.want) << c.name;
+        EXPECT_EQ(scriptOf(keysForPointer(c.prompt, c.hand, c.event)), c.want) << c.name;
     }
 }
 
@@ -193,12 +145,12 @@ TEST(PointerKeys, KeysOfAClickReachTheClickedCard) {
                             "2 d d d d d d d d d d d d Left"};
     for (const char* start : starts) {
         Waiting waiting = waitingAfter(start);
-        ASSERT_EQ(waiting.screen, WaitingScreen::Turn) << start;
+        ASSERT_EQ(waiting.prompt, Prompt::Turn) << start;
         const nlohmann::json& before = waiting.run.trace.back().at("state");
         int count = waiting.hand.playerCount;
         for (int p = 1; p <= count; ++p) {
             std::vector<std::string> keys =
-                keysForPointer(WaitingScreen::Turn, waiting.hand, middleOfCard(p, count));
+                keysForPointer(Prompt::Turn, waiting.hand, middleOfCard(p, count));
             ASSERT_FALSE(keys.empty()) << start << ", position " << p;
             ASSERT_EQ(keys.back(), "\r") << start << ", position " << p;
             std::string moves = scriptOf({keys.begin(), keys.end() - 1});
@@ -210,7 +162,7 @@ TEST(PointerKeys, KeysOfAClickReachTheClickedCard) {
             int clicked = before.at("playerHand").at(static_cast<std::size_t>(p - 1));
             if (laid.run.screen.at(24).find("Invalid card to lay down") != std::string::npos) {
                 EXPECT_EQ(after.at("playerHand"), before.at("playerHand")) << start << ", " << p;
-            } else if (laid.screen == WaitingScreen::SuitChoice) {
+            } else if (laid.prompt == Prompt::Suit) {
                 EXPECT_EQ(after.at("topCard"), clicked) << start << ", position " << p;
             } else {
                 std::vector<int> hand = after.at("playerHand").get<std::vector<int>>();
@@ -240,20 +192,20 @@ TEST(PointerKeys, SuitChoiceByClicksIsTheKeys) {
         }
     }
     ASSERT_NE(eight, 0) << "no eight in the whole pile";
-    keys += " " + scriptOf(keysForPointer(WaitingScreen::Turn, waiting.hand,
+    keys += " " + scriptOf(keysForPointer(Prompt::Turn, waiting.hand,
                                           middleOfCard(eight, waiting.hand.playerCount)));
     waiting = waitingAfter(keys);
-    ASSERT_EQ(waiting.screen, WaitingScreen::SuitChoice) << keys;
+    ASSERT_EQ(waiting.prompt, Prompt::Suit) << keys;
     int suit = waiting.run.trace.back().at("state").at("suitToMatch");
     for (int step = 1; step <= 2; ++step) {
-        keys += " " + scriptOf(keysForPointer(waiting.screen, waiting.hand, {150, 150, kLeft}));
+        keys += " " + scriptOf(keysForPointer(waiting.prompt, waiting.hand, {150, 150, kLeft}));
         waiting = waitingAfter(keys);
         EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit - 1 + step) % 4 + 1)
             << "after click " << step << " on the box";
     }
-    keys += " " + scriptOf(keysForPointer(waiting.screen, waiting.hand, {250, 60, kLeft}));
+    keys += " " + scriptOf(keysForPointer(waiting.prompt, waiting.hand, {250, 60, kLeft}));
     waiting = waitingAfter(keys);
-    EXPECT_NE(waiting.screen, WaitingScreen::SuitChoice) << "the click beside the box took no suit";
+    EXPECT_NE(waiting.prompt, Prompt::Suit) << "the click beside the box took no suit";
     EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit + 1) % 4 + 1);
 }
 
