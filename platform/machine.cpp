@@ -238,7 +238,11 @@ void Machine::endRun(int exitCode) {
         outputFailed("-", error);
         exitCode = 1;
     }
+#ifdef __EMSCRIPTEN__
     std::exit(exitCode);
+#else
+    throw RunEnded{exitCode};
+#endif
 }
 
 }  // namespace skel

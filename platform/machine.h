@@ -26,6 +26,14 @@ class RunObserver {
     virtual void finishing() = 0;
 };
 
+// Thrown by Machine::endRun once the outputs are written: the waits that end
+// the run (the window closed, a stop signal, a script used up, a fault) unwind
+// to the entry point, which returns the exit status, so that whatever the way
+// out must do is done on every way out.
+struct RunEnded {
+    int exitCode = 0;
+};
+
 struct ToneRecord {
     int frequencyHz = 0;
     int durationTicks = 0;
@@ -88,8 +96,9 @@ class Machine : private KeySink {
     // Writes every output file of the run (observer first), once. Returns
     // false when an output of the run could not be written.
     bool finishOutputs();
-    // Writes the outputs and ends the process with the exit code, or with 1
-    // when an output was lost.
+    // Writes the outputs and ends the run with the exit code, or with 1 when
+    // an output was lost, by throwing RunEnded (the web build, which has no
+    // exceptions, ends the process instead).
     [[noreturn]] void endRun(int exitCode);
     // Ends the run as a stop signal asks, if one has come: exit 0 in a
     // window, 128 + the signal's number headless.

@@ -169,7 +169,7 @@ void runProgram(const std::string& name) {
     }
     if (failure.empty()) failure = name + ": not found in any absolute folder of PATH";
     std::cerr << "skelvandrium: cannot start " << printable(failure) << "\n";
-    std::exit(1);
+    machine().endRun(1);
 }
 
 }  // namespace skel

@@ -62,13 +62,12 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
                                         error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
-        std::exit(1);
     }
     return backend;
 #else
     std::cerr << "skelvandrium: cannot open a window: this build has no window support (try "
                  "--headless)\n";
-    std::exit(1);
+    return nullptr;
 #endif
 }
 
@@ -121,9 +120,10 @@ int main(int argc, char** argv) {
     machineOptions.keepToneLog = tracing;
 
     std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    if (!backend) return 1;
     if (options->speech) backend = withSpeech(std::move(backend));
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
-    skel::runGame();
+    return skel::runGame();
 }
