@@ -93,8 +93,9 @@ class Machine : private KeySink {
     double randomUnit();
     const std::string& dataDir() const { return options_.dataDir; }
 
-    // Writes every output file of the run (observer first), once. Returns
-    // false when an output of the run could not be written.
+    // Writes every output file of the run (observer first), once, if the game
+    // has started (waited for a key). Returns false when an output of the run
+    // could not be written.
     bool finishOutputs();
     // Writes the outputs and ends the run with the exit code, or with 1 when
     // an output was lost, by throwing RunEnded (the web build, which has no
@@ -147,6 +148,7 @@ class Machine : private KeySink {
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;
     bool finished_ = false;
+    bool started_ = false;  // the game has waited for a key
     bool outputLost_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "headless_machine.h"
 #include "machine.h"
 #include "platform.h"
 #include "quiet_backend.h"
@@ -37,8 +38,10 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     fs::remove(screenText);
     Machine::Options options;
     options.screenTextFile = screenText.string();
+    options.script = testing::scriptOf("3");
     installMachine(std::make_unique<Machine>(std::make_unique<NoPrograms>(), options));
     printText("MENU", false);
+    ASSERT_EQ(waitKey(Prompt::Menu), "3");
 
     ::testing::internal::CaptureStderr();
     std::optional<int> status = testing::runEndStatus([] { runProgram("tornvale"); });
