@@ -299,26 +299,67 @@ TEST_F(Process, ASecondStopSignalEndsTheProcessAtOnce) {
     EXPECT_TRUE(WIFSIGNALED(end->status) && WTERMSIG(end->status) == SIGTERM) << end->status;
 }
 
-// The host program starts with nothing of the run's own: no output file
-// open, SIGPIPE as usual.
-TEST_F(Process, TheHostProgramInheritsNoOutputFileAndNoIgnoredSignal) {
+// The host program starts with nothing of the run's own: no descriptor but
+// the standard three, whoever opened it, and the signals as the game itself
+// found them (SIGPIPE as usual, SIGHUP ignored when it came ignored).
+TEST_F(Process, TheHostProgramInheritsNoDescriptorAndTheSignalsAsTheyWere) {
     fs::create_directory(path("bin"));
+    // ls lists its own descriptors, its reading of the folder among them.
     std::ofstream(path("bin/tornvale")) << "#!/bin/sh\n"
-                                           "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done\n"
-                                           "grep SigIgn /proc/$$/status\n";
+                                           "grep SigIgn /proc/$$/status\n"
+                                           "exec ls -l /proc/self/fd/\n";
     fs::permissions(path("bin/tornvale"), fs::perms::owner_all);
+    for (bool hangUpIgnored : {false, true}) {
+        testing::SpawnRequest request;
+        request.env = {"PATH=" + path("bin") + ":/usr/bin:/bin"};
+        std::vector<std::string> args = {"--headless",   "--keys",       "3",
+                                         "--trace",      path("trace"),  "--screen-text",
+                                         path("screen"), "--screenshot", path("shot.png")};
+        if (hangUpIgnored) {
+            args.insert(args.begin(),
+                        {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\"", SKEL_GAME_BINARY});
+        }
+        Ended ended = run(args, request);
+        ASSERT_EQ(exitCodeOf(ended.status), 0) << ended.err;
+        std::size_t ignored = ended.out.find("SigIgn:");
+        ASSERT_NE(ignored, std::string::npos) << ended.out;
+        unsigned long long mask = std::stoull(ended.out.substr(ignored + 7), nullptr, 16);
+        EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ended.out;
+        EXPECT_EQ((mask & (1ULL << (SIGHUP - 1))) != 0, hangUpIgnored) << ended.out;
+        std::istringstream lines(ended.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t arrow = line.find(" -> ");
+            if (arrow == std::string::npos) continue;
+            int fd = std::stoi(line.substr(line.rfind(' ', arrow - 1) + 1));
+            bool listing = line.find("/fd", arrow) != std::string::npos;
+            EXPECT_TRUE(fd <= 2 || listing) << "inherited: " << line;
+        }
+    }
+}
+
+// A stop signal ignored by whoever started the game stays ignored; the
+// others still end the run.
+TEST_F(Process, AStopSignalIgnoredOnEntryStaysIgnored) {
     testing::SpawnRequest request;
-    request.env = {"PATH=" + path("bin") + ":/usr/bin:/bin"};
-    Ended ended = run({"--headless", "--keys", "3", "--trace", path("trace"), "--screen-text",
-                       path("screen"), "--screenshot", path("shot.png")},
-                      request);
-    ASSERT_EQ(exitCodeOf(ended.status), 0) << ended.err;
-    EXPECT_EQ(ended.out.find(path("trace")), std::string::npos) << ended.out;
-    EXPECT_EQ(ended.out.find(path("screen")), std::string::npos) << ended.out;
-    std::size_t ignored = ended.out.find("SigIgn:");
-    ASSERT_NE(ignored, std::string::npos) << ended.out;
-    unsigned long long mask = std::stoull(ended.out.substr(ignored + 7), nullptr, 16);
-    EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ended.out;
+    request.argv = {"/bin/sh",        "-c",         "trap '' HUP; exec \"$0\" \"$@\"",
+                    SKEL_GAME_BINARY, "--headless", "--keys-file",
+                    longScript(),     "--trace",    "-"};
+    int trace[2] = {-1, -1};
+    ASSERT_EQ(pipe2(trace, O_CLOEXEC), 0);
+    request.stdoutFd = trace[1];
+    pid_t pid = testing::spawnChild(request);
+    close(trace[1]);
+    std::string records;
+    ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", 20000));
+    kill(pid, SIGHUP);
+    EXPECT_FALSE(testing::waitForChild(pid, 300)) << "SIGHUP ended the run";
+    kill(pid, SIGTERM);
+    testing::readRest(trace[0], records);
+    close(trace[0]);
+    auto end = testing::waitForChild(pid, 1000);
+    if (!end) testing::killChild(pid);
+    ASSERT_TRUE(end) << "still running after SIGTERM";
+    EXPECT_EQ(exitCodeOf(end->status), 128 + SIGTERM);
 }
 
 TEST_F(Process, TheHostProgramIsLookedUpInAbsoluteFoldersOnly) {
