@@ -151,12 +151,19 @@ class SdlBackend final : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // The run has ended: the window goes at once, and so does the process,
+    // without waiting for tones still queued to drain.
     ~SdlBackend() override {
         forgetLostDisplayHook();
         stopWake_.reset();
+        bool audioAbandoned = speaker_->abandon();
         speaker_.reset();
         SDL_DestroyWindow(window_);
-        SDL_Quit();
+        if (audioAbandoned) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            SDL_Quit();
+        }
     }
 
     // A screen drawn after a tone appears once the tone is over, as the
