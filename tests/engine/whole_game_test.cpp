@@ -21,7 +21,6 @@ namespace {
 
 using testing::GameChecker;
 using testing::GameStats;
-using testing::Wait;
 
 // A player with a style of its own for each game: how often it draws though
 // it could lay, tries a card that does not match, fiddles with the options,
@@ -37,30 +36,30 @@ class RandomPlayer {
         quitAfterKeys_ = 30 + below(200);
     }
 
-    std::string choose(Wait wait) {
+    // A quit question that follows the prompt for another round is the one
+    // asked after the round.
+    std::string choose(Prompt prompt) {
         ++keys_;
-        switch (wait) {
-            case Wait::PlayerTurn:
+        if (prompt == Prompt::AnotherRound) roundOver_ = true;
+        if (prompt == Prompt::Turn || prompt == Prompt::Suit) roundOver_ = false;
+        switch (prompt) {
+            case Prompt::Turn:
                 return turnKey();
-            case Wait::SuitChoice:
+            case Prompt::Suit:
                 return suitKey();
-            case Wait::QuitQuestion:
-                if (chance(10)) return "x";
+            case Prompt::Quit:
+                if (chance(10)) return roundOver_ ? "Enter" : "x";
                 if (quitting_) return pick({"y", "Y"});
                 return pick({"n", "N"});
-            case Wait::DelayQuestion:
+            case Prompt::Delay:
                 return pick({"1", "3", "5", "9", "0", "x"});
-            case Wait::RoundPrompt:
+            case Prompt::AnotherRound:
                 if (quit_ == Quit::AtAPrompt && keys_ > quitAfterKeys_) {
                     quitting_ = true;
                     return "q";
                 }
                 if (chance(8)) return pick({"q", "Q"});
                 return pick({"Enter", "Space", "x", "Right"});
-            case Wait::PromptQuit:
-                if (chance(10)) return "Enter";
-                if (quitting_) return pick({"y", "Y"});
-                return pick({"n", "N"});
             default:
                 return pick({"Enter", "Space", "x", "d", "Right", "7"});
         }
@@ -144,6 +143,7 @@ class RandomPlayer {
     bool skilled_ = false;
     Quit quit_ = Quit::Never;
     bool quitting_ = false;
+    bool roundOver_ = false;
     int keys_ = 0;
     int quitAfterKeys_ = 0;
     int target_ = 0;
@@ -162,7 +162,7 @@ GameStats playCheckedGames(int secondOfDay, unsigned seed, int games) {
     backend.keySource = [&]() -> std::optional<std::vector<std::string>> {
         checker.step(typed, testing::snapshotOfGame());
         if (checker.failed() || ++keysThisGame > kKeyLimit) return std::nullopt;
-        typed = player->choose(checker.wait());
+        typed = player->choose(machine().prompt());
         return std::vector<std::string>{testing::keyText(typed)};
     };
     for (int game = 0; game < games && !checker.failed(); ++game) {
