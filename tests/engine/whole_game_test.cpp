@@ -15,6 +15,7 @@
 #include "game_checker.h"
 #include "game_flow.h"
 #include "run_game.h"
+#include "whole_game_scripts.h"
 
 namespace skel {
 namespace {
@@ -219,46 +220,29 @@ TEST(WholeGames, InProcessGamesKeepTheRulesAfterEveryKey) {
     EXPECT_GT(total.silentTones, 0);
 }
 
-// The real program, headless, with a key script that needs no state: at the
-// menu only "2" counts, in a turn Enter tries the card under the cursor, d
-// draws or passes and the arrows move; q n asks and declines; every tally
-// screen takes any key.
-std::string scriptOfCycles(const std::vector<std::string>& cycle, int bursts) {
-    std::string script = "2";
-    for (int i = 1; i < bursts; ++i) {
-        script += " " + cycle[static_cast<std::size_t>(i) % cycle.size()];
+// The real program, headless, with key scripts that need no state; each
+// trace is read back record by record.
+class HarnessTraces : public ::testing::TestWithParam<testing::WholeGameScript> {};
+
+TEST_P(HarnessTraces, KeepTheRulesBetweenRecords) {
+    const testing::WholeGameScript& script = GetParam();
+    auto run = testing::playHeadless(script.keys(), script.time);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.trace.size(), static_cast<std::size_t>(script.bursts) + 1);
+    GameChecker checker(std::string("trace at ") + script.time, true);
+    checker.startAtMenu(testing::snapshotOfTrace(run.trace.front()));
+    for (std::size_t i = 0; i + 1 < run.trace.size() && !checker.failed(); ++i) {
+        checker.step(run.trace[i].at("key").get<std::string>(),
+                     testing::snapshotOfTrace(run.trace[i + 1]));
     }
-    return script;
+    EXPECT_TRUE(run.trace.back().at("key").is_null());
+    EXPECT_GE(checker.stats().games, 1) << "no game was finished";
+    printStats(script.name, checker.stats());
 }
 
-TEST(WholeGames, HarnessTracesKeepTheRulesBetweenRecords) {
-    struct Case {
-        std::string time;
-        std::vector<std::string> cycle;
-        int bursts;
-    };
-    const Case cases[] = {
-        {"00:00:01", {"Enter", "d", "Right", "2"}, 240},
-        {"13:37:00", {"Enter", "Right", "d", "q", "n", "Enter", "s", "2"}, 200},
-        {"23:59:58", {"Enter", "d", "Left", "2", "Enter"}, 280},
-    };
-    GameStats total;
-    for (const Case& c : cases) {
-        auto run = testing::playHeadless(scriptOfCycles(c.cycle, c.bursts), c.time);
-        ASSERT_EQ(run.exitCode, 0) << c.time << ": " << run.err;
-        ASSERT_EQ(run.trace.size(), static_cast<std::size_t>(c.bursts) + 1) << c.time;
-        GameChecker checker("trace at " + c.time, true);
-        checker.startAtMenu(testing::snapshotOfTrace(run.trace.front()));
-        for (std::size_t i = 0; i + 1 < run.trace.size() && !checker.failed(); ++i) {
-            checker.step(run.trace[i].at("key").get<std::string>(),
-                         testing::snapshotOfTrace(run.trace[i + 1]));
-        }
-        EXPECT_TRUE(run.trace.back().at("key").is_null()) << c.time;
-        EXPECT_GE(checker.stats().games, 1) << c.time << ": no game was finished";
-        total += checker.stats();
-    }
-    printStats("traces", total);
-}
+INSTANTIATE_TEST_SUITE_P(WholeGames, HarnessTraces,
+                         ::testing::ValuesIn(testing::wholeGameScripts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skel

@@ -239,6 +239,7 @@ void SoakRunner::atWait(KeySink& sink) {
     Impl& m = *impl_;
     ++m.current.wait;
     ++totals_.waits;
+    if (options_.atEveryWait) options_.atEveryWait();
     const Prompt prompt = machine().prompt();
     std::string fault = m.checker.atWait(prompt, gs);
     if (!fault.empty()) throw InvariantBroken{waitName(prompt, gs) + ": " + fault};

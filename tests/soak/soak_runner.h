@@ -35,8 +35,11 @@ struct SoakOptions {
     bool hostProgram = true;        // whether the menu may be given choice 3
     long maxWaitsPerGame = 20000;
     std::string dataDir;
-    int watchdogSeconds = 0;              // ends the process when one run takes longer
-    bool keepLastRecords = false;         // make RunRecord::lastRecord
+    int watchdogSeconds = 0;       // ends the process when one run takes longer
+    bool keepLastRecords = false;  // make RunRecord::lastRecord
+    // Called at every wait, the last of a run included, with the machine as
+    // the wait found it.
+    std::function<void()> atEveryWait;
     std::string binary = "skelvandrium";  // named in the replay commands
 };
 
