@@ -176,7 +176,7 @@ std::vector<LayCase> layCases() {
 TEST(PlayerTurn, LaysOnlyMatchingCards) {
     for (const LayCase& c : layCases()) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable(c.table);
         gs.passCount = c.passCountBefore;
         gs.soundSetting = c.sound;
@@ -223,7 +223,7 @@ TEST(PlayerTurn, SuitChoiceStepsRoundTheFourSuits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{8, c.eightSuit}, {3, 3}},
                            .top = {5, c.eightSuit == 1 ? 2 : 1},
                            .pile = {{9, 4}}});
@@ -364,7 +364,7 @@ TEST(PlayerTurn, DrawTakesOneCardPerKeyAndPassesOnlyWithAnEmptyPile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = hand, .top = {5, 1}, .pile = c.pile});
         gs.passCount = c.passCountBefore;
         locate(25, 1);
@@ -400,7 +400,7 @@ TEST(PlayerTurn, DrawTakesOneCardPerKeyAndPassesOnlyWithAnEmptyPile) {
 
 TEST(PlayerTurn, APassPausesForTheDelaySetting) {
     for (int delay : {500, 2000, 4500}) {
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{5, 2}}, .top = {5, 1}});
         gs.delaySetting = delay;
         backend.recordPauses = true;
@@ -440,7 +440,7 @@ TEST(PlayerTurn, CursorRunsRoundTheHandAsARing) {
          2},
     };
     for (const Case& c : cases) {
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         std::vector<CardFace> hand = longHand();
         hand.resize(static_cast<std::size_t>(c.count));
         testing::setTable({.player = hand, .top = {11, 1}, .suitToMatch = 1, .pile = {{1, 1}}});
@@ -469,7 +469,7 @@ TEST(PlayerTurn, QuitEndsTheTurnOnlyWhenConfirmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{2, 2}, {3, 3}, {4, 4}}, .top = {5, 1}, .pile = {{9, 4}}});
         backend.bursts = testing::burstsOf(c.keys);
         EXPECT_EQ(testing::runUntilWait(playerTurn), c.turnEnds);

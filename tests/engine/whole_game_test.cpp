@@ -155,7 +155,7 @@ class RandomPlayer {
 // second of the day, and checks every wait of them.
 GameStats playCheckedGames(int secondOfDay, unsigned seed, int games) {
     constexpr int kKeyLimit = 5000;
-    testing::TestBackend& backend = testing::installTestMachine(secondOfDay);
+    testing::FakeBackend& backend = testing::installTestMachine(secondOfDay);
     GameChecker checker("start second " + std::to_string(secondOfDay), false);
     std::string typed;
     RandomPlayer* player = nullptr;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dialogs.h"
+#include "fake_backend.h"
 #include "game_state.h"
 #include "key_script.h"
 #include "machine.h"
@@ -118,32 +119,6 @@ std::uint64_t mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-class SoakBackend final : public Backend {
-  public:
-    explicit SoakBackend(SoakRunner& runner) : runner_(runner) {}
-
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    // The headless machine's clock: only pauses and tones move it.
-    void waitInput(KeySink& sink, double timeoutMs) override {
-        if (timeoutMs >= 0) {
-            clockMs_ += timeoutMs;
-            return;
-        }
-        runner_.atWait(sink);
-    }
-    double nowMs() override { return clockMs_; }
-    void pause(KeySink&, double durationMs) override { clockMs_ += durationMs; }
-    void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
-    // Not headless for the machine, which would end the process when its
-    // script is used up: here the runner writes the script as it goes.
-    bool isHeadless() const override { return false; }
-
-  private:
-    SoakRunner& runner_;
-    double clockMs_ = 0;
-};
-
 // Stands where the trace writer of a traced binary stands, so that the
 // machine keeps the narration's lines for the record as it does there.
 class NoTrace final : public RunObserver {
@@ -235,7 +210,7 @@ SoakRunner::~SoakRunner() {
     dyingOptions = nullptr;
 }
 
-void SoakRunner::atWait(KeySink& sink) {
+std::vector<std::string> SoakRunner::atWait() {
     Impl& m = *impl_;
     ++m.current.wait;
     ++totals_.waits;
@@ -279,10 +254,8 @@ void SoakRunner::atWait(KeySink& sink) {
     std::string error;
     auto parsed = parseKeyScript(burst, error);
     if (!parsed || parsed->size() != 1) throw InvariantBroken{"the soak made a bad burst " + burst};
-    for (const std::string& key : parsed->front().keys) {
-        ++totals_.keys;
-        sink.keyTyped(key);
-    }
+    totals_.keys += static_cast<long>(parsed->front().keys.size());
+    return parsed->front().keys;
 }
 
 std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRecord&)>& onRun) {
@@ -327,8 +300,11 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
         Machine::Options machineOptions;
         machineOptions.startSecondOfDay = m.current.startSecondOfDay;
         machineOptions.dataDir = options_.dataDir;
-        installMachine(std::make_unique<Machine>(std::make_unique<SoakBackend>(*this),
-                                                 std::move(machineOptions)));
+        // Not headless for the machine, which would end the process when its
+        // script is used up: here the runner writes the script as it goes.
+        auto backend = std::make_unique<testing::FakeBackend>();
+        backend->keySource = [this] { return std::optional(atWait()); };
+        installMachine(std::make_unique<Machine>(std::move(backend), std::move(machineOptions)));
         static NoTrace noTrace;
         machine().setObserver(&noTrace);
         installNarration();

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
 #include "soak_checker.h"
 
 namespace skel::soak {
@@ -86,8 +85,8 @@ class SoakRunner {
     std::optional<SoakFailure> run(const std::function<void(const RunRecord&)>& onRun = {});
     const SoakTotals& totals() const { return totals_; }
 
-    // Called by the backend at every wait.
-    void atWait(KeySink& sink);
+    // Called by the backend at every wait: the keys to type there.
+    std::vector<std::string> atWait();
 
   private:
     struct Impl;
