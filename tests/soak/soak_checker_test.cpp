@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "cards.h"
+#include "case_name.h"
 #include "game_state.h"
 #include "run_game.h"
 #include "soak_runner.h"
@@ -66,6 +66,8 @@ struct Case {
     const char* name;
     std::vector<Step> steps;  // after the menu and a first wait in the dealt round
     const char* fault;        // a part of the reason given; "" when everything holds
+
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 void same(GameState&) {}
@@ -322,13 +324,7 @@ TEST_P(SoakCheckerTest, JudgesTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SoakCheckerTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+                         testing::CaseNamed{});
 
 SoakOptions shortSoak(long games) {
     SoakOptions options;
