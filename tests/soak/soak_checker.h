@@ -11,6 +11,7 @@
 // It does not predict what a key does (bursts of typed-ahead keys make that a
 // model of its own); it checks what must hold at any wait and what may change
 // between two waits:
+// - every wait says what it waits for: no wait comes without a prompt;
 // - the counts, deckTop and the settings stay in their ranges;
 // - in a round, every CardId is in at most one place (the pile's positions
 //   1..deckTop, the player's hand, the computer's hand, the top card), and a
