@@ -241,7 +241,7 @@ std::vector<unsigned char> handAreaPixels() {
 TEST(ComputerTurn, LaysDrawsOrPassesAsTheHandAndPileAllow) {
     for (const ComputerCase& c : computerCases()) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         const Layout table = withPlayerHand(c.table);
         testing::setTable(table);
         gs.passCount = c.passCountBefore;
@@ -327,7 +327,7 @@ TEST(ComputerTurn, NewSuitAfterAnEightIsNeverTheFormerSuit) {
 // Keys typed while the computer shows a step are thrown away by the pause
 // that follows, so the player cannot type ahead into his next turn.
 TEST(ComputerTurn, KeysTypedDuringItsStepsAreDiscarded) {
-    testing::TestBackend& backend = testing::installTestMachine();
+    testing::FakeBackend& backend = testing::installTestMachine();
     testing::setTable(
         {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}});
     int typed = 0;

@@ -20,7 +20,7 @@ using testing::textAt;
 TEST(PlayGame, SetsUpTheFirstRoundForThePlayer) {
     for (int second : {0, 4000, 43210, 86399}) {
         SCOPED_TRACE("second " + std::to_string(second));
-        testing::TestBackend& backend = testing::installTestMachine(second);
+        testing::FakeBackend& backend = testing::installTestMachine(second);
         gs.cardValue.fill(8);
         gs.playerTotal = 93;
         gs.computerTotal = 41;
@@ -77,7 +77,7 @@ TEST(PlayGame, QuitInATurnReturnsWithoutATally) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::WaitRecorder waits;
         waits.attach(backend, c.keys);
         EXPECT_EQ(testing::runUntilWait(playGame), c.returns);

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "engine_fixture.h"
 
 namespace skel {
@@ -73,6 +75,8 @@ struct LayCase {
     int keepTurn = 0;
     std::string message{};
     Tones tones{};
+
+    friend void PrintTo(const LayCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::vector<LayCase> layCases() {
@@ -173,38 +177,41 @@ std::vector<LayCase> layCases() {
     return cases;
 }
 
-TEST(PlayerTurn, LaysOnlyMatchingCards) {
-    for (const LayCase& c : layCases()) {
-        SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
-        testing::setTable(c.table);
-        gs.passCount = c.passCountBefore;
-        gs.soundSetting = c.sound;
-        locate(25, 1);
-        printText("Sound On", false);
-        backend.bursts = testing::burstsOf(c.keys);
+class PlayerLays : public ::testing::TestWithParam<LayCase> {};
 
-        bool returned = testing::runUntilWait(playerTurn);
+TEST_P(PlayerLays, OnlyMatchingCards) {
+    const LayCase& c = GetParam();
+    testing::FakeBackend& backend = testing::installTestMachine();
+    testing::setTable(c.table);
+    gs.passCount = c.passCountBefore;
+    gs.soundSetting = c.sound;
+    locate(25, 1);
+    printText("Sound On", false);
+    backend.bursts = testing::burstsOf(c.keys);
 
-        EXPECT_EQ(returned, c.turnEnds);
-        EXPECT_TRUE(backend.bursts.empty()) << "keys left over";
-        EXPECT_EQ(testing::faceOf(gs.topCard), c.topAfter);
-        EXPECT_EQ(gs.suitToMatch, c.suitAfter);
-        EXPECT_EQ(testing::facesOf(gs.playerHand, gs.playerCount), c.handAfter);
-        EXPECT_EQ(gs.passCount, c.passCountAfter);
-        EXPECT_EQ(gs.wentOut, c.wentOut);
-        EXPECT_EQ(gs.keepTurn, c.keepTurn);
-        EXPECT_EQ(testing::screenRow(25), c.message);
-        EXPECT_EQ(testing::takeTones(), c.tones);
-        EXPECT_EQ(gs.deckTop, 0);
-        if (c.wentOut == 1) {
-            EXPECT_EQ(pixelsOf(1, 9, 41, 60), std::vector<unsigned char>(41 * 52, 0))
-                << "the last card still shows in the hand";
-        }
-        EXPECT_TRUE(showsWhatIsDrawn(49, 129, 88, 177, drawTopCard)) << "top card not redrawn";
-        EXPECT_TRUE(showsWhatIsDrawn(145, 143, 164, 167, drawSuitBox)) << "suit box not redrawn";
+    bool returned = testing::runUntilWait(playerTurn);
+
+    EXPECT_EQ(returned, c.turnEnds);
+    EXPECT_TRUE(backend.bursts.empty()) << "keys left over";
+    EXPECT_EQ(testing::faceOf(gs.topCard), c.topAfter);
+    EXPECT_EQ(gs.suitToMatch, c.suitAfter);
+    EXPECT_EQ(testing::facesOf(gs.playerHand, gs.playerCount), c.handAfter);
+    EXPECT_EQ(gs.passCount, c.passCountAfter);
+    EXPECT_EQ(gs.wentOut, c.wentOut);
+    EXPECT_EQ(gs.keepTurn, c.keepTurn);
+    EXPECT_EQ(testing::screenRow(25), c.message);
+    EXPECT_EQ(testing::takeTones(), c.tones);
+    EXPECT_EQ(gs.deckTop, 0);
+    if (c.wentOut == 1) {
+        EXPECT_EQ(pixelsOf(1, 9, 41, 60), std::vector<unsigned char>(41 * 52, 0))
+            << "the last card still shows in the hand";
     }
+    EXPECT_TRUE(showsWhatIsDrawn(49, 129, 88, 177, drawTopCard)) << "top card not redrawn";
+    EXPECT_TRUE(showsWhatIsDrawn(145, 143, 164, 167, drawSuitBox)) << "suit box not redrawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerTurn, PlayerLays, ::testing::ValuesIn(layCases()),
+                         testing::CaseNamed{});
 
 TEST(PlayerTurn, SuitChoiceStepsRoundTheFourSuits) {
     struct Case {
@@ -223,7 +230,7 @@ TEST(PlayerTurn, SuitChoiceStepsRoundTheFourSuits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{8, c.eightSuit}, {3, 3}},
                            .top = {5, c.eightSuit == 1 ? 2 : 1},
                            .pile = {{9, 4}}});
@@ -364,7 +371,7 @@ TEST(PlayerTurn, DrawTakesOneCardPerKeyAndPassesOnlyWithAnEmptyPile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = hand, .top = {5, 1}, .pile = c.pile});
         gs.passCount = c.passCountBefore;
         locate(25, 1);
@@ -400,7 +407,7 @@ TEST(PlayerTurn, DrawTakesOneCardPerKeyAndPassesOnlyWithAnEmptyPile) {
 
 TEST(PlayerTurn, APassPausesForTheDelaySetting) {
     for (int delay : {500, 2000, 4500}) {
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{5, 2}}, .top = {5, 1}});
         gs.delaySetting = delay;
         backend.recordPauses = true;
@@ -412,47 +419,55 @@ TEST(PlayerTurn, APassPausesForTheDelaySetting) {
     }
 }
 
-TEST(PlayerTurn, CursorRunsRoundTheHandAsARing) {
-    struct Case {
-        std::string name;
-        int count;
-        std::string keys;
-        int expected;
-    };
-    auto repeat = [](const std::string& key, int times) {
-        std::string keys;
-        for (int i = 0; i < times; ++i) keys += key + " ";
-        return keys;
-    };
-    const Case cases[] = {
-        {"left from the first card goes to the last", 5, "Left", 5},
-        {"the digit 4 moves left", 5, "4", 5},
-        {"the digit 6 moves right", 5, "6", 2},
-        {"right from the last card goes to the first", 5, repeat("Right", 5), 1},
-        {"a single card keeps the cursor, left", 1, "Left", 1},
-        {"a single card keeps the cursor, right", 1, "Right 6", 1},
-        {"left from the first card to the second row's last", 20, "Left", 20},
-        {"left from the second row's first card to the first row's last", 20, "Left Left Left", 18},
-        {"right from the first row's last card to the second row", 20, repeat("Right", 18), 19},
-        {"right past a full first row wraps", 18, repeat("Right", 18), 1},
-        {"right from the second row's last card wraps", 19, repeat("Right", 19), 1},
-        {"keys the turn does not know leave the cursor", 5, "Right x Up Down Tab Home F1 Space 5",
-         2},
-    };
-    for (const Case& c : cases) {
-        testing::TestBackend& backend = testing::installTestMachine();
-        std::vector<CardFace> hand = longHand();
-        hand.resize(static_cast<std::size_t>(c.count));
-        testing::setTable({.player = hand, .top = {11, 1}, .suitToMatch = 1, .pile = {{1, 1}}});
-        backend.bursts = testing::burstsOf(c.keys);
-        ASSERT_FALSE(testing::runUntilWait(playerTurn)) << c.name;
-        EXPECT_EQ(positionUnderCursor(), c.expected) << c.name;
-        EXPECT_EQ(gs.playerCount, c.count) << c.name;
-        EXPECT_EQ(gs.deckTop, 1) << c.name;
-        EXPECT_EQ(gs.keepTurn, 0) << c.name;
-        EXPECT_EQ(testing::screenRow(25), "") << c.name;
-    }
+struct RingCase {
+    std::string name;
+    int count;
+    std::string keys;
+    int expected;
+
+    friend void PrintTo(const RingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+std::string repeat(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i) keys += key + " ";
+    return keys;
 }
+
+const RingCase kRingCases[] = {
+    {"left from the first card goes to the last", 5, "Left", 5},
+    {"the digit 4 moves left", 5, "4", 5},
+    {"the digit 6 moves right", 5, "6", 2},
+    {"right from the last card goes to the first", 5, repeat("Right", 5), 1},
+    {"a single card keeps the cursor, left", 1, "Left", 1},
+    {"a single card keeps the cursor, right", 1, "Right 6", 1},
+    {"left from the first card to the second row's last", 20, "Left", 20},
+    {"left from the second row's first card to the first row's last", 20, "Left Left Left", 18},
+    {"right from the first row's last card to the second row", 20, repeat("Right", 18), 19},
+    {"right past a full first row wraps", 18, repeat("Right", 18), 1},
+    {"right from the second row's last card wraps", 19, repeat("Right", 19), 1},
+    {"keys the turn does not know leave the cursor", 5, "Right x Up Down Tab Home F1 Space 5", 2},
+};
+
+class CursorRing : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(CursorRing, RunsRoundTheHand) {
+    const RingCase& c = GetParam();
+    testing::FakeBackend& backend = testing::installTestMachine();
+    std::vector<CardFace> hand = longHand();
+    hand.resize(static_cast<std::size_t>(c.count));
+    testing::setTable({.player = hand, .top = {11, 1}, .suitToMatch = 1, .pile = {{1, 1}}});
+    backend.bursts = testing::burstsOf(c.keys);
+    ASSERT_FALSE(testing::runUntilWait(playerTurn));
+    EXPECT_EQ(positionUnderCursor(), c.expected);
+    EXPECT_EQ(gs.playerCount, c.count);
+    EXPECT_EQ(gs.deckTop, 1);
+    EXPECT_EQ(gs.keepTurn, 0);
+    EXPECT_EQ(testing::screenRow(25), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerTurn, CursorRing, ::testing::ValuesIn(kRingCases),
+                         testing::CaseNamed{});
 
 TEST(PlayerTurn, QuitEndsTheTurnOnlyWhenConfirmed) {
     struct Case {
@@ -469,7 +484,7 @@ TEST(PlayerTurn, QuitEndsTheTurnOnlyWhenConfirmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = {{2, 2}, {3, 3}, {4, 4}}, .top = {5, 1}, .pile = {{9, 4}}});
         backend.bursts = testing::burstsOf(c.keys);
         EXPECT_EQ(testing::runUntilWait(playerTurn), c.turnEnds);

@@ -201,7 +201,7 @@ std::vector<TallyCase> tallyCases() {
 TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
     for (const TallyCase& c : tallyCases()) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::setTable({.player = c.player, .computer = c.computer, .top = {6, 4}});
         gs.passCount = c.passCount;
         gs.playerTotal = c.playerTotalBefore;
@@ -282,7 +282,7 @@ TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
 
 // The frame is drawn on the totals screen; the screen is read at its wait.
 TEST(RoundTally, FramesTheTotalsInCyan) {
-    testing::TestBackend& backend = testing::installTestMachine();
+    testing::FakeBackend& backend = testing::installTestMachine();
     testing::setTable({.player = {{2, 2}}, .computer = {{3, 3}}});
     std::vector<std::vector<int>> probes;
     int waitsSeen = 0;
@@ -313,7 +313,7 @@ TEST(RoundTally, FramesTheTotalsInCyan) {
 
 // The result waits for a key of its own before the game goes back.
 TEST(RoundTally, ResultWaitsForItsOwnKey) {
-    testing::TestBackend& backend = testing::installTestMachine();
+    testing::FakeBackend& backend = testing::installTestMachine();
     testing::setTable({.player = {{11, 2}}, .computer = {{3, 3}}});
     gs.playerTotal = 95;
     testing::WaitRecorder waits;
