@@ -55,7 +55,7 @@ void logFrameEvent(const char* what, const std::string& detail = "") {
 }
 
 constexpr const char* kWindowTitle = "Skelvandrium";
-constexpr const char* kAppId = "io.github.skelvandrium.Skelvandrium";
+constexpr const char* kAppId = SKEL_APP_ID;
 
 std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
     std::time_t now = std::time(nullptr);
@@ -461,7 +461,6 @@ class SdlBackend final : public Backend {
     bool coversDisplay_ = false;
     SDL_Rect windowed_{};
     Clock::time_point started_ = Clock::now();
-    static constexpr double kToneLeadMs = 25;
     Clock::time_point tonesEnd_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;

@@ -15,6 +15,7 @@
 #include "dialogs.h"
 #include "game_events.h"
 #include "game_state.h"
+#include "key_script.h"
 #include "machine.h"
 #include "narration.h"
 #include "rules_help.h"
@@ -68,7 +69,7 @@ class ListeningBackend final : public Backend {
     double clockMs_ = 0;
 };
 
-const std::string kRight{'\0', static_cast<char>(77)};
+const std::string kRight{kRightArrowKey};
 const std::string kEnter = "\r";
 
 class BackendHooks : public ::testing::Test {
