@@ -138,6 +138,31 @@ bool writeAll(int fd, std::string_view bytes, std::string& error) {
     return true;
 }
 
+std::string writeNewFile(const std::string& folder, const std::string& stem,
+                         const std::string& extension, std::string_view bytes, std::string& error) {
+    // Enough tries for a burst of pictures in one second, few enough that a
+    // folder full of planted names ends the search quickly.
+    constexpr int kMostTries = 1000;
+    for (int n = 1; n <= kMostTries; ++n) {
+        std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+        std::string path = (fs::path(folder) / name).string();
+        int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = reasonFrom(errno);
+            return "";
+        }
+        bool ok = writeAll(fd, bytes, error);
+        ok = closeChecked(fd, error) && ok;
+        if (ok) return path;
+        ::unlink(path.c_str());
+        return "";
+    }
+    error = "every name up to " + stem + "-" + std::to_string(kMostTries) + extension + " is taken";
+    return "";
+}
+
 bool replaceOutput(const std::string& path, std::string_view bytes, std::string& error) {
     if (path == "-") {
         std::fflush(stdout);

@@ -30,6 +30,14 @@ int openStreamedOutput(const std::string& path, std::string& error);
 // standard output is written directly.
 bool replaceOutput(const std::string& path, std::string_view bytes, std::string& error);
 
+// Writes the bytes into a new file of the folder, named stem + extension, or
+// stem-2 + extension, stem-3 ... when a name is taken. A name is taken with
+// O_EXCL and O_NOFOLLOW, so no file or link already there (a dangling one
+// included) is ever written through. Returns the new file's path, or "" with
+// the reason in error (nothing left behind).
+std::string writeNewFile(const std::string& folder, const std::string& stem,
+                         const std::string& extension, std::string_view bytes, std::string& error);
+
 // Writes every byte to the descriptor (retrying short writes and EINTR).
 bool writeAll(int fd, std::string_view bytes, std::string& error);
 
