@@ -20,7 +20,7 @@ void showMessage(std::string_view text) {
 }
 
 void toneIfSoundOn(int frequencyHz, int durationTicks) {
-    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
+    if (gs.soundOn) playTone(frequencyHz, durationTicks);
 }
 
 }  // namespace skel

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "game_state.h"
+#include "hand.h"
 #include "machine.h"
+#include "pause.h"
 
 namespace skel {
 namespace {
@@ -33,12 +35,8 @@ std::string handList(int handCount) {
     return list;
 }
 
-int cursorPosition() {
-    return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
-}
-
 std::string cursorLine() {
-    int position = cursorPosition();
+    int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     if (position < 1 || position > gs.playerCount) return "";
     return "Card " + std::to_string(position) + " of " + std::to_string(gs.playerCount) + ": " +
            cardName(gs.playerHand[position]);
@@ -142,10 +140,11 @@ const char* tuneMeaning(Tune tune) {
 
 }  // namespace
 
-std::string suitName(int suit) {
+std::string suitName(Suit suit) {
     static constexpr std::array<const char*, 4> kNames = {"spades", "hearts", "diamonds", "clubs"};
-    if (suit < 1 || suit > 4) return "no suit";
-    return kNames[static_cast<std::size_t>(suit - 1)];
+    int number = suitNumber(suit);
+    if (number < 1 || number > kSuitCount) return "no suit";
+    return kNames[static_cast<std::size_t>(number - 1)];
 }
 
 std::string cardName(int cardId) {
@@ -206,7 +205,7 @@ void Narrator::messageLineChanged() {
 
 // With the sound off no tones sound, so there is nothing to caption.
 void Narrator::tuneStarts(Tune tune) {
-    if (gs.soundSetting != 1) return;
+    if (!gs.soundOn) return;
     std::string text = std::string("Sound: ") + tuneMeaning(tune);
     say(text);
     machine().caption(text);
@@ -277,7 +276,7 @@ void Narrator::computerDrew() {
 }
 
 void Narrator::delayAnswered() {
-    say("Delay " + std::to_string(gs.delaySetting / 500) + ".");
+    say("Delay " + std::to_string(gs.delaySetting / kDelayUnit) + ".");
 }
 
 void Narrator::quitAnswered() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game_events.h"
+#include "suit.h"
 
 namespace skel {
 
@@ -44,7 +45,7 @@ class Narrator final : public GameEvents {
 };
 
 // Card names as the card art draws them: "5 of diamonds".
-std::string suitName(int suit);
+std::string suitName(Suit suit);
 std::string cardName(int cardId);
 
 // A line of the screen text with everything that is not plain text (frame

@@ -271,7 +271,6 @@ class WebBackend final : public Backend {
         }
     }
 
-    static constexpr double kToneLeadMs = 25;
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;

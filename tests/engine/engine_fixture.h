@@ -30,6 +30,7 @@
 #include "screen_cells.h"
 #include "shell_hooks.h"
 #include "startup.h"
+#include "state_printing.h"
 #include "table.h"
 #include "table_text.h"
 
@@ -93,7 +94,7 @@ inline FakeBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
 
 // The CardId that the freshly built tables give a value and suit.
 constexpr int cardId(CardFace card) {
-    return (card.suit - 1) * 11 + card.value;
+    return (suitNumber(card.suit) - 1) * 11 + card.value;
 }
 
 inline CardFace faceOf(int id) {
@@ -110,9 +111,9 @@ inline std::vector<CardFace> facesOf(const CardTable& hand, int count) {
 struct Layout {
     std::vector<CardFace> player{};
     std::vector<CardFace> computer{};
-    CardFace top{5, 1};
-    int suitToMatch = 0;           // 0: the top card's own suit
-    std::vector<CardFace> pile{};  // in the order they would be drawn
+    CardFace top{5, Suit::Spades};
+    Suit suitToMatch = Suit::None;  // None: the top card's own suit
+    std::vector<CardFace> pile{};   // in the order they would be drawn
 };
 
 // Builds the card tables and puts the cards where the layout says; every
@@ -133,7 +134,7 @@ inline void setTable(const Layout& layout) {
     gs.computerCount = static_cast<int>(layout.computer.size());
     for (int i = 0; i < gs.computerCount; ++i) gs.computerHand[i + 1] = take(layout.computer[i]);
     gs.topCard = take(layout.top);
-    gs.suitToMatch = layout.suitToMatch != 0 ? layout.suitToMatch : layout.top.suit;
+    gs.suitToMatch = layout.suitToMatch != Suit::None ? layout.suitToMatch : layout.top.suit;
     gs.deckTop = static_cast<int>(layout.pile.size());
     for (int i = 0; i < gs.deckTop; ++i) gs.deckOrder[gs.deckTop - i] = take(layout.pile[i]);
     int position = gs.deckTop;

@@ -77,23 +77,23 @@ std::vector<int> handFromGame(const CardTable& hand, int count) {
 State stateFromGame() {
     State s;
     std::copy(gs.cardValue.begin(), gs.cardValue.end(), s.cardValue.begin());
-    std::copy(gs.cardSuit.begin(), gs.cardSuit.end(), s.cardSuit.begin());
+    std::transform(gs.cardSuit.begin(), gs.cardSuit.end(), s.cardSuit.begin(), suitNumber);
     std::copy(gs.deckOrder.begin(), gs.deckOrder.end(), s.deckOrder.begin());
     s.deckTop = gs.deckTop;
     s.playerHand = handFromGame(gs.playerHand, gs.playerCount);
     s.computerHand = handFromGame(gs.computerHand, gs.computerCount);
     s.topCard = gs.topCard;
-    s.suitToMatch = gs.suitToMatch;
+    s.suitToMatch = suitNumber(gs.suitToMatch);
     s.playerTotal = gs.playerTotal;
     s.computerTotal = gs.computerTotal;
-    s.wentOut = gs.wentOut;
+    s.wentOut = static_cast<int>(gs.wentOut);
     s.passCount = gs.passCount;
     s.keepTurn = gs.keepTurn;
     s.handPos = gs.handPos;
     s.shownCount = gs.shownCount;
     s.cursorX = gs.cursorX;
     s.cursorY = gs.cursorY;
-    s.soundSetting = gs.soundSetting;
+    s.soundSetting = gs.soundOn ? 1 : -1;
     s.delaySetting = gs.delaySetting;
     s.lastKey = keyNameFromText(gs.lastKey);
     s.roundEndKey = keyNameFromText(gs.roundEndKey);
@@ -461,7 +461,7 @@ void GameChecker::endGame() {
 
 void GameChecker::playerKey(const std::string& key, const Snapshot& next) {
     const int count = static_cast<int>(m_.playerHand.size());
-    int position = (m_.cursorX + 11) / 16 + (m_.cursorY > 49 ? 18 : 0);
+    int position = handPositionUnderCursor(m_.cursorX, m_.cursorY);
     auto placeCursor = [&](int p) {
         m_.cursorX = 16 * ((p - 1) % 18) + 5;
         m_.cursorY = p > 18 ? 104 : 49;
@@ -503,7 +503,7 @@ void GameChecker::playerKey(const std::string& key, const Snapshot& next) {
 }
 
 void GameChecker::layUnderCursor(const Snapshot& next) {
-    const int position = (m_.cursorX + 11) / 16 + (m_.cursorY > 49 ? 18 : 0);
+    const int position = handPositionUnderCursor(m_.cursorX, m_.cursorY);
     if (position < 1 || position > static_cast<int>(m_.playerHand.size())) {
         fail("the cursor stands on position " + std::to_string(position) + " of a hand of " +
              std::to_string(m_.playerHand.size()));

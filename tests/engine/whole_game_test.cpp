@@ -74,9 +74,10 @@ class RandomPlayer {
     }
 
     static int value(int id) { return gs.cardValue[id]; }
-    static int suit(int id) { return gs.cardSuit[id]; }
+    static int suit(int id) { return suitNumber(gs.cardSuit[id]); }
     static bool playable(int id) {
-        return value(id) == 8 || value(id) == value(gs.topCard) || suit(id) == gs.suitToMatch;
+        return value(id) == 8 || value(id) == value(gs.topCard) ||
+               gs.cardSuit[id] == gs.suitToMatch;
     }
 
     std::string turnKey() {
@@ -109,7 +110,7 @@ class RandomPlayer {
                 target_ = plain[static_cast<std::size_t>(below(static_cast<int>(plain.size())))];
             }
         }
-        const int position = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+        const int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
         if (position == target_) {
             target_ = 0;
             return "Enter";
@@ -133,7 +134,7 @@ class RandomPlayer {
                 suitTarget_ = 1 + below(4);
             }
         }
-        if (gs.suitToMatch == suitTarget_) {
+        if (suitNumber(gs.suitToMatch) == suitTarget_) {
             suitTarget_ = 0;
             return "Enter";
         }

@@ -14,6 +14,7 @@
 #include "fake_backend.h"
 #include "game_events.h"
 #include "game_state.h"
+#include "key_script.h"
 #include "machine.h"
 #include "narration.h"
 #include "rules_help.h"
@@ -26,7 +27,7 @@ namespace {
 using Heard = testing::Narrated;
 using testing::OutOfKeys;
 
-const std::string kRight{'\0', static_cast<char>(77)};
+const std::string kRight{kRightArrowKey};
 const std::string kEnter = "\r";
 
 class BackendHooks : public ::testing::Test {

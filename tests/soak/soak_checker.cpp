@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "hand.h"
+
 namespace skel::soak {
 namespace {
 
@@ -14,6 +16,12 @@ constexpr int kCardsPerRow = 18;
 
 std::string num(long value) {
     return std::to_string(value);
+}
+std::string num(Suit suit) {
+    return num(suitNumber(suit));
+}
+std::string num(Side side) {
+    return num(static_cast<int>(side));
 }
 
 // From the tally's second screen to the next deal the player's hand holds a
@@ -168,10 +176,9 @@ std::string SoakChecker::checkRanges(const GameState& s) const {
         }
     }
     if (!within(s.topCard, 0, kDeckSize)) return "topCard " + num(s.topCard);
-    if (!within(s.wentOut, 0, 2)) return "wentOut " + num(s.wentOut);
+    if (!within(static_cast<int>(s.wentOut), 0, 2)) return "wentOut " + num(s.wentOut);
     if (!within(s.passCount, 0, 2)) return "passCount " + num(s.passCount);
     if (!within(s.keepTurn, 0, 1)) return "keepTurn " + num(s.keepTurn);
-    if (s.soundSetting != 1 && s.soundSetting != -1) return "soundSetting " + num(s.soundSetting);
     if (!within(s.delaySetting, 500, 4500) || s.delaySetting % 500 != 0) {
         return "delaySetting " + num(s.delaySetting);
     }
@@ -250,7 +257,7 @@ std::string SoakChecker::checkNewDeal(const GameState& s) const {
         const auto at = static_cast<std::size_t>(i);
         order.insert(s.deckOrder[at]);
         const int value = s.cardValue[at];
-        const int suit = s.cardSuit[at];
+        const int suit = suitNumber(s.cardSuit[at]);
         if (value < 1 || value > 11 || suit < 1 || suit > 4) {
             return "CardId " + num(i) + " has the face " + num(value) + "/" + num(suit);
         }
@@ -329,21 +336,24 @@ std::string SoakChecker::checkRound(Prompt prompt, const GameState& s) {
     places_ = now;
     inRound_ = true;
 
-    if (s.suitToMatch < 1 || s.suitToMatch > 4) return "suitToMatch " + num(s.suitToMatch);
+    if (suitNumber(s.suitToMatch) < 1 || suitNumber(s.suitToMatch) > kSuitCount) {
+        return "suitToMatch " + num(s.suitToMatch);
+    }
     const auto top = static_cast<std::size_t>(s.topCard);
     if (!choosing && s.cardValue[top] != 8 && s.suitToMatch != s.cardSuit[top]) {
         return "suit to match " + num(s.suitToMatch) + " under a top card of suit " +
                num(s.cardSuit[top]);
     }
     if (yourHandShown(prompt, s)) {
-        if ((s.wentOut == 1 && s.playerCount != 0) || (s.wentOut == 2 && s.computerCount != 0) ||
-            (s.wentOut == 0 && s.passCount < 2)) {
+        if ((s.wentOut == Side::Player && s.playerCount != 0) ||
+            (s.wentOut == Side::Computer && s.computerCount != 0) ||
+            (s.wentOut == Side::None && s.passCount < 2)) {
             return "the round ended with wentOut " + num(s.wentOut) + ", passCount " +
                    num(s.passCount) + ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
         }
         return "";
     }
-    if (s.wentOut != 0 || s.playerCount < 1 || s.computerCount < 1) {
+    if (s.wentOut != Side::None || s.playerCount < 1 || s.computerCount < 1) {
         return "the " + waitName(prompt, s) + " waits with wentOut " + num(s.wentOut) + ", hands " +
                num(s.playerCount) + "/" + num(s.computerCount);
     }
@@ -354,7 +364,7 @@ std::string SoakChecker::checkCursor(Prompt prompt, const GameState& s) const {
     const bool onGrid = s.cursorX >= 5 && s.cursorX <= 5 + 16 * (kCardsPerRow - 1) &&
                         (s.cursorX - 5) % 16 == 0 &&
                         (s.cursorY == kFirstRowCursorY || s.cursorY == kSecondRowCursorY);
-    const int position = (s.cursorX + 11) / 16 + (s.cursorY > kFirstRowCursorY ? kCardsPerRow : 0);
+    const int position = handPositionUnderCursor(s.cursorX, s.cursorY);
     const std::string where = "the cursor at " + num(s.cursorX) + "," + num(s.cursorY);
     if (!onGrid) return where + " is off the hand's places";
     if (prompt == Prompt::Suit) {

@@ -27,7 +27,7 @@ namespace {
 // A round just dealt from the deck order 44, 43, ..., 1, after which the
 // player drew one card: the pile holds 28 cards, the player 8 (its second,
 // CardId 3, given the face of an eight as a deal may swap faces), the
-// computer 7; the top card is CardId 15 (a 4 of suit 2) and the cursor
+// computer 7; the top card is CardId 15 (a 4 of hearts) and the cursor
 // stands on the first card.
 GameState dealtAndDrawn() {
     GameState s;
@@ -49,7 +49,7 @@ GameState dealtAndDrawn() {
     s.deckTop = 28;
     s.cursorX = 5;
     s.cursorY = 49;
-    s.soundSetting = 1;
+    s.soundOn = true;
     s.delaySetting = 2000;
     s.handPos = 1;
     return s;
@@ -86,7 +86,7 @@ void computerGoesOut(GameState& s) {
     s.topCard = s.computerHand[1];
     s.suitToMatch = s.cardSuit[static_cast<std::size_t>(s.topCard)];
     s.computerCount = 0;
-    s.wentOut = 2;
+    s.wentOut = Side::Computer;
 }
 
 // The tally shows the computer's hand in the player's.
@@ -143,7 +143,7 @@ const std::vector<Case> kCases = {
            s.handPos = 2;
            s.cursorX = 21;
            s.topCard = s.playerHand[2];
-           s.suitToMatch = 4;
+           s.suitToMatch = Suit::Clubs;
            --s.playerCount;
        }}},
      ""},
@@ -231,7 +231,7 @@ const std::vector<Case> kCases = {
                           }}}),
      "two CardIds share a face"},
     {"the suit to match not the top card's",
-     {{Prompt::Turn, [](GameState& s) { s.suitToMatch = s.suitToMatch % 4 + 1; }}},
+     {{Prompt::Turn, [](GameState& s) { s.suitToMatch = nextSuit(s.suitToMatch); }}},
      "suit to match"},
     {"a suit chosen without the eight",
      {{Prompt::Suit,
@@ -245,7 +245,7 @@ const std::vector<Case> kCases = {
      {{Prompt::Continue, same}},
      "the round ended with wentOut 0, passCount 0"},
     {"the player out with cards in hand",
-     {{Prompt::Continue, [](GameState& s) { s.wentOut = 1; }}},
+     {{Prompt::Continue, [](GameState& s) { s.wentOut = Side::Player; }}},
      "the round ended with wentOut 1"},
     {"the totals not added up", roundTo(Prompt::AnotherRound, addPoints(1)), "expected"},
     {"the prompt for another round past 100", twoRoundsTo(Prompt::AnotherRound),
@@ -304,7 +304,7 @@ TEST_P(SoakCheckerTest, JudgesTheRun) {
     SoakChecker checker(50);
     checker.reset();
     GameState state;
-    state.soundSetting = 1;
+    state.soundOn = true;
     state.delaySetting = 2000;
     ASSERT_EQ(checker.atWait(Prompt::Menu, state), "");
     state = dealtAndDrawn();
