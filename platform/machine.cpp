@@ -130,6 +130,7 @@ std::string Machine::pollKey() {
 std::string Machine::waitKey(Prompt prompt) {
     prompt_ = prompt;
     started_ = true;
+    if (recorder_ != nullptr) recorder_->waitBegins(prompt);
     for (;;) {
         endIfStopSignal();
         expandPointerEvents();
@@ -138,7 +139,11 @@ std::string Machine::waitKey(Prompt prompt) {
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
             for (const std::string& key : burst.keys) keyTyped(key);
         }
-        if (!keyBuffer_.empty()) return takeKey();
+        if (!keyBuffer_.empty()) {
+            std::string key = takeKey();
+            if (recorder_ != nullptr) recorder_->keyTaken(key);
+            return key;
+        }
         if (!scriptEndReported_) {
             scriptEndReported_ = true;
             if (observer_ != nullptr) observer_->burstTaken(std::nullopt);
@@ -175,6 +180,10 @@ double Machine::clockMs() {
 std::string Machine::timeOfDay() {
     long seconds = startSecondOfDay_ + static_cast<long>(std::floor(clockMs() / 1000.0));
     seconds %= 86400;
+    if (nextReplayedTime_ < options_.replayedTimesOfDay.size()) {
+        seconds = options_.replayedTimesOfDay[nextReplayedTime_++];
+    }
+    if (recorder_ != nullptr) recorder_->timeOfDayRead(static_cast<int>(seconds));
     char text[16];
     std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                   seconds % 60);

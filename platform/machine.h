@@ -26,6 +26,18 @@ class RunObserver {
     virtual void finishing() = 0;
 };
 
+// Told of everything the game reads from the machine that a replay must give
+// back: the keys its waits take and the times of day it reads. What a wait
+// waits for comes too, so that a record can tell a game in progress from one
+// at rest.
+class InputRecorder {
+  public:
+    virtual ~InputRecorder() = default;
+    virtual void waitBegins(Prompt prompt) = 0;
+    virtual void keyTaken(const std::string& key) = 0;
+    virtual void timeOfDayRead(int secondOfDay) = 0;
+};
+
 // Thrown by Machine::endRun once the outputs are written: the waits that end
 // the run (the window closed, a stop signal, a script used up, a fault) unwind
 // to the entry point, which returns the exit status, so that whatever the way
@@ -61,6 +73,9 @@ class Machine : private KeySink {
         // Whether the tones played are logged for takeToneLog; a run that
         // never takes them keeps none, so a long session does not grow.
         bool keepToneLog = true;
+        // Times of day (seconds) a replay gives back, in the order the game
+        // read them; once used up the clock is read again.
+        std::vector<int> replayedTimesOfDay;
     };
 
     Machine(std::unique_ptr<Backend> backend, Options options);
@@ -70,6 +85,7 @@ class Machine : private KeySink {
     const Screen& screen() const { return screen_; }
     Backend& backend() { return *backend_; }
     void setObserver(RunObserver* observer) { observer_ = observer; }
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
 
@@ -141,6 +157,8 @@ class Machine : private KeySink {
     Prompt prompt_ = Prompt::None;
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
+    InputRecorder* recorder_ = nullptr;
+    std::size_t nextReplayedTime_ = 0;
     PointerMapper pointerMapper_;
     Describer describer_;
     std::vector<std::string> saidLog_;

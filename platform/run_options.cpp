@@ -104,6 +104,7 @@ constexpr HelpLine kOptionHelp[] = {
     {"--screenshot FILE", "write the last screen as a PNG to FILE"},
     {"--data-dir DIR", "read pirnel.DAT from DIR"},
     {"--speech", "speak what the screen shows through speech-dispatcher"},
+    {"--new", "start afresh, dropping the game left in progress"},
     {"-h, --help", "print this help and exit"},
     {"-V, --version", "print the version and exit"},
 };
@@ -149,7 +150,8 @@ namespace {
 constexpr const char* kOptionNames[] = {
     "--window",     "--scale",     "--scaling", "--screenshot-dir", "--headless",
     "--keys",       "--keys-file", "--time",    "--trace",          "--screen-text",
-    "--screenshot", "--data-dir",  "--speech",  "--help",           "--version"};
+    "--screenshot", "--data-dir",  "--speech",  "--new",            "--help",
+    "--version"};
 
 // The long name an option is known by, for the repeat check.
 std::string longName(const std::string& arg) {
@@ -159,7 +161,14 @@ std::string longName(const std::string& arg) {
 }
 
 // Options that choose something of the window mean nothing without one.
-std::string conflictOf(const RunOptions& options, const std::vector<std::string>& given) {
+std::string conflictOf(const RunOptions& options, const std::vector<std::string>& given,
+                       bool haveScript) {
+    // Scripted runs never keep a game, so that tests and scripts stay apart
+    // from the player's.
+    if (options.startAfresh && (options.headless || haveScript)) {
+        return std::string("--new drops the game a window keeps, which ") +
+               (options.headless ? "--headless" : "a key script") + " runs never keep";
+    }
     if (!options.headless) return "";
     for (const char* windowOnly : {"--window", "--scale", "--scaling", "--screenshot-dir"}) {
         if (std::find(given.begin(), given.end(), windowOnly) != given.end()) {
@@ -225,6 +234,8 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             options.headless = true;
         } else if (arg == "--speech") {
             options.speech = true;
+        } else if (arg == "--new") {
+            options.startAfresh = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version" || arg == "-V") {
@@ -271,6 +282,7 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
                 return std::nullopt;
             }
             options.script = std::move(*script);
+            options.scripted = true;
         } else if (arg == "--time") {
             if (!value(text)) return std::nullopt;
             options.startSecondOfDay = parseTimeOfDay(text);
@@ -293,7 +305,7 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             return std::nullopt;
         }
     }
-    error = conflictOf(options, given);
+    error = conflictOf(options, given, haveScript);
     if (error.empty()) error = clashOf(options);
     if (!error.empty()) return std::nullopt;
     return options;

@@ -17,6 +17,7 @@ struct RunOptions {
     WindowScaling scaling = WindowScaling::Sharp;
     bool headless = false;
     std::vector<Burst> script;
+    bool scripted = false;  // --keys or --keys-file, even an empty script
     std::optional<int> startSecondOfDay;
     std::string traceFile;
     std::string screenTextFile;
@@ -24,6 +25,7 @@ struct RunOptions {
     std::string dataDir;
     std::string screenshotDir;  // F12's folder
     bool speech = false;
+    bool startAfresh = false;  // --new
     bool help = false;
     bool version = false;
 };

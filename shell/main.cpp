@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "continue_game.h"
+#include "game_record.h"
 #include "headless_backend.h"
 #include "machine.h"
 #include "output_file.h"
@@ -131,8 +133,20 @@ int main(int argc, char** argv) {
     std::unique_ptr<skel::Backend> backend = makeBackend(*options);
     if (!backend) return 1;
     if (options->speech) backend = withSpeech(std::move(backend));
-    skel::installMachine(
-        std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
-    if (tracing) skel::machine().setObserver(&trace);
-    return skel::runGame();
+    // Only the player's own runs keep their game; a script replays alike
+    // wherever it runs.
+    bool scripted = options->headless || options->scripted;
+    std::string recordFolder = scripted ? "" : skel::gameRecordFolder();
+    if (recordFolder.empty()) {
+        skel::installMachine(
+            std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
+        if (tracing) skel::machine().setObserver(&trace);
+        return skel::runGame();
+    }
+    static std::unique_ptr<skel::RecordStore> store = skel::makeFileRecordStore(recordFolder);
+    return skel::runKeptGame(std::move(backend), std::move(machineOptions),
+                             skel::KeepOptions{.store = store.get(),
+                                               .startAfresh = options->startAfresh,
+                                               .version = SKEL_VERSION,
+                                               .observer = tracing ? &trace : nullptr});
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skel {
+
+// What a game in a window read from the machine since start-up: enough for
+// the next start to replay it on the virtual clock and play on from the same
+// wait. Nothing of the screen is kept.
+struct GameRecord {
+    std::string dataFingerprint;  // of the data file the game loaded
+    std::vector<int> timesOfDay;  // seconds, in the order they were read
+    std::vector<std::string> keys;
+};
+
+// The record as the text of its file, closed by a check over every byte
+// before it, so that a file cut short or changed is known.
+std::string encodeGameRecord(const GameRecord& record, std::string_view version);
+
+// The record of the file's text, or nothing with why it cannot be continued
+// ("empty", "cut short", "damaged", "made by version X", ...).
+std::optional<GameRecord> decodeGameRecord(std::string_view text, std::string_view version,
+                                           std::string& why);
+
+// A short name of the bytes that changes when any of them does (64-bit
+// FNV-1a, in hex): not a defence against forgery, a check against damage.
+std::string fingerprintOf(std::string_view bytes);
+
+// Where a window keeps the game in progress: $XDG_STATE_HOME/skelvandrium,
+// or ~/.local/state/skelvandrium when that is unset or not absolute; "" when
+// there is no home to keep it in.
+std::string gameRecordFolder();
+
+// A small file's contents (a record, a data file), or nothing with the reason
+// (no file: an empty reason).
+// Only a regular file is read, and none past a size no record reaches.
+std::optional<std::string> readSmallFile(const std::string& path, std::string& why);
+
+// Renames the file beside itself to a name not yet taken (path.bad,
+// path.bad-2, ...), so that a record that could not be continued stays for a
+// look. Returns the new path, or "" with the reason in error.
+std::string setRecordAside(const std::string& path, std::string& error);
+
+}  // namespace skel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "backend.h"
+#include "machine.h"
+
+namespace skel {
+
+// Where a player's game in progress is kept between runs: a file on the
+// desktop, the origin's storage in a browser.
+class RecordStore {
+  public:
+    virtual ~RecordStore() = default;
+    // The kept record's text; nothing with an empty reason when none is kept,
+    // nothing with the reason when it cannot be read.
+    virtual std::optional<std::string> read(std::string& why) = 0;
+    // Replaces the kept record whole, or leaves the old one.
+    virtual bool write(std::string_view text, std::string& error) = 0;
+    virtual void remove() = 0;
+    // Moves the kept record out of the way for a look; returns where it went
+    // ("" with the reason in error when it could not be moved).
+    virtual std::string setAside(std::string& error) = 0;
+};
+
+// The record file game.record in the folder (created when first written).
+std::unique_ptr<RecordStore> makeFileRecordStore(const std::string& folder);
+
+struct KeepOptions {
+    RecordStore* store = nullptr;
+    bool startAfresh = false;  // --new: drop what was kept
+    std::string version;       // records of other versions are not replayed
+    RunObserver* observer = nullptr;
+};
+
+// Plays the game as runGame does, keeping its record in the store after
+// every key it takes while a game is in progress. A record kept from an
+// earlier run is replayed first on the virtual clock, unseen and unheard, to
+// the wait where the player was, which is then shown; one that cannot be
+// continued is set aside with a line on the standard error, and a new game
+// starts. Returns the run's exit status.
+int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
+                const KeepOptions& keep);
+
+}  // namespace skel
