@@ -84,7 +84,8 @@ std::string homeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     const passwd* entry = getpwuid(getuid());
-    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
     return "";
 }
 
@@ -200,8 +201,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::string& w
     } else {
         char buffer[65536];
         ssize_t got = 0;
-        while (contents.size() <= kMaxRecordBytes &&
-               (got = read(fd, buffer, sizeof buffer)) != 0) {
+        while (contents.size() <= kMaxRecordBytes && (got = read(fd, buffer, sizeof buffer)) != 0) {
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 why = std::strerror(errno);

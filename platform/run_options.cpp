@@ -148,10 +148,9 @@ std::string usageText() {
 namespace {
 
 constexpr const char* kOptionNames[] = {
-    "--window",     "--scale",     "--scaling", "--screenshot-dir", "--headless",
-    "--keys",       "--keys-file", "--time",    "--trace",          "--screen-text",
-    "--screenshot", "--data-dir",  "--speech",  "--new",            "--help",
-    "--version"};
+    "--window",    "--scale", "--scaling", "--screenshot-dir", "--headless",   "--keys",
+    "--keys-file", "--time",  "--trace",   "--screen-text",    "--screenshot", "--data-dir",
+    "--speech",    "--new",   "--help",    "--version"};
 
 // The long name an option is known by, for the repeat check.
 std::string longName(const std::string& arg) {

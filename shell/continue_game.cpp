@@ -142,10 +142,7 @@ class Recorder final : public InputRecorder {
   public:
     Recorder(RecordStore& store, std::string version, std::string dataFingerprint,
              std::size_t keptKeys)
-        : store_(store),
-          version_(std::move(version)),
-          writtenKeys_(keptKeys),
-          kept_(keptKeys > 0) {
+        : store_(store), version_(std::move(version)), writtenKeys_(keptKeys), kept_(keptKeys > 0) {
         record_.dataFingerprint = std::move(dataFingerprint);
     }
 
@@ -201,8 +198,7 @@ std::string dataFingerprint(const std::string& dataDir) {
 void tellSetAside(RecordStore& store, const std::string& reason) {
     std::string error;
     std::string aside = store.setAside(error);
-    std::cerr << "skelvandrium: the game left in progress cannot be continued (" << reason
-              << "); ";
+    std::cerr << "skelvandrium: the game left in progress cannot be continued (" << reason << "); ";
     if (aside.empty()) {
         store.remove();
         std::cerr << "it could not be set aside (" << printable(error) << ") and was dropped";
@@ -258,11 +254,11 @@ int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
         }
         Recorder recorder(*keep.store, keep.version, fingerprint, keptKeys);
         recorder.setQuiet(record.has_value());
-        auto replay = std::make_unique<ReplayBackend>(std::move(backend), record.has_value(),
-                                                      [&recorder] {
-                                                          recorder.setQuiet(false);
-                                                          recorder.waitBegins(machine().prompt());
-                                                      });
+        auto replay =
+            std::make_unique<ReplayBackend>(std::move(backend), record.has_value(), [&recorder] {
+                recorder.setQuiet(false);
+                recorder.waitBegins(machine().prompt());
+            });
         ReplayBackend& replayRef = *replay;
         installMachine(std::make_unique<Machine>(std::move(replay), std::move(runOptions)));
         machine().setObserver(keep.observer);
