@@ -35,6 +35,8 @@ TEST(RunOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshotDir, "shots");
     EXPECT_TRUE(options->speech);
     EXPECT_FALSE(parseRunOptions({}, error)->speech);
+    EXPECT_FALSE(options->startAfresh);
+    EXPECT_TRUE(parseRunOptions({"--new", "--window"}, error)->startAfresh);
     EXPECT_FALSE(options->help);
     EXPECT_FALSE(options->version);
 }
@@ -129,6 +131,9 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
               {"--trace", "/tmp/../tmp/x", "--screenshot", "/tmp/x"},
               "--trace and --screenshot name the same file"},
              {"missing key file", {"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
+             {"a new game headless", {"--headless", "--new"}, "--new drops the game"},
+             {"a new game with a script", {"--new", "--keys", ""}, "a key script runs never"},
+             {"a new game twice", {"--new", "--new"}, "--new given twice"},
          }) {
         std::string error;
         EXPECT_FALSE(parseRunOptions(c.args, error)) << c.name;
