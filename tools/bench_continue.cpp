@@ -1,0 +1,124 @@
+// Prints what keeping a game costs: the size of the record of a long
+// session, the time to write it after a key, and the time the next start
+// takes to replay it to the wait where the player was. Not a test: it
+// measures, it does not judge.
+//
+//   bench_continue [bursts...]     (1000 5000 unless told)
+//
+// The session is the state-free key cycle of bench_games (games played to
+// their end back to back, the last one in progress), typed at the waits of
+// a backend that is no headless one, as a window's; the record goes to a
+// folder of its own under the temporary folder.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend.h"
+#include "continue_game.h"
+#include "game_state.h"
+#include "key_script.h"
+#include "machine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Types the keys one at a wait, then closes the window at the next wait.
+class TypingBackend final : public skel::Backend {
+  public:
+    explicit TypingBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+    bool wentLive = false;
+    skel::Prompt endedAt = skel::Prompt::None;
+
+    void present(const skel::Screen&) override {}
+    void pollInput(skel::KeySink&) override {}
+    void waitInput(skel::KeySink& sink, double) override {
+        wentLive = true;
+        if (next_ == keys_.size()) {
+            endedAt = skel::machine().prompt();
+            sink.quitRequested();
+        }
+        sink.keyTyped(keys_[next_++]);
+    }
+    double nowMs() override { return clockMs_; }
+    void pause(skel::KeySink&, double durationMs) override { clockMs_ += durationMs; }
+    void playTone(skel::KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
+    bool isHeadless() const override { return false; }
+
+  private:
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    double clockMs_ = 0;
+};
+
+std::vector<std::string> sessionKeys(int bursts) {
+    const std::string cycle[] = {"\r", "d", std::string(skel::kRightArrowKey), "2"};
+    std::vector<std::string> keys{"2"};
+    for (int i = 1; i < bursts; ++i) keys.push_back(cycle[i % 4]);
+    return keys;
+}
+
+double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Prompt& endedAt) {
+    auto backend = std::make_unique<TypingBackend>(std::move(keys));
+    TypingBackend& typing = *backend;
+    skel::Machine::Options options;
+    options.startSecondOfDay = 12 * 3600;
+    options.dataDir = SKEL_DATA_DIR;
+    options.keepToneLog = false;
+    skel::resetGameState();
+    auto start = Clock::now();
+    skel::runKeptGame(std::move(backend), std::move(options),
+                      skel::KeepOptions{.store = &store, .version = "bench"});
+    endedAt = typing.endedAt;
+    return msSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {1000, 5000};
+    fs::path folder = fs::temp_directory_path() / ("skel-bench-continue-" + std::to_string(getpid()));
+    for (int bursts : sizes) {
+        fs::remove_all(folder);
+        auto store = skel::makeFileRecordStore(folder.string());
+        skel::Prompt endedAt{};
+        // Played in full: a write after every key of a game in progress.
+        double played = runOnce(*store, sessionKeys(bursts), endedAt);
+        std::error_code error;
+        auto bytes = fs::file_size(folder / "game.record", error);
+        if (error) {
+            std::printf("%5d bursts: no game in progress at the end (%s)\n", bursts,
+                        std::string(skel::promptName(endedAt)).c_str());
+            continue;
+        }
+        // The next start: the replay to the wait, then the window closed at
+        // once. The best of a few, as a start-up is measured.
+        double best = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            skel::Prompt replayedTo{};
+            best = std::min(best, runOnce(*store, {}, replayedTo));
+            if (replayedTo != endedAt) std::printf("  (the replay ended at another wait)\n");
+        }
+        std::printf(
+            "%5d bursts: record %llu bytes (%.1f a key); played with its writes in %.0f ms "
+            "(%.2f ms a key); replayed to the '%s' wait in %.1f ms\n",
+            bursts, static_cast<unsigned long long>(bytes), static_cast<double>(bytes) / bursts,
+            played, played / bursts, std::string(skel::promptName(endedAt)).c_str(), best);
+    }
+    fs::remove_all(folder);
+    return 0;
+}
