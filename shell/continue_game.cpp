@@ -52,8 +52,12 @@ class FileRecordStore final : public RecordStore {
 // to the real backend from then on, its clock going on from the virtual one.
 class ReplayBackend final : public Backend {
   public:
-    ReplayBackend(std::unique_ptr<Backend> inner, bool replaying, std::function<void()> wentLive)
-        : inner_(std::move(inner)), replaying_(replaying), wentLive_(std::move(wentLive)) {}
+    ReplayBackend(std::unique_ptr<Backend> inner, bool replaying, std::function<void()> wentLive,
+                  std::function<void()> leftTheGame)
+        : inner_(std::move(inner)),
+          replaying_(replaying),
+          wentLive_(std::move(wentLive)),
+          leftTheGame_(std::move(leftTheGame)) {}
 
     bool replaying() const { return replaying_; }
     std::unique_ptr<Backend> releaseInner() { return std::move(inner_); }
@@ -98,9 +102,12 @@ class ReplayBackend final : public Backend {
         if (!replaying_) inner_->caption(text);
     }
     // A replay never starts another program: a record that leads there is
-    // no game in progress, and the run ends for it to be set aside.
+    // no game in progress. It is set aside at once, as the page's run ends
+    // here for good.
     bool handOver(const std::string& program) override {
-        return !replaying_ && inner_->handOver(program);
+        if (!replaying_) return inner_->handOver(program);
+        if (leftTheGame_) leftTheGame_();
+        return false;
     }
 
   private:
@@ -116,6 +123,7 @@ class ReplayBackend final : public Backend {
     std::unique_ptr<Backend> inner_;
     bool replaying_;
     std::function<void()> wentLive_;
+    std::function<void()> leftTheGame_;
     const Screen* shown_ = nullptr;
     double virtualMs_ = 0;
     double innerAtLiveMs_ = 0;
@@ -254,11 +262,17 @@ int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
         }
         Recorder recorder(*keep.store, keep.version, fingerprint, keptKeys);
         recorder.setQuiet(record.has_value());
-        auto replay =
-            std::make_unique<ReplayBackend>(std::move(backend), record.has_value(), [&recorder] {
-                recorder.setQuiet(false);
-                recorder.waitBegins(machine().prompt());
-            });
+        bool setAside = false;
+        auto leftTheGame = [&] {
+            if (!setAside) tellSetAside(*keep.store, "it does not replay to a wait");
+            setAside = true;
+        };
+        auto wentLive = [&recorder] {
+            recorder.setQuiet(false);
+            recorder.waitBegins(machine().prompt());
+        };
+        auto replay = std::make_unique<ReplayBackend>(std::move(backend), record.has_value(),
+                                                      wentLive, leftTheGame);
         ReplayBackend& replayRef = *replay;
         installMachine(std::make_unique<Machine>(std::move(replay), std::move(runOptions)));
         machine().setObserver(keep.observer);
@@ -269,7 +283,7 @@ int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
         // because it was asked to stop, did not reach a wait: the record is
         // no game this program can continue.
         if (!replayRef.replaying() || stopSignalNumber() != 0) return status;
-        tellSetAside(*keep.store, "it does not replay to a wait");
+        leftTheGame();
         backend = replayRef.releaseInner();
         installMachine(nullptr);
         resetGameState();

@@ -28,6 +28,8 @@ class RecordStore {
 
 // The record file game.record in the folder (created when first written).
 std::unique_ptr<RecordStore> makeFileRecordStore(const std::string& folder);
+// The page's origin storage (the web build only).
+std::unique_ptr<RecordStore> makeWebRecordStore();
 
 struct KeepOptions {
     RecordStore* store = nullptr;

@@ -2,7 +2,8 @@
 # page's own files into one folder that any static server can serve.
 set(SKEL_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 
-add_executable(skelvandrium web_main.cpp)
+add_executable(skelvandrium web_main.cpp web_record_store.cpp)
+target_compile_definitions(skelvandrium PRIVATE SKEL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(skelvandrium PRIVATE skel_shell skel_platform_web)
 set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SITE_DIR})
 # Asyncify turns every blocking wait into an await; the backend and the shell

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "continue_game.h"
 #include "headless_backend.h"
 #include "machine.h"
 #include "run_game.h"
@@ -28,9 +29,18 @@ int main(int argc, char** argv) {
     machineOptions.startSecondOfDay = options->startSecondOfDay;
     machineOptions.dataDir = "/data";
     auto backend = options->headless ? skel::makeHeadlessBackend() : skel::makeWebBackend();
+    static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
+    // As in a window, only the player's own games are kept, not a script's.
+    if (!options->headless && !options->scripted) {
+        static std::unique_ptr<skel::RecordStore> store = skel::makeWebRecordStore();
+        return skel::runKeptGame(std::move(backend), std::move(machineOptions),
+                                 skel::KeepOptions{.store = store.get(),
+                                                   .startAfresh = options->startAfresh,
+                                                   .version = SKEL_VERSION,
+                                                   .observer = pageReport.get()});
+    }
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
-    static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     skel::machine().setObserver(pageReport.get());
     return skel::runGame();
 }

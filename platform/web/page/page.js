@@ -232,6 +232,16 @@
     canvas.style.height = (width * 3) / 4 + "px";
   }
   window.addEventListener("resize", fit);
+  // The game in progress is kept in the origin's storage and continued when
+  // the page loads again; New game drops it and starts at the menu.
+  document.getElementById("new-game").addEventListener("click", () => {
+    try {
+      localStorage.removeItem("skelvandrium.game.record");
+    } catch (error) {
+      // Storage refused: nothing was kept either.
+    }
+    location.reload();
+  });
   showTouchKeys();
   if (address.problem) {
     clearTimeout(startWatch);
