@@ -80,6 +80,12 @@ function recorder() {
   };
 }
 
+// Runs in the page before its own scripts, for the checks that each start a
+// game of their own: the game a page before it kept is dropped.
+function forgetKeptGame() {
+  localStorage.removeItem("skelvandrium.game.record");
+}
+
 function decodeDataUrl(url) {
   return PNG.sync.read(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
 }
@@ -221,6 +227,7 @@ const kPhone = {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: t
 // kTime; closing the context closes the page.
 async function openGame(contextOptions) {
   const pageContext = await browser.newContext(contextOptions);
+  await pageContext.addInitScript(forgetKeptGame);
   await pageContext.addInitScript(recorder);
   const page = await pageContext.newPage();
   await page.goto(address(base, {time: kTime}));
@@ -230,6 +237,7 @@ async function openGame(contextOptions) {
 
 try {
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  await context.addInitScript(forgetKeptGame);
   await context.addInitScript(recorder);
 
   const runs = new Map();
@@ -591,6 +599,42 @@ try {
     if (quietRun.tones.flat().length !== 0) problems.push("with the sound off tones sounded");
     const lines = quietRun.narration[quietRun.narration.length - 1];
     if (!lines.includes("Sound Off")) problems.push(`no "Sound Off" in ${JSON.stringify(lines)}`);
+    return problems;
+  });
+
+  await check("a reload continues the game in progress; New game drops it", async () => {
+    const problems = [];
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const page = await own.newPage();
+    const load = async (how) => {
+      await how();
+      await page.waitForFunction(() => window.__run.presents > 0);
+    };
+    await load(() => page.goto(address(base, {time: kTime})));
+    const typed = [];
+    const type = async (key, burst, label) => {
+      await page.keyboard.press(key);
+      typed.push(burst);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), label));
+    };
+    for (const [key, burst] of [["2", "2"], ["ArrowRight", "Right"], ["d", "d"]]) {
+      await type(key, burst, `before the reload: ${burst}`);
+    }
+    const before = await canvasPicture(page);
+    await load(() => page.reload());
+    problems.push(await settlesOn(page, before, "after the reload"));
+    await type("ArrowLeft", "Left", "a key after the reload");
+    await type("Enter", "Enter", "a second key after the reload");
+    // Keys typed in the page at another time of day than the record's own
+    // still play on the record's deal.
+    await load(() => page.goto(address(base, {time: "07:08:09"})));
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), "at another time"));
+    await load(() => page.locator("#new-game").click());
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "after New game"));
+    const kept = await page.evaluate(() => localStorage.getItem("skelvandrium.game.record"));
+    if (kept !== null) problems.push("New game left the kept game in the storage");
+    await own.close();
     return problems;
   });
 
