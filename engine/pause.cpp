@@ -10,4 +10,8 @@ void pauseForDelay() {
     pauseSteps(gs.delaySetting);
 }
 
+void toneIfSoundOn(int frequencyHz, int durationTicks) {
+    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
+}
+
 }  // namespace skel

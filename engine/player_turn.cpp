@@ -34,6 +34,7 @@ void callHook(void (*hook)()) {
 void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
+    gameEvents().messageLineChanged();
     gs.wentOut = 1;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(500, 5);
@@ -47,6 +48,7 @@ void refuseCard() {
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
+    gameEvents().messageLineChanged();
     gs.keepTurn = 1;
 }
 
@@ -56,6 +58,7 @@ void tryToLay() {
     gs.handPos = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
     gs.keepTurn = 0;
     showMessage("                         ");
+    gameEvents().messageLineChanged();
     int card = gs.playerHand[gs.handPos];
     if (gs.cardValue[card] == 8) {
         playEight();
@@ -153,7 +156,8 @@ void playEight() {
         return;
     }
     gs.passCount = 0;
-    showStatus("CHANGE  ", "SUIT     ");
+    showStatus(kChangeSuit);
+    gameEvents().statusShown(kChangeSuit);
     gameEvents().suitChoiceBegins();
     chooseSuit();
     gameEvents().suitChosen();
@@ -169,10 +173,12 @@ void drawOrPass() {
         gameEvents().playerDrew();
         gs.keepTurn = 1;
     } else {
-        showStatus("PILE    ", "EXHAUSTED");
+        showStatus(kPileExhausted);
+        gameEvents().statusShown(kPileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");
+        gameEvents().messageLineChanged();
         pauseForDelay();
         gs.keepTurn = 0;
     }

@@ -1,5 +1,6 @@
 #include "narration.h"
 
+#include <algorithm>
 #include <array>
 
 #include "game_state.h"
@@ -11,14 +12,6 @@ namespace {
 // Rows 1..15 of the table and the tally screens hold the hand's pictures;
 // their cards are named from the state instead.
 constexpr int kLastHandRow = 15;
-
-std::vector<std::string> screenRows() {
-    return machine().screen().asText();
-}
-
-std::string messageLine() {
-    return readableText(machine().screen().rowAsText(25));
-}
 
 std::string count(int n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
@@ -44,84 +37,27 @@ std::string cursorLine() {
            cardName(gs.playerHand[position]);
 }
 
-// The status panel's two words, said as what they mean.
-std::string statusPhrase(const std::vector<std::string>& rows) {
-    auto word = [&](int row) {
-        std::vector<std::string> cells = textCells(rows[static_cast<std::size_t>(row - 1)]);
-        std::string text;
-        for (std::size_t column = 27; column <= 35 && column <= cells.size(); ++column) {
-            text += cells[column - 1];
-        }
-        return readableText(text);
-    };
-    std::string first = word(19);
-    std::string second = word(20);
+// The status panel's two words, said as what they mean; nothing while the
+// panel is empty.
+std::string statusMeaning(const StatusWords& status) {
     struct Phrase {
-        const char* first;
-        const char* second;
+        const StatusWords* words;
         const char* said;
     };
     static constexpr std::array<Phrase, 6> kPhrases = {{
-        {"YOUR", "PLAY", "Your play."},
-        {"COMPUTER", "TURN", "The computer's turn."},
-        {"COMPUTER", "DRAW", "The computer draws."},
-        {"PILE", "EXHAUSTED", "The pile is exhausted."},
-        {"CHANGE", "SUIT", "Choose a suit with left and right, then Enter."},
-        {"SUIT", "CHANGE", "The computer has named the suit."},
+        {&kYourPlay, "Your play."},
+        {&kComputerTurn, "The computer's turn."},
+        {&kComputerDraw, "The computer draws."},
+        {&kPileExhausted, "The pile is exhausted."},
+        {&kChangeSuit, "Choose a suit with left and right, then Enter."},
+        {&kSuitChange, "The computer has named the suit."},
     }};
     for (const Phrase& phrase : kPhrases) {
-        if (first == phrase.first && second == phrase.second) return phrase.said;
+        if (status.first == phrase.words->first && status.second == phrase.words->second) {
+            return phrase.said;
+        }
     }
-    if (first.empty()) return second;
-    return second.empty() ? first : first + " " + second;
-}
-
-std::vector<std::string> describeTable(const std::vector<std::string>& rows) {
-    std::vector<std::string> lines;
-    lines.push_back(gs.playerCount > 0 ? "Your hand: " + handList(gs.playerCount) + "."
-                                       : "Your hand is empty.");
-    lines.push_back("Top card " + cardName(gs.topCard) + ".");
-    lines.push_back("Suit to match: " + suitName(gs.suitToMatch) + ".");
-    lines.push_back("The computer holds " + count(gs.computerCount, "card") + ".");
-    std::string message = readableText(rows[24]);
-    if (!message.empty()) lines.push_back(message);
-    std::string status = statusPhrase(rows);
-    if (!status.empty()) lines.push_back(status);
-    if (status == "Your play.") {
-        std::string cursor = cursorLine();
-        if (!cursor.empty()) lines.push_back("Cursor on c" + cursor.substr(1) + ".");
-    }
-    return lines;
-}
-
-// A tally screen: the hand's points first, then its cards (the tally shows
-// either hand through the player's hand), then the rest of the screen.
-std::vector<std::string> describeTalliedHand(const std::vector<std::string>& rows) {
-    std::vector<std::string> lines;
-    lines.push_back(readableText(rows[18]));
-    lines.push_back(gs.playerCount > 0 ? "Cards: " + handList(gs.playerCount) + "." : "No cards.");
-    for (int row = kLastHandRow + 1; row <= 25; ++row) {
-        if (row == 19) continue;
-        std::string text = readableText(rows[static_cast<std::size_t>(row - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    return lines;
-}
-
-// Any other screen is read line by line from the top, but the row named
-// first, which holds what matters most there.
-std::vector<std::string> describeText(const std::vector<std::string>& rows, int firstRow) {
-    std::vector<std::string> lines;
-    if (firstRow > 0) {
-        std::string text = readableText(rows[static_cast<std::size_t>(firstRow - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    for (int row = 1; row <= 25; ++row) {
-        if (row == firstRow) continue;
-        std::string text = readableText(rows[static_cast<std::size_t>(row - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    return lines;
+    return "";
 }
 
 const char* tuneMeaning(Tune tune) {
@@ -170,19 +106,90 @@ std::string readableText(const std::string& screenLine) {
     return text;
 }
 
+Narrator::Narrator() {
+    screenCleared();
+}
+
+void Narrator::characterPrinted(int row, int column, unsigned char c) {
+    printed_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = c;
+}
+
+void Narrator::screenCleared() {
+    for (auto& row : printed_) row.fill(' ');
+    status_ = StatusWords{};
+}
+
+void Narrator::cellsFilled(int top, int left, int bottom, int right) {
+    for (int row = top; row <= bottom; ++row) {
+        auto& cells = printed_[static_cast<std::size_t>(row - 1)];
+        std::fill(cells.begin() + left - 1, cells.begin() + right, ' ');
+    }
+}
+
+std::string Narrator::printedRow(int row) const {
+    const auto& cells = printed_[static_cast<std::size_t>(row - 1)];
+    return readableText(std::string(cells.begin(), cells.end()));
+}
+
+std::vector<std::string> Narrator::describeTable() const {
+    std::vector<std::string> lines;
+    lines.push_back(gs.playerCount > 0 ? "Your hand: " + handList(gs.playerCount) + "."
+                                       : "Your hand is empty.");
+    lines.push_back("Top card " + cardName(gs.topCard) + ".");
+    lines.push_back("Suit to match: " + suitName(gs.suitToMatch) + ".");
+    lines.push_back("The computer holds " + count(gs.computerCount, "card") + ".");
+    std::string message = printedRow(25);
+    if (!message.empty()) lines.push_back(message);
+    std::string status = statusMeaning(status_);
+    if (!status.empty()) lines.push_back(status);
+    if (status == "Your play.") {
+        std::string cursor = cursorLine();
+        if (!cursor.empty()) lines.push_back("Cursor on c" + cursor.substr(1) + ".");
+    }
+    return lines;
+}
+
+// A tally screen: the hand's points first, then its cards (the tally shows
+// either hand through the player's hand), then the rest of the screen.
+std::vector<std::string> Narrator::describeTalliedHand() const {
+    std::vector<std::string> lines;
+    lines.push_back(printedRow(19));
+    lines.push_back(gs.playerCount > 0 ? "Cards: " + handList(gs.playerCount) + "." : "No cards.");
+    for (int row = kLastHandRow + 1; row <= Screen::kRows; ++row) {
+        if (row == 19) continue;
+        std::string text = printedRow(row);
+        if (!text.empty()) lines.push_back(text);
+    }
+    return lines;
+}
+
+// Any other screen is read line by line from the top, but the row named
+// first, which holds what matters most there.
+std::vector<std::string> Narrator::describeLines(int firstRow) const {
+    std::vector<std::string> lines;
+    if (firstRow > 0) {
+        std::string text = printedRow(firstRow);
+        if (!text.empty()) lines.push_back(text);
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+        if (row == firstRow) continue;
+        std::string text = printedRow(row);
+        if (!text.empty()) lines.push_back(text);
+    }
+    return lines;
+}
+
 std::vector<std::string> Narrator::describeScreen() const {
-    if (!viewKnown_) return {};
-    std::vector<std::string> rows = screenRows();
-    switch (view_) {
-        case View::Table:
-            return describeTable(rows);
-        case View::YourHand:
-        case View::ComputerHand:
-            return describeTalliedHand(rows);
-        case View::Result:
-            return describeText(rows, 18);
+    if (result_) return describeLines(18);
+    switch (shown_) {
+        case Prompt::None:
+            return {};
+        case Prompt::Turn:
+            return describeTable();
+        case Prompt::Continue:
+            return describeTalliedHand();
         default:
-            return describeText(rows, 0);
+            return describeLines(0);
     }
 }
 
@@ -190,15 +197,27 @@ void Narrator::say(const std::string& line, bool aboutCursor) {
     if (!line.empty()) machine().narrate(line, aboutCursor);
 }
 
-void Narrator::viewShown(View view) {
-    view_ = view;
-    viewKnown_ = true;
-    lastMessage_ = messageLine();
+void Narrator::tellScreen(Prompt prompt, bool result) {
+    shown_ = prompt;
+    result_ = result;
+    lastMessage_ = printedRow(25);
     for (const std::string& line : describeScreen()) say(line);
 }
 
+void Narrator::screenShown(Prompt prompt) {
+    tellScreen(prompt, false);
+}
+
+void Narrator::resultShown() {
+    tellScreen(Prompt::Continue, true);
+}
+
+void Narrator::statusShown(const StatusWords& status) {
+    status_ = status;
+}
+
 void Narrator::messageLineChanged() {
-    std::string message = messageLine();
+    std::string message = printedRow(25);
     if (message == lastMessage_) return;
     lastMessage_ = message;
     say(message);
@@ -219,8 +238,8 @@ void Narrator::roundStarts() {
 // The first turn of a round comes with the new table; later turns only say
 // whose turn it is, the table having been told as it changed.
 void Narrator::playerTurnBegins() {
-    if (!viewKnown_ || view_ != View::Table) {
-        viewShown(View::Table);
+    if (shown_ != Prompt::Turn) {
+        screenShown(Prompt::Turn);
     } else {
         say("Your play.");
     }
@@ -284,9 +303,12 @@ void Narrator::quitAnswered() {
     say(gs.lastKey == "Q" ? "Quit: yes." : "Quit: no.");
 }
 
+// A new machine starts with a clear screen, so the narrator starts afresh.
 void installNarration() {
     static Narrator narrator;
+    narrator = Narrator();
     installGameEvents(&narrator);
+    machine().screen().setPrintListener(&narrator);
     machine().setDescriber([] { return narrator.describeScreen(); });
 }
 
