@@ -95,8 +95,25 @@ void Screen::locate(int row, int column) {
 }
 
 void Screen::printText(std::string_view text, bool endLine) {
+    int row = row_;
+    int column = column_;
     for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    if (printListener_ != nullptr) tellPrinted(row, column, text);
     if (endLine) newLine();
+}
+
+// The text went from the cursor on, row by row, as putCharacter placed it.
+void Screen::tellPrinted(int row, int column, std::string_view text) {
+    while (!text.empty()) {
+        if (column > kColumns) {
+            column = 1;
+            if (row < kRows) ++row;
+        }
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(kColumns - column + 1));
+        printListener_->textPrinted(row, column, text.substr(0, fits));
+        text.remove_prefix(fits);
+        column += static_cast<int>(fits);
+    }
 }
 
 void Screen::printNumber(long value, bool endLine) {
@@ -123,7 +140,6 @@ void Screen::putCharacter(unsigned char c) {
     if (column_ > kColumns) newLine();
     int colour = mode_ == ScreenMode::Text ? textColour_ : kGraphicsInk;
     drawCell(row_, column_, c, colour);
-    if (printListener_ != nullptr) printListener_->characterPrinted(row_, column_, c);
     ++column_;
 }
 

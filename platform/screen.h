@@ -19,8 +19,9 @@ enum class PutMode { Copy, Xor };
 class PrintListener {
   public:
     virtual ~PrintListener() = default;
-    // Row 1..25, column 1..40.
-    virtual void characterPrinted(int row, int column, unsigned char c) = 0;
+    // Characters printed on one row from the column on (row 1..25, column
+    // 1..40); a text that runs past column 40 comes as one call a row.
+    virtual void textPrinted(int row, int column, std::string_view text) = 0;
     // The whole screen was cleared; a change of mode clears it too.
     virtual void screenCleared() = 0;
     // A filled box covered the cells of these rows and columns wholly.
@@ -98,6 +99,7 @@ class Screen {
     };
 
     void putCharacter(unsigned char c);
+    void tellPrinted(int row, int column, std::string_view text);
     void newLine();
     void drawCell(int row, int column, unsigned char c, int colour);
     void setPixelRaw(int x, int y, int colour);

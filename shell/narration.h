@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game_events.h"
@@ -21,7 +22,7 @@ class Narrator final : public GameEvents, public PrintListener {
 
     std::vector<std::string> describeScreen() const;
 
-    void characterPrinted(int row, int column, unsigned char c) override;
+    void textPrinted(int row, int column, std::string_view text) override;
     void screenCleared() override;
     void cellsFilled(int top, int left, int bottom, int right) override;
 
@@ -48,17 +49,25 @@ class Narrator final : public GameEvents, public PrintListener {
 
   private:
     void say(const std::string& line, bool aboutCursor = false);
+    // Says a fixed text, through the buffer of the events' lines.
+    void sayText(std::string_view text);
     // Takes the screen now shown as the one described, and says it.
     void tellScreen(Prompt prompt, bool result);
     // Row 1..25 of the printed text, as readableText makes it.
-    std::string printedRow(int row) const;
+    const std::string& printedRow(int row) const;
     std::vector<std::string> describeTable() const;
     std::vector<std::string> describeTalliedHand() const;
     std::vector<std::string> describeLines(int firstRow) const;
 
     // What is printed on the screen, one character a cell as the game printed
-    // it; the screen's pictures are not in it.
-    std::array<std::array<unsigned char, Screen::kColumns>, Screen::kRows> printed_{};
+    // it (the screen's pictures are not in it), with each row's readable text
+    // made again only when it is read after a change.
+    struct PrintedRow {
+        std::array<char, Screen::kColumns> cells{};
+        mutable std::string readable;
+        mutable bool stale = false;
+    };
+    std::array<PrintedRow, Screen::kRows> printed_{};
     // The status panel's words since the screen was last cleared.
     StatusWords status_{};
     // The wait the screen described was shown for (None before any), and
@@ -67,6 +76,8 @@ class Narrator final : public GameEvents, public PrintListener {
     bool result_ = false;
     // Row 25 as last said (or seen blank), so that a text is said once.
     std::string lastMessage_;
+    // The buffer the lines of the events are built in.
+    std::string said_;
 };
 
 // Card names as the card art draws them: "5 of diamonds".
@@ -75,7 +86,7 @@ std::string cardName(int cardId);
 
 // A line of the screen text with everything that is not plain text (frame
 // lines, box characters, pictures) dropped, blanks collapsed and trimmed.
-std::string readableText(const std::string& screenLine);
+std::string readableText(std::string_view screenLine);
 
 // Makes the narrator the game's listener and the machine's describer.
 void installNarration();
