@@ -20,7 +20,7 @@ bool turnOver = false;
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
     gameEvents().messageLineChanged();
-    gs.wentOut = 2;
+    gs.wentOut = Side::Computer;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
@@ -99,9 +99,9 @@ void computerPlayEight() {
     pauseForDelay();
     drawTopCard();
     if (gs.computerCount > 0) {
-        int formerSuit = gs.suitToMatch;
-        gs.suitToMatch = randomInt(4);
-        while (gs.suitToMatch == formerSuit) gs.suitToMatch = randomInt(4);
+        Suit formerSuit = gs.suitToMatch;
+        gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
+        while (gs.suitToMatch == formerSuit) gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         gs.passCount = 0;
         showStatus(kSuitChange);
         gameEvents().statusShown(kSuitChange);

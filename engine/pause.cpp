@@ -11,7 +11,7 @@ void pauseForDelay() {
 }
 
 void toneIfSoundOn(int frequencyHz, int durationTicks) {
-    if (gs.soundSetting == 1) playTone(frequencyHz, durationTicks);
+    if (gs.soundOn) playTone(frequencyHz, durationTicks);
 }
 
 }  // namespace skel

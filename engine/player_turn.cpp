@@ -8,6 +8,7 @@
 #include "hand.h"
 #include "pause.h"
 #include "platform.h"
+#include "rules.h"
 #include "shell_hooks.h"
 #include "table.h"
 #include "table_text.h"
@@ -35,7 +36,7 @@ void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
     gameEvents().messageLineChanged();
-    gs.wentOut = 1;
+    gs.wentOut = Side::Player;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(500, 5);
     toneIfSoundOn(750, 10);
@@ -55,16 +56,15 @@ void refuseCard() {
 // The card under the cursor: an eight is always accepted, then the top
 // card's value, then the suit to match.
 void tryToLay() {
-    gs.handPos = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+    gs.handPos = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     gs.keepTurn = 0;
     showMessage("                         ");
     gameEvents().messageLineChanged();
     int card = gs.playerHand[gs.handPos];
-    if (gs.cardValue[card] == 8) {
+    CardFace face{gs.cardValue[card], gs.cardSuit[card]};
+    if (face.value == kWildValue) {
         playEight();
-    } else if (gs.cardValue[card] == gs.cardValue[gs.topCard]) {
-        layCard();
-    } else if (gs.cardSuit[card] == gs.suitToMatch) {
+    } else if (matchesTop(face, gs.cardValue[gs.topCard], gs.suitToMatch)) {
         layCard();
     } else {
         refuseCard();
@@ -79,11 +79,11 @@ void chooseSuit() {
         gs.lastKey.clear();
         gs.lastKey = waitKey(Prompt::Suit);
         if (isRightKey(gs.lastKey)) {
-            gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
+            gs.suitToMatch = nextSuit(gs.suitToMatch);
             drawSuitBox();
             gameEvents().suitStepped();
         } else if (isLeftKey(gs.lastKey)) {
-            gs.suitToMatch = gs.suitToMatch == 1 ? 4 : gs.suitToMatch - 1;
+            gs.suitToMatch = previousSuit(gs.suitToMatch);
             drawSuitBox();
             gameEvents().suitStepped();
         } else if (gs.lastKey == kEnter) {

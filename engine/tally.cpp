@@ -86,7 +86,7 @@ void roundTally() {
     locate(17, 1);
 
     gs.roundEndKey.clear();
-    if (gs.playerTotal > 99 || gs.computerTotal > 99) {
+    if (gs.playerTotal > kTotalLimit || gs.computerTotal > kTotalLimit) {
         showGameResult();
     } else {
         printText("", true);

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "game_state.h"
+#include "hand.h"
 #include "machine.h"
+#include "pause.h"
 
 namespace skel {
 namespace {
@@ -45,11 +47,12 @@ class Line {
     std::string& text_;
 };
 
-std::string_view suitWord(int suit) {
+std::string_view suitWord(Suit suit) {
     static constexpr std::array<std::string_view, 4> kNames = {"spades", "hearts", "diamonds",
                                                                "clubs"};
-    if (suit < 1 || suit > 4) return "no suit";
-    return kNames[static_cast<std::size_t>(suit - 1)];
+    int number = suitNumber(suit);
+    if (number < 1 || number > kSuitCount) return "no suit";
+    return kNames[static_cast<std::size_t>(number - 1)];
 }
 
 Line& card(Line& line, int cardId) {
@@ -69,14 +72,10 @@ Line& handList(Line& line, int handCount) {
     return line;
 }
 
-int cursorPosition() {
-    return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
-}
-
 // "Card 3 of 7: 9 of spades" after the start given; false, and nothing
 // added, when the cursor is on no card.
 bool cursorLine(Line& line, std::string_view start) {
-    int position = cursorPosition();
+    int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     if (position < 1 || position > gs.playerCount) return false;
     line << start << position << " of " << gs.playerCount << ": ";
     card(line, gs.playerHand[position]);
@@ -124,7 +123,7 @@ const char* tuneMeaning(Tune tune) {
 
 }  // namespace
 
-std::string suitName(int suit) {
+std::string suitName(Suit suit) {
     return std::string(suitWord(suit));
 }
 
@@ -301,7 +300,7 @@ void Narrator::messageLineChanged() {
 
 // With the sound off no tones sound, so there is nothing to caption.
 void Narrator::tuneStarts(Tune tune) {
-    if (gs.soundSetting != 1) return;
+    if (!gs.soundOn) return;
     Line line(said_);
     line << "Sound: " << tuneMeaning(tune);
     say(line.text());
@@ -380,7 +379,7 @@ void Narrator::computerDrew() {
 }
 
 void Narrator::delayAnswered() {
-    say((Line(said_) << "Delay " << gs.delaySetting / 500 << ".").text());
+    say((Line(said_) << "Delay " << gs.delaySetting / kDelayUnit << ".").text());
 }
 
 void Narrator::quitAnswered() {

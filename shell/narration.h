@@ -8,6 +8,7 @@
 #include "game_events.h"
 #include "prompt.h"
 #include "screen.h"
+#include "suit.h"
 
 namespace skel {
 
@@ -81,7 +82,7 @@ class Narrator final : public GameEvents, public PrintListener {
 };
 
 // Card names as the card art draws them: "5 of diamonds".
-std::string suitName(int suit);
+std::string suitName(Suit suit);
 std::string cardName(int cardId);
 
 // A line of the screen text with everything that is not plain text (frame

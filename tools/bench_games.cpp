@@ -29,8 +29,11 @@
 #include "font.h"
 #include "game_flow.h"
 #include "game_state.h"
+#include "hand.h"
+#include "key_script.h"
 #include "machine.h"
 #include "narration.h"
+#include "rules.h"
 #include "rules_help.h"
 #include "shell_hooks.h"
 #include "startup.h"
@@ -60,8 +63,9 @@ bool cellShows(int row, int column, char c) {
 
 bool playable(int id) {
     using skel::gs;
-    return gs.cardValue[id] == 8 || gs.cardValue[id] == gs.cardValue[gs.topCard] ||
-           gs.cardSuit[id] == gs.suitToMatch;
+    return gs.cardValue[id] == skel::kWildValue ||
+           skel::matchesTop(skel::CardFace{gs.cardValue[id], gs.cardSuit[id]},
+                            gs.cardValue[gs.topCard], gs.suitToMatch);
 }
 
 // The simple player: lays the first card that matches, an eight only when
@@ -69,7 +73,7 @@ bool playable(int id) {
 // most; answers every other screen with Enter.
 std::string nextKey() {
     using skel::gs;
-    const std::string right{'\0', static_cast<char>(77)};
+    const std::string right{skel::kRightArrowKey};
     if (skel::machine().screen().mode() != skel::ScreenMode::Graphics) return "\r";
     if (cellShows(19, 27, 'Y') && cellShows(20, 27, 'P')) {
         int target = 0;
@@ -80,19 +84,19 @@ std::string nextKey() {
             if (playable(gs.playerHand[p])) target = p;
         }
         if (target == 0) return "d";
-        int position = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+        int position = skel::handPositionUnderCursor(gs.cursorX, gs.cursorY);
         return position == target ? "\r" : right;
     }
     if (cellShows(19, 27, 'C') && cellShows(20, 27, 'S')) {
         int counts[5] = {};
         for (int p = 1; p <= gs.playerCount + 1; ++p) {
-            if (p != gs.handPos) ++counts[gs.cardSuit[gs.playerHand[p]]];
+            if (p != gs.handPos) ++counts[skel::suitNumber(gs.cardSuit[gs.playerHand[p]])];
         }
         int best = 1;
         for (int suit = 2; suit <= 4; ++suit) {
             if (counts[suit] > counts[best]) best = suit;
         }
-        return gs.suitToMatch == best ? "\r" : right;
+        return skel::suitNumber(gs.suitToMatch) == best ? "\r" : right;
     }
     return "\r";
 }

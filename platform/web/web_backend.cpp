@@ -282,7 +282,6 @@ class WebBackend final : public Backend {
         }
     }
 
-    static constexpr double kToneLeadMs = 25;
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
@@ -292,6 +291,7 @@ class WebBackend final : public Backend {
 class WebRunObserver final : public RunObserver {
   public:
     void burstTaken(const std::optional<std::string>& burst) override {
+        if (machine().backend().isHeadless()) yieldNowAndThen();
         machine().presentIfChanged();
         describe();
         machine().takeToneLog();
@@ -304,6 +304,18 @@ class WebRunObserver final : public RunObserver {
     }
 
   private:
+    // A run on the headless clock never waits, and the page has one thread:
+    // it lets the page draw and take input at least every few dozen
+    // milliseconds.
+    void yieldNowAndThen() {
+        constexpr double kLongestRunMs = 40;
+        if (emscripten_get_now() - lastYieldMs_ < kLongestRunMs) return;
+        emscripten_sleep(0);
+        lastYieldMs_ = emscripten_get_now();
+    }
+
+    double lastYieldMs_ = emscripten_get_now();
+
     // A key script takes its keys without waiting, so the label follows each
     // burst too.
     static void describe() {

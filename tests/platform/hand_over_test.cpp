@@ -12,17 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "fake_backend.h"
+#include "headless_machine.h"
 #include "machine.h"
 #include "platform.h"
-#include "quiet_backend.h"
+#include "run_ended.h"
 #include "stop_signals.h"
 
 namespace skel {
 namespace {
 
-class NoPrograms final : public test::QuietBackend {
+class NoPrograms final : public testing::FakeBackend {
   public:
-    NoPrograms() : QuietBackend(false) {}
     bool handOver(const std::string& program) override {
         std::cerr << "no program to start here: " << program << std::endl;
         return false;
@@ -36,11 +37,15 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     fs::remove(screenText);
     Machine::Options options;
     options.screenTextFile = screenText.string();
+    options.script = testing::scriptOf("3");
     installMachine(std::make_unique<Machine>(std::make_unique<NoPrograms>(), options));
     printText("MENU", false);
+    ASSERT_EQ(waitKey(Prompt::Menu), "3");
 
-    EXPECT_EXIT(runProgram("tornvale"), ::testing::ExitedWithCode(0),
-                "no program to start here: tornvale");
+    ::testing::internal::CaptureStderr();
+    std::optional<int> status = testing::runEndStatus([] { runProgram("tornvale"); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no program to start here: tornvale\n");
 
     std::ifstream written(screenText);
     std::string firstLine;
@@ -52,9 +57,9 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
 
 // Lets the stop signal come at the hand-over itself, once the outputs are
 // written, and then lets the program be started.
-class SignalAtHandOver final : public test::QuietBackend {
+class SignalAtHandOver final : public testing::FakeBackend {
   public:
-    SignalAtHandOver() : QuietBackend(true) {}
+    SignalAtHandOver() : FakeBackend(true) {}
     bool handOver(const std::string&) override {
         std::raise(SIGTERM);
         return true;
@@ -69,7 +74,7 @@ TEST(HandOver, AStopSignalAtTheHandOverEndsTheRunInsteadOfStartingTheProgram) {
             installStopSignals();
             installMachine(std::make_unique<Machine>(std::make_unique<SignalAtHandOver>(),
                                                      Machine::Options{}));
-            runProgram("true");
+            testing::exitAsTheRunEnds([] { runProgram("true"); });
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
