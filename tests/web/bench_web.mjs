@@ -76,10 +76,21 @@ try {
       onPresent() {
         if (window.__bench.firstFrame === null) window.__bench.firstFrame = performance.now();
       },
-      onRuntimeInitialized() {
-        window.__bench.started = performance.now();
-      },
     };
+    // The page sets its own start handler; the start is stamped before it runs.
+    let pageStarted = null;
+    Object.defineProperty(window.Module, "onRuntimeInitialized", {
+      configurable: true,
+      get() {
+        return () => {
+          window.__bench.started = performance.now();
+          if (pageStarted) pageStarted();
+        };
+      },
+      set(handler) {
+        pageStarted = handler;
+      },
+    });
     window.addEventListener("load", () => {
       window.__bench.loaded = performance.now();
     });
