@@ -264,8 +264,10 @@ int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
         recorder.setQuiet(record.has_value());
         bool setAside = false;
         auto leftTheGame = [&] {
-            if (!setAside) tellSetAside(*keep.store, "it does not replay to a wait");
+            if (setAside) return;
             setAside = true;
+            tellSetAside(*keep.store, "it does not replay to a wait");
+            if (keep.afterReplayLeft) keep.afterReplayLeft();
         };
         auto wentLive = [&recorder] {
             recorder.setQuiet(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ struct KeepOptions {
     bool startAfresh = false;  // --new: drop what was kept
     std::string version;       // records of other versions are not replayed
     RunObserver* observer = nullptr;
+    // Called once a kept record whose replay left the game (to start another
+    // program) has been set aside, just before that run ends: the page, whose
+    // run cannot start again, loads itself afresh.
+    std::function<void()> afterReplayLeft = nullptr;
 };
 
 // Plays the game as runGame does, keeping its record in the store after

@@ -3,6 +3,8 @@
 // browser exactly as with --keys and --time; with ?headless it runs on the
 // virtual clock, for timing the game itself.
 
+#include <emscripten.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +16,16 @@
 #include "run_game.h"
 #include "run_options.h"
 #include "web_backend.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, skelWebLoadAfresh, (), {
+    location.reload();
+});
+// clang-format on
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -37,7 +49,8 @@ int main(int argc, char** argv) {
                                  skel::KeepOptions{.store = store.get(),
                                                    .startAfresh = options->startAfresh,
                                                    .version = SKEL_VERSION,
-                                                   .observer = pageReport.get()});
+                                                   .observer = pageReport.get(),
+                                                   .afterReplayLeft = skelWebLoadAfresh});
     }
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));

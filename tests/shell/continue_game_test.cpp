@@ -57,6 +57,7 @@ struct RunSeen {
     Prompt firstPrompt = Prompt::None;
     Prompt lastPrompt = Prompt::None;
     std::string errors;
+    int afterReplayLeftCalls = 0;
 };
 
 // One run in a window as far as the game can tell (the backend is not
@@ -85,10 +86,13 @@ RunSeen playRun(MemoryStore& store, const std::vector<std::string>& keys, int st
     resetGameState();
     std::ostringstream errors;
     std::streambuf* before = std::cerr.rdbuf(errors.rdbuf());
-    int status = runKeptGame(
-        std::move(backend), std::move(options),
-        KeepOptions{
-            .store = &store, .startAfresh = startAfresh, .version = kVersion, .observer = nullptr});
+    int status =
+        runKeptGame(std::move(backend), std::move(options),
+                    KeepOptions{.store = &store,
+                                .startAfresh = startAfresh,
+                                .version = kVersion,
+                                .observer = nullptr,
+                                .afterReplayLeft = [&seen] { ++seen.afterReplayLeftCalls; }});
     std::cerr.rdbuf(before);
     EXPECT_EQ(status, 0);
     seen.errors = errors.str();
@@ -192,6 +196,7 @@ TEST_P(BadRecord, IsSetAsideWithOneLineAndANewGameStarts) {
     EXPECT_NE(run.errors.find("set aside as aside-1"), std::string::npos) << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     EXPECT_EQ(run.firstPrompt, Prompt::Menu);
+    EXPECT_EQ(run.afterReplayLeftCalls, c.reason == "it does not replay to a wait" ? 1 : 0);
 
     MemoryStore fresh;
     RunSeen once = playRun(fresh, {"2"}, kEvening);

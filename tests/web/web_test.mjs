@@ -638,6 +638,40 @@ try {
     return problems;
   });
 
+  await check("a kept game that cannot be continued is set aside and a new game starts",
+              async () => {
+    const problems = [];
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const page = await own.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    for (const key of ["2", "d"]) await page.keyboard.press(key);
+    await page.waitForFunction(() => localStorage.getItem("skelvandrium.game.record") !== null);
+    const good = await page.evaluate(() => localStorage.getItem("skelvandrium.game.record"));
+    const rows = [
+      ["not a record", () => "2 d"],
+      ["cut short", (text) => text.slice(0, text.length - 5)],
+      ["a changed key", (text) => text.replace("\nkeys 2", "\nkeys 1")],
+    ];
+    const menu = nativeScreenshot(kTime, []);
+    for (const [n, [name, make]] of rows.entries()) {
+      const bad = make(good);
+      await page.evaluate((text) => localStorage.setItem("skelvandrium.game.record", text), bad);
+      await page.reload();
+      await page.waitForFunction(() => window.__run.presents > 0);
+      problems.push(await settlesOn(page, menu, name));
+      const aside = `skelvandrium.game.record.bad${n === 0 ? "" : "-" + (n + 1)}`;
+      const kept = await page.evaluate((key) => [localStorage.getItem(key),
+                                                 localStorage.getItem("skelvandrium.game.record")],
+                                       aside);
+      if (kept[0] !== bad) problems.push(`${name}: ${aside} holds ${JSON.stringify(kept[0])}`);
+      if (kept[1] !== null) problems.push(`${name}: the menu keeps ${JSON.stringify(kept[1])}`);
+    }
+    await own.close();
+    return problems;
+  });
+
   await check("F2 and Describe repeat the description and leave the game alone", async () => {
     const problems = [];
     const page = await context.newPage();
