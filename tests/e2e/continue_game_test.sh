@@ -56,4 +56,16 @@ kill -TERM "$GAME_PID"
 expect_exit_zero "SIGTERM after --new"
 ls "$XDG_STATE_HOME/skelvandrium" | grep -q bad && fail "a good record was set aside"
 [ -s "$WORK/game.err" ] && fail "the game printed: $(cat "$WORK/game.err")"
+
+# A record that cannot be continued is set aside with one line, and the game
+# starts at the menu.
+printf 'skelvandrium game record 1\nversion 0\n' >"$RECORD"
+start_game --window --scale 2
+wait_for_picture "$WORK/menu.png" || fail "a record cut short does not start a new game"
+cmp -s "$RECORD.bad" <(printf 'skelvandrium game record 1\nversion 0\n') ||
+    fail "the record cut short was not set aside as game.record.bad"
+[ "$(wc -l <"$WORK/game.err")" = "1" ] && grep -q "(cut short).*set aside" "$WORK/game.err" ||
+    fail "the game did not say it in one line: $(cat "$WORK/game.err")"
+kill -TERM "$GAME_PID"
+expect_exit_zero "SIGTERM after a bad record"
 echo "PASS"
