@@ -103,8 +103,10 @@ class LostDisplay : public ::testing::Test {
                      "--screen-text",  dir_ / "screen"};
         if (*keys != '\0') game.argv.insert(game.argv.end(), {"--keys", keys});
         // Under the leak checker, what SDL and the X libraries keep till
-        // the end is known and not the game's.
+        // the end is known and not the game's. A game left in progress is
+        // kept apart from the player's.
         game.env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy",
+                    "XDG_STATE_HOME=" + (dir_ / "state").string(),
                     "LSAN_OPTIONS=suppressions=" SKEL_SOURCE_DIR
                     "/tests/e2e/sdl_lsan.supp:print_suppressions=0"};
         game.stderrFd = err[1];
