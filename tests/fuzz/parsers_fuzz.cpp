@@ -1,6 +1,8 @@
-// Feeds arbitrary text to the key-script parser, the time-of-day parser and,
-// split at NUL bytes into words, to the command-line option parser. Beyond not
-// crashing, each accepted script must name its keys back as it wrote them.
+// Feeds arbitrary text to the key-script parser, the time-of-day parser, the
+// kept game's record and, split at NUL bytes into words, to the command-line
+// option parser. Beyond not crashing, each accepted script must name its keys
+// back as it wrote them, and each accepted record must read back the same
+// once written again.
 
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game_record.h"
 #include "key_script.h"
 #include "run_options.h"
 
@@ -41,6 +44,23 @@ void checkTime(const std::string& text) {
     if (text != again) std::abort();
 }
 
+void checkRecord(const std::string& text) {
+    std::string why;
+    auto record = skel::decodeGameRecord(text, "1", why);
+    if (!record) {
+        if (why.empty()) std::abort();
+        return;
+    }
+    for (int second : record->timesOfDay) {
+        if (second < 0 || second >= 86400) std::abort();
+    }
+    auto again = skel::decodeGameRecord(skel::encodeGameRecord(*record, "1"), "1", why);
+    if (!again || again->keys != record->keys || again->timesOfDay != record->timesOfDay ||
+        again->dataFingerprint != record->dataFingerprint) {
+        std::abort();
+    }
+}
+
 void checkOptions(const std::string& text) {
     std::vector<std::string> args;
     std::string word;
@@ -65,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text(reinterpret_cast<const char*>(data), size);
     checkScript(text);
     checkTime(text);
+    checkRecord(text);
     checkOptions(text);
     return 0;
 }
