@@ -30,7 +30,7 @@ PadButtons standardLayoutButtons(std::uint32_t pressed);
 class PadPresses {
   public:
     static constexpr double kRepeatDelayMs = 500;
-    static constexpr double kRepeatIntervalMs = 1000.0 / 30;
+    static constexpr double kRepeatIntervalMs = 33;  // about 30 a second
 
     // The buttons held at nowMs; returns the presses since the last call,
     // new buttons first in PadButton order, then a repeat if one is due.
