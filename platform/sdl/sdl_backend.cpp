@@ -251,7 +251,7 @@ class SdlBackend final : public Backend {
         }
         SDL_Event event{};
         int timeout = waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
-        if (!SDL_WaitEventTimeout(&event, timeout)) return false;
+        if (!SDL_WaitEventTimeout(&event, timeout)) return pads_->deliverRepeat(sink, nowMs());
         bool keyDelivered = handleEvent(event, sink);
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
         return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;

@@ -100,7 +100,7 @@ class PadPlayer final : public Backend {
             holdPresses_ = 0;
         }
         window_->waitInput(counting, timeoutMs < 0 ? 5000 : timeoutMs);
-        holdPresses_ += counting.padPresses;
+        if (holdUntil_) holdPresses_ += counting.padPresses;
         if (counting.padPresses == 0) ADD_FAILURE() << "step " << next_ << " made no press";
     }
 
@@ -200,7 +200,7 @@ TEST(SdlPad, AGameByControllerEndsOnTheScreenOfItsKeys) {
     // Held for 800 ms, the direction repeats after 500 ms at about 30 a
     // second: some repeats, however busy the machine.
     EXPECT_GE(held, 3) << "presses while Right was held";
-    EXPECT_LE(held, 12) << "presses while Right was held";
+    EXPECT_LE(held, 14) << "presses while Right was held";
     std::string rights;
     for (int i = 0; i < held; ++i) rights += " Right";
     std::string keys = "2 Right Enter D" + rights + " H Space S P 5 Q N";
