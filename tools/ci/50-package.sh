@@ -36,7 +36,20 @@ share/skelvandrium/pirnel.DAT
 LIST
 (cd "$work/moved" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got-install"
 same_list "the installed file list" "$work/want-install" "$work/got-install"
-bash tools/check-install.sh "$work/moved" games "$version"
+bash tools/check-install.sh "$work/moved" games "$version" "$work/prefix"
+
+echo "-- the README's user install, its menu entry and its uninstall"
+cmake -S . -B build/user-install -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX="$work/home/.local" >/dev/null
+cmake --build build/user-install -j"$(nproc)"
+cmake --install build/user-install >/dev/null
+entry=$work/home/.local/share/applications/io.github.skelvandrium.Skelvandrium.desktop
+exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
+[ "$exec" = "$work/home/.local/bin/skelvandrium" ] || { echo "FAIL: the entry starts '$exec'" >&2; exit 1; }
+[ "$("$exec" --version)" = "skelvandrium $version" ] || { echo "FAIL: $exec does not start" >&2; exit 1; }
+xargs -d '\n' rm -f <build/user-install/install_manifest.txt
+left=$(find "$work/home" ! -type d)
+[ -z "$left" ] || { echo "FAIL: the uninstall left $left" >&2; exit 1; }
 
 echo "-- the Debian package"
 cmake --preset package >/dev/null
@@ -60,5 +73,5 @@ fi
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort >"$work/got-deb"
 same_list "the package's file list" "$work/want-deb" "$work/got-deb"
 dpkg-deb -x "$deb" "$work/deb"
-bash tools/check-install.sh "$work/deb/usr" games "$version"
+bash tools/check-install.sh "$work/deb/usr" games "$version" /usr
 echo "package: $deb, $(stat -c %s "$deb") bytes"
