@@ -37,6 +37,15 @@ LIST
 (cd "$work/moved" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got-install"
 same_list "the installed file list" "$work/want-install" "$work/got-install"
 bash tools/check-install.sh "$work/moved" games "$version" "$work/prefix"
+# Each screenshot the metainfo names was taken by the build, at its size.
+metainfo=$work/moved/share/metainfo/io.github.skelvandrium.Skelvandrium.metainfo.xml
+shots=$(grep -o '<image [^<]*</image>' "$metainfo" || true)
+[ "$(grep -c . <<<"$shots")" = 2 ] || { echo "FAIL: the metainfo names: $shots" >&2; exit 1; }
+while read -r shot; do
+  file=build/install-check/dist/screenshots/$(sed 's|.*/\([^/<]*\)</image>|\1|' <<<"$shot")
+  size=$(sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/' <<<"$shot")
+  [ "$(identify -format '%wx%h' "$file")" = "$size" ] || { echo "FAIL: $file is not $size" >&2; exit 1; }
+done <<<"$shots"
 
 echo "-- the README's user install, its menu entry and its uninstall"
 cmake -S . -B build/user-install -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
