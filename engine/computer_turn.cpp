@@ -19,6 +19,7 @@ bool turnOver = false;
 
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
+    gameEvents().messageLineChanged();
     gs.wentOut = Side::Computer;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(750, 5);
@@ -43,10 +44,12 @@ std::vector<CardFace> computerCards() {
 // looks again, and passes when the pile is empty.
 void computerTurn() {
     showMessage("                         ");
+    gameEvents().messageLineChanged();
     gameEvents().computerTurnBegins();
     turnOver = false;
     while (!turnOver) {
-        showStatus("COMPUTER", "TURN     ");
+        showStatus(kComputerTurn);
+        gameEvents().statusShown(kComputerTurn);
         std::vector<CardFace> cards = computerCards();
         int choice = computerChoice(cards, gs.cardValue[gs.topCard], gs.suitToMatch);
         if (choice >= 0) {
@@ -100,7 +103,8 @@ void computerPlayEight() {
         gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         while (gs.suitToMatch == formerSuit) gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         gs.passCount = 0;
-        showStatus("SUIT    ", "CHANGE   ");
+        showStatus(kSuitChange);
+        gameEvents().statusShown(kSuitChange);
         gameEvents().computerNamedSuit();
         pauseForDelay();
         drawSuitBox();
@@ -113,15 +117,18 @@ void computerPlayEight() {
 
 void computerDrawOrPass() {
     if (gs.deckTop < 1) {
-        showStatus("PILE    ", "EXHAUSTED");
+        showStatus(kPileExhausted);
+        gameEvents().statusShown(kPileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         turnOver = true;
         showMessage("The computer passes...          ");
+        gameEvents().messageLineChanged();
         pauseForDelay();
     } else {
         gs.passCount = 0;
-        showStatus("COMPUTER", "DRAW     ");
+        showStatus(kComputerDraw);
+        gameEvents().statusShown(kComputerDraw);
         pauseForDelay();
         drawCard(gs.computerHand, gs.computerCount);
         gameEvents().computerDrew();

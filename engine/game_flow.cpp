@@ -31,7 +31,8 @@ bool roundGoesOn() {
 bool playRound() {
     setUpRound();
     do {
-        showStatus("YOUR    ", "PLAY     ");
+        showStatus(kYourPlay);
+        gameEvents().statusShown(kYourPlay);
         gs.shownCount = gs.playerCount;
         gameEvents().playerTurnBegins();
         playerTurn();

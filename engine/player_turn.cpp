@@ -35,6 +35,7 @@ void callHook(void (*hook)()) {
 void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
+    gameEvents().messageLineChanged();
     gs.wentOut = Side::Player;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(500, 5);
@@ -48,6 +49,7 @@ void refuseCard() {
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
+    gameEvents().messageLineChanged();
     gs.keepTurn = 1;
 }
 
@@ -57,6 +59,7 @@ void tryToLay() {
     gs.handPos = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     gs.keepTurn = 0;
     showMessage("                         ");
+    gameEvents().messageLineChanged();
     int card = gs.playerHand[gs.handPos];
     CardFace face{gs.cardValue[card], gs.cardSuit[card]};
     if (face.value == kWildValue) {
@@ -153,7 +156,8 @@ void playEight() {
         return;
     }
     gs.passCount = 0;
-    showStatus("CHANGE  ", "SUIT     ");
+    showStatus(kChangeSuit);
+    gameEvents().statusShown(kChangeSuit);
     gameEvents().suitChoiceBegins();
     chooseSuit();
     gameEvents().suitChosen();
@@ -169,10 +173,12 @@ void drawOrPass() {
         gameEvents().playerDrew();
         gs.keepTurn = 1;
     } else {
-        showStatus("PILE    ", "EXHAUSTED");
+        showStatus(kPileExhausted);
+        gameEvents().statusShown(kPileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");
+        gameEvents().messageLineChanged();
         pauseForDelay();
         gs.keepTurn = 0;
     }

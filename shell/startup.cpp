@@ -102,7 +102,7 @@ void mainMenu() {
         printMenuText(15, 13, 13, "Your Choice? ", false);
         setTextColour(14);
         discardPendingKeys();
-        gameEvents().viewShown(View::Menu);
+        gameEvents().screenShown(Prompt::Menu);
         do {
             gs.lastKey = waitKey(Prompt::Menu);
             gs.menuChoice = numericValue(gs.lastKey);

@@ -169,9 +169,20 @@ EM_JS(void, skelWebHandOver, (const char* program), {
 namespace skel {
 namespace {
 
+class WebBackend;
+
+// The page's backend while there is one: a run on the headless clock has
+// none. Kept here so that each burst need not ask the machine's backend
+// what it is.
+WebBackend* thePage = nullptr;
+
 class WebBackend final : public Backend {
   public:
-    WebBackend() { skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size())); }
+    WebBackend() {
+        thePage = this;
+        skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size()));
+    }
+    ~WebBackend() override { thePage = nullptr; }
 
     void present(const Screen& screen) override {
         std::span<const std::uint32_t> palette = screen.palette();
@@ -306,11 +317,9 @@ class WebRunObserver final : public RunObserver {
     double lastYieldMs_ = emscripten_get_now();
 
     // A key script takes its keys without waiting, so the label follows each
-    // burst too. A run on the headless clock has no page backend.
+    // burst too.
     static void describe() {
-        if (auto* page = dynamic_cast<WebBackend*>(&machine().backend())) {
-            page->showDescription(machine().describeScreen());
-        }
+        if (thePage != nullptr) thePage->showDescription(machine().describeScreen());
     }
 };
 

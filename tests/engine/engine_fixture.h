@@ -144,7 +144,7 @@ inline void setTable(const Layout& layout) {
     gs.shownCount = gs.playerCount;
     clearScreen();
     layOutRound();
-    showStatus("YOUR    ", "PLAY     ");
+    showStatus(kYourPlay);
     machine().takeToneLog();
 }
 
