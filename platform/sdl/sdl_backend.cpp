@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -25,10 +26,12 @@
 #include "png_image.h"
 #include "screen.h"
 #include "sdl_keys.h"
+#include "sdl_pad.h"
 #include "sdl_picture.h"
 #include "sdl_speaker.h"
 #include "sdl_stop_wake.h"
 #include "window_icon.h"
+#include "window_overlay.h"
 #include "window_title.h"
 #include "x11_full_screen.h"
 #include "x_display.h"
@@ -156,6 +159,7 @@ class SdlBackend final : public Backend {
     ~SdlBackend() override {
         forgetLostDisplayHook();
         stopWake_.reset();
+        pads_.reset();
         bool audioAbandoned = speaker_->abandon();
         speaker_.reset();
         SDL_DestroyWindow(window_);
@@ -239,6 +243,9 @@ class SdlBackend final : public Backend {
                 std::chrono::duration<double, std::milli>(*restore - Clock::now()).count();
             waitMs = std::min(waitMs.value_or(untilRestore), untilRestore);
         }
+        if (std::optional<double> untilPad = padWaitMs()) {
+            waitMs = std::min(waitMs.value_or(*untilPad), *untilPad);
+        }
         if (deadline) {
             double untilDeadline =
                 std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count();
@@ -246,10 +253,20 @@ class SdlBackend final : public Backend {
         }
         SDL_Event event{};
         int timeout = waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
-        if (!SDL_WaitEventTimeout(&event, timeout)) return false;
+        if (!SDL_WaitEventTimeout(&event, timeout)) return pads_->deliverRepeat(sink, nowMs());
         bool keyDelivered = handleEvent(event, sink);
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
-        return keyDelivered;
+        return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;
+    }
+
+    // A held direction's next repeat is due then; with no pad at all SDL
+    // looks for one each time it is woken, so the wait is kept short enough
+    // that a pad plugged in while the game waits is seen within a second.
+    std::optional<double> padWaitMs() {
+        static constexpr double kPadLookMs = 1000;
+        std::optional<double> untilRepeat = pads_->msUntilRepeat(nowMs());
+        if (pads_->watchingForPads()) return std::min(untilRepeat.value_or(kPadLookMs), kPadLookMs);
+        return untilRepeat;
     }
 
     bool handleEvent(const SDL_Event& event, KeySink& sink) {
@@ -271,6 +288,10 @@ class SdlBackend final : public Backend {
                 return !keys.empty();
             }
             case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    pressBandKey(event.button.x, event.button.y, sink)) {
+                    return true;
+                }
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     return point(event.button.x, event.button.y, PointerButton::Left, sink);
                 }
@@ -281,7 +302,7 @@ class SdlBackend final : public Backend {
             case SDL_MOUSEWHEEL:
                 return wheel(event.wheel, sink);
             default:
-                return false;
+                return pads_->handle(event, sink, nowMs());
         }
     }
 
@@ -297,6 +318,20 @@ class SdlBackend final : public Backend {
         if (!at) return false;
         logFrameEvent("pointer");
         sink.pointerPressed(PointerEvent{at->x, at->y, button});
+        return true;
+    }
+
+    // A click on a key cap in the band is that key, typed.
+    bool pressBandKey(int windowX, int windowY, KeySink& sink) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        std::optional<char> key =
+            bandKeyAt(bandKeys_, windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (!key) return false;
+        logFrameEvent("band-key");
+        sink.keyTyped(std::string(1, static_cast<char>(std::tolower(*key))));
         return true;
     }
 
@@ -431,9 +466,12 @@ class SdlBackend final : public Backend {
                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         }
         fillAroundPicture(surface, black);
+        bandKeys_ = bandKeys(scaler_.rect(), surface->w);
         if (hasByteChannels(*surface->format)) {
-            scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(surface->pixels),
-                          surface->pitch / 4);
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
+            drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
+                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black);
         } else {
             redrawThroughStaging(surface);
         }
@@ -456,6 +494,11 @@ class SdlBackend final : public Backend {
         }
     }
 
+    void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
+        drawBandKeys(target, bandKeys_, ink, paper);
+        drawNotice(target, scaler_.rect(), notice_, ink, paper);
+    }
+
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
     // let SDL convert.
     void redrawThroughStaging(SDL_Surface* surface) {
@@ -465,17 +508,25 @@ class SdlBackend final : public Backend {
         SDL_FillRect(staging, nullptr, 0);
         std::array<std::uint32_t, 256> colours{};
         for (std::size_t i = 0; i < framePalette_.size(); ++i) colours[i] = framePalette_[i];
-        scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(staging->pixels),
-                      staging->pitch / 4);
+        auto* pixels = static_cast<std::uint32_t*>(staging->pixels);
+        scaler_.scale(frame_, colours, pixels, staging->pitch / 4);
+        drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0);
         SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_FreeSurface(staging);
     }
 
     SDL_Window* window_ = nullptr;
     std::string screenshotDir_;
+    // What the title says beyond the game's name also stands over the
+    // picture, for as long as the title says it.
     WindowTitle title_{kWindowTitle, [this](const std::string& text) {
                            SDL_SetWindowTitle(window_, text.c_str());
+                           const std::string prefix = std::string(kWindowTitle) + " - ";
+                           notice_ = text.starts_with(prefix) ? text.substr(prefix.size()) : "";
+                           redraw();
                        }};
+    std::string notice_;
+    std::vector<BandKey> bandKeys_;
     WindowScaling scaling_ = WindowScaling::Sharp;
     PictureScaler scaler_;
     int scalerWidth_ = 0;
@@ -490,6 +541,7 @@ class SdlBackend final : public Backend {
     std::vector<std::uint32_t> framePalette_;
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
     std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
+    std::unique_ptr<SdlPads> pads_ = std::make_unique<SdlPads>();
 };
 
 }  // namespace
