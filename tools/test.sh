@@ -4,7 +4,7 @@
 # more than CTest (each script in tools/ci/, in name order).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh test
+bash tools/install_deps.sh test
 jobs=$(nproc)
 for preset in debug asan; do
   echo "== $preset build"

@@ -307,9 +307,9 @@ TEST_P(SoakCheckerTest, JudgesTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SoakCheckerTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
+                         [](const auto& testInfo) {
                              std::string name;
-                             for (char c : std::string(info.param.name)) {
+                             for (char c : std::string(testInfo.param.name)) {
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }
                              return name;

@@ -36,7 +36,7 @@ share/skelvandrium/pirnel.DAT
 LIST
 (cd "$work/moved" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got-install"
 same_list "the installed file list" "$work/want-install" "$work/got-install"
-bash tools/check-install.sh "$work/moved" games "$version"
+bash tools/check_install.sh "$work/moved" games "$version"
 
 echo "-- the Debian package"
 cmake --preset package >/dev/null
@@ -54,5 +54,5 @@ lintian --fail-on error,warning "$deb"
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort >"$work/got-deb"
 same_list "the package's file list" "$work/want-deb" "$work/got-deb"
 dpkg-deb -x "$deb" "$work/deb"
-bash tools/check-install.sh "$work/deb/usr" games "$version"
+bash tools/check_install.sh "$work/deb/usr" games "$version"
 echo "package: $deb, $(stat -c %s "$deb") bytes"

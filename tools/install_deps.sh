@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs:
 #
-#   install-deps.sh play   building and running the game
-#   install-deps.sh test   the play set, the test tools and the packaging checks
+#   install_deps.sh play   building and running the game
+#   install_deps.sh test   the play set, the test tools and the packaging checks
 #
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
@@ -53,7 +53,7 @@ case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: install-deps.sh play|test" >&2
+    echo "usage: install_deps.sh play|test" >&2
     exit 2
     ;;
 esac

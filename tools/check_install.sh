@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree as a player's desktop and a packager see it:
 #
-#   check-install.sh ROOT BINDIR PROJECT_VERSION
+#   check_install.sh ROOT BINDIR PROJECT_VERSION
 #
 # ROOT is where the files were installed (a prefix, or an unpacked package's
 # root with usr/ in it), BINDIR the binary folder under it. Runs the game
