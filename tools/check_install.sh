@@ -28,7 +28,7 @@ cd "$elsewhere"
 
 # The menu, with the data found from the game's own place.
 menu=$("$game" --headless --keys "" --screen-text -) || fail "the installed game exits with $?"
-grep -q "SKELVANDRIUM" <<<"$menu" && grep -q "Your Choice?" <<<"$menu" ||
+{ grep -q "SKELVANDRIUM" <<<"$menu" && grep -q "Your Choice?" <<<"$menu"; } ||
   fail "the installed game does not show the menu: $menu"
 
 [ "$("$game" --version)" = "skelvandrium $version" ] ||

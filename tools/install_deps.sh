@@ -45,6 +45,9 @@ test_packages=(
   clang-14
   libclang-rt-14-dev
   time
+  git
+  shellcheck
+  clang-tidy
 )
 # Some nodejs builds bring their own npm and conflict with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)

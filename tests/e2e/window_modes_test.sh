@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Full screen and window: the game starts full screen, F11 and Alt+Enter
 # switch, a resized window keeps the picture at 4:3 and centred between black
 # bars, F12 saves the screen as a PNG in the pictures folder of the desktop,
@@ -10,6 +11,7 @@
 GAME=$1
 CLOSE_WINDOW=$2
 SCALE_SCREENSHOT=$(realpath "$3")
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 # all_black FILE CROP: true when the cropped area holds black pixels only.
@@ -22,6 +24,7 @@ start_window_manager
 headless_run expected "1"
 # A home of its own whose desktop names its pictures folder "Bilder".
 mkdir -p "$WORK/home/.config" "$WORK/elsewhere"
+# shellcheck disable=SC2016 # $HOME is written as it stands, for the desktop to expand
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$WORK/home/.config/user-dirs.dirs"
 cd "$WORK/elsewhere" || fail "no folder to start in"
 HOME=$WORK/home XDG_CONFIG_HOME='' start_game --keys 1
