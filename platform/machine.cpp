@@ -30,13 +30,7 @@ int realSecondOfDay() {
 bool writeScreenText(const std::string& path, const Screen& screen, std::string& error) {
     std::string text;
     for (const std::string& line : screen.asText()) text += line + "\n";
-    std::FILE* file = openOutput(path, error);
-    if (file == nullptr) return false;
-    bool written = writeOutput(file, text, error);
-    std::string closeError;
-    bool finished = finishOutput(file, closeError);
-    if (written && !finished) error = closeError;
-    return written && finished;
+    return replaceOutput(path, text, error);
 }
 
 }  // namespace
@@ -135,6 +129,7 @@ std::string Machine::pollKey() {
 // ends and a window hands over to the player's own keys.
 std::string Machine::waitKey(Prompt prompt) {
     prompt_ = prompt;
+    started_ = true;
     for (;;) {
         endIfStopSignal();
         expandPointerEvents();
@@ -210,6 +205,9 @@ bool Machine::finishOutputs() {
     if (finished_) return !outputLost_;
     finished_ = true;
     if (observer_ != nullptr) observer_->finishing();
+    // A run that ended before the game first waited (a bad data file, say)
+    // never started: the files the outputs would replace are left alone.
+    if (!started_) return !outputLost_;
     std::string error;
     if (!options_.screenTextFile.empty() &&
         !writeScreenText(options_.screenTextFile, screen_, error)) {
@@ -238,7 +236,11 @@ void Machine::endRun(int exitCode) {
         outputFailed("-", error);
         exitCode = 1;
     }
+#ifdef __EMSCRIPTEN__
     std::exit(exitCode);
+#else
+    throw RunEnded{exitCode};
+#endif
 }
 
 }  // namespace skel

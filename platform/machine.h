@@ -26,6 +26,14 @@ class RunObserver {
     virtual void finishing() = 0;
 };
 
+// Thrown by Machine::endRun once the outputs are written: the waits that end
+// the run (the window closed, a stop signal, a script used up, a fault) unwind
+// to the entry point, which returns the exit status, so that whatever the way
+// out must do is done on every way out.
+struct RunEnded {
+    int exitCode = 0;
+};
+
 struct ToneRecord {
     int frequencyHz = 0;
     int durationTicks = 0;
@@ -85,11 +93,13 @@ class Machine : private KeySink {
     double randomUnit();
     const std::string& dataDir() const { return options_.dataDir; }
 
-    // Writes every output file of the run (observer first), once. Returns
-    // false when an output of the run could not be written.
+    // Writes every output file of the run (observer first), once, if the game
+    // has started (waited for a key). Returns false when an output of the run
+    // could not be written.
     bool finishOutputs();
-    // Writes the outputs and ends the process with the exit code, or with 1
-    // when an output was lost.
+    // Writes the outputs and ends the run with the exit code, or with 1 when
+    // an output was lost, by throwing RunEnded (the web build, which has no
+    // exceptions, ends the process instead).
     [[noreturn]] void endRun(int exitCode);
     // Ends the run as a stop signal asks, if one has come: exit 0 in a
     // window, 128 + the signal's number headless.
@@ -138,6 +148,7 @@ class Machine : private KeySink {
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;
     bool finished_ = false;
+    bool started_ = false;  // the game has waited for a key
     bool outputLost_ = false;
 };
 

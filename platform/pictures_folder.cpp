@@ -59,7 +59,7 @@ std::string picturesFolder(const EnvironmentLookup& lookup) {
 std::string screenshotFolder(const std::string& asked, const EnvironmentLookup& lookup) {
     if (!asked.empty()) return asked;
     std::string pictures = picturesFolder(lookup);
-    return pictures.empty() ? std::string(".") : pictures + "/Skelvandrium";
+    return pictures.empty() ? std::string() : pictures + "/Skelvandrium";
 }
 
 }  // namespace skel

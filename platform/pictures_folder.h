@@ -14,7 +14,9 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 std::string picturesFolder(const EnvironmentLookup& lookup);
 
 // Where F12 saves: the folder asked for on the command line when there is one,
-// else a Skelvandrium folder in the pictures folder, else the current folder.
+// else a Skelvandrium folder in the pictures folder; empty when there is no
+// pictures folder to be found (no HOME and no XDG setting), rather than
+// whatever folder the game was started in.
 std::string screenshotFolder(const std::string& asked, const EnvironmentLookup& lookup);
 
 }  // namespace skel

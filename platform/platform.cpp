@@ -1,11 +1,17 @@
 #include "platform.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <linux/close_range.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 #include "machine.h"
@@ -23,6 +29,22 @@ Screen& screen() {
 [[noreturn]] void failFile(const std::string& path, const std::string& what) {
     std::cerr << "skelvandrium: " << printable(path) << ": " << what << "\n";
     machine().endRun(1);
+}
+
+// Every descriptor but the standard three closes when the program is
+// started, whoever opened it (a library's socket, say): the started program
+// inherits nothing of this run. Marked rather than closed, so that the run
+// can still end normally if no program starts.
+void closeOnHandOver() {
+#ifndef __EMSCRIPTEN__
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+#endif
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
+         !error && entry != end; entry.increment(error)) {
+        int fd = std::atoi(entry->path().filename().c_str());
+        if (fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
 }
 
 std::vector<std::string> programFolders() {
@@ -144,8 +166,9 @@ void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destin
 
 // The host program is looked up only in the absolute folders of PATH: an
 // empty or relative entry would run whatever file of that name the current
-// folder holds. As with the shell's own search, a file that may not be run
-// does not end the search, but is the reason given if nothing else is found.
+// folder holds. As with the shell's own search, a file that cannot be run
+// (not allowed, no program) does not end the search, but is the reason given
+// if nothing else is found.
 void runProgram(const std::string& name) {
     if (!machine().finishOutputs()) machine().endRun(1);
     if (!machine().backend().handOver(name)) machine().endRun(0);
@@ -159,17 +182,17 @@ void runProgram(const std::string& name) {
     restoreSignalsForChild();
     char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
     std::string failure;
+    closeOnHandOver();
     for (const std::string& folder : programFolders()) {
         std::string candidate = folder + "/" + name;
         execv(candidate.c_str(), argv);
         int error = errno;
         if (error == ENOENT || error == ENOTDIR) continue;
         if (failure.empty()) failure = candidate + ": " + std::strerror(error);
-        if (error != EACCES) break;
     }
     if (failure.empty()) failure = name + ": not found in any absolute folder of PATH";
     std::cerr << "skelvandrium: cannot start " << printable(failure) << "\n";
-    std::exit(1);
+    machine().endRun(1);
 }
 
 }  // namespace skel

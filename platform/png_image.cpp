@@ -2,9 +2,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "output_file.h"
@@ -12,12 +9,19 @@
 namespace skel {
 namespace {
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp) {}
+
 // libpng reports errors by longjmp, so the jump target sits in a function of
 // its own whose locals the jump cannot clobber.
-bool encode(png_structp png, png_infop info, FILE* file, int width, int height,
+bool encode(png_structp png, png_infop info, std::string& out, int width, int height,
             std::vector<png_color>& colours, std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, appendBytes, noFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -29,17 +33,13 @@ bool encode(png_structp png, png_infop info, FILE* file, int width, int height,
 
 }  // namespace
 
-bool writeIndexedPng(const std::string& path, int width, int height,
-                     std::span<const std::uint8_t> pixels, std::span<const std::uint32_t> palette,
-                     std::string& error) {
-    FILE* file = openOutput(path, error);
-    if (file == nullptr) return false;
+bool encodeIndexedPng(int width, int height, std::span<const std::uint8_t> pixels,
+                      std::span<const std::uint32_t> palette, std::string& out,
+                      std::string& error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        std::string ignored;
-        finishOutput(file, ignored);
         error = "out of memory";
         return false;
     }
@@ -54,14 +54,19 @@ bool writeIndexedPng(const std::string& path, int width, int height,
         rows[static_cast<std::size_t>(y)] =
             const_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y * width));
     }
-    errno = 0;
-    bool encoded = encode(png, info, file, width, height, colours, rows);
-    int encodeErrno = errno;
+    out.clear();
+    bool encoded = encode(png, info, out, width, height, colours, rows);
     png_destroy_write_struct(&png, &info);
-    bool finished = finishOutput(file, error);
-    if (!encoded && finished)
-        error = encodeErrno != 0 ? std::strerror(encodeErrno) : "write failed";
-    return encoded && finished;
+    if (!encoded) error = "cannot encode the picture";
+    return encoded;
+}
+
+bool writeIndexedPng(const std::string& path, int width, int height,
+                     std::span<const std::uint8_t> pixels, std::span<const std::uint32_t> palette,
+                     std::string& error) {
+    std::string png;
+    return encodeIndexedPng(width, height, pixels, palette, png, error) &&
+           replaceOutput(path, png, error);
 }
 
 }  // namespace skel

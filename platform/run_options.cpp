@@ -146,11 +146,64 @@ std::string usageText() {
 
 namespace {
 
+constexpr const char* kOptionNames[] = {
+    "--window",     "--scale",     "--scaling", "--screenshot-dir", "--headless",
+    "--keys",       "--keys-file", "--time",    "--trace",          "--screen-text",
+    "--screenshot", "--data-dir",  "--speech",  "--help",           "--version"};
+
+// The long name an option is known by, for the repeat check.
+std::string longName(const std::string& arg) {
+    if (arg == "-h") return "--help";
+    if (arg == "-V") return "--version";
+    return arg;
+}
+
+// Options that choose something of the window mean nothing without one.
+std::string conflictOf(const RunOptions& options, const std::vector<std::string>& given) {
+    if (!options.headless) return "";
+    for (const char* windowOnly : {"--window", "--scale", "--scaling", "--screenshot-dir"}) {
+        if (std::find(given.begin(), given.end(), windowOnly) != given.end()) {
+            return std::string(windowOnly) + " asks for a window, which --headless runs without";
+        }
+    }
+    return "";
+}
+
+// Two outputs written to one file would lose one of them.
+std::string clashOf(const RunOptions& options) {
+    struct Output {
+        const char* option;
+        const std::string& path;
+    };
+    const Output outputs[] = {{"--trace", options.traceFile},
+                              {"--screen-text", options.screenTextFile},
+                              {"--screenshot", options.screenshotFile}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            if (sameOutputFile(outputs[i].path, outputs[j].path)) {
+                return std::string(outputs[i].option) + " and " + outputs[j].option +
+                       " name the same file '" + outputs[i].path + "'";
+            }
+        }
+    }
+    return "";
+}
+
 std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, std::string& error) {
     RunOptions options;
     bool haveScript = false;
+    std::vector<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        bool known = std::any_of(std::begin(kOptionNames), std::end(kOptionNames),
+                                 [&](const char* name) { return longName(arg) == name; });
+        if (known && arg != "--keys" && arg != "--keys-file") {
+            if (std::find(given.begin(), given.end(), longName(arg)) != given.end()) {
+                error = "option " + longName(arg) + " given twice";
+                return std::nullopt;
+            }
+            given.push_back(longName(arg));
+        }
         // An empty key script is a script of no keys (show the first screen
         // and end); every other empty value would name no file or number.
         auto value = [&](std::string& out) {
@@ -240,6 +293,9 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             return std::nullopt;
         }
     }
+    error = conflictOf(options, given);
+    if (error.empty()) error = clashOf(options);
+    if (!error.empty()) return std::nullopt;
     return options;
 }
 
@@ -252,7 +308,9 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
     // line, and a screenful at most.
     constexpr std::size_t kLongestMessage = 400;
     if (!options) error = printable(error);
-    if (error.size() > kLongestMessage) error = error.substr(0, kLongestMessage) + "...";
+    if (error.size() > kLongestMessage) {
+        error = std::string(cutBetweenCharacters(error, kLongestMessage)) + "...";
+    }
     return options;
 }
 

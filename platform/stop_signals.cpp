@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 namespace skel {
 namespace {
@@ -20,6 +21,10 @@ sigset_t stopSignalSet() {
 
 volatile std::sig_atomic_t firstSignal = 0;
 int wakePipe[2] = {-1, -1};
+
+// What the signals were when the program started, for the program it starts.
+struct sigaction originalStop[std::size(kStopSignals)] = {};
+struct sigaction originalPipe = {};
 
 extern "C" void onStopSignal(int signo) {
     if (firstSignal != 0) {
@@ -47,8 +52,16 @@ void installStopSignals() {
     // still count as a first and a second.
     action.sa_mask = stopSignalSet();
     action.sa_flags = SA_RESTART;
-    for (int signo : kStopSignals) sigaction(signo, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+        sigaction(kStopSignals[i], nullptr, &originalStop[i]);
+        // A signal ignored by whoever started the game (nohup, say) stays
+        // ignored, as it does for every Unix program.
+        if (originalStop[i].sa_handler == SIG_IGN) continue;
+        sigaction(kStopSignals[i], &action, nullptr);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &originalPipe);
 }
 
 int stopSignalNumber() {
@@ -65,8 +78,12 @@ void holdStopSignals() {
 }
 
 void restoreSignalsForChild() {
-    std::signal(SIGPIPE, SIG_DFL);
-    for (int signo : kStopSignals) std::signal(signo, SIG_DFL);
+    if (wakePipe[0] >= 0) {
+        sigaction(SIGPIPE, &originalPipe, nullptr);
+        for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+            sigaction(kStopSignals[i], &originalStop[i], nullptr);
+        }
+    }
     sigset_t set = stopSignalSet();
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }

@@ -7,8 +7,9 @@ namespace skel {
 // at its next step, with every output written, and a window backend watches
 // the descriptor to wake from its event wait. A second one ends the process
 // at once, for a run stuck where it cannot notice (say, writing into a pipe
-// nobody reads). SIGPIPE is ignored, so that a lost reader shows as a failed
-// write rather than a silent death.
+// nobody reads). A stop signal ignored when the program started stays
+// ignored. SIGPIPE is ignored, so that a lost reader shows as a failed write
+// rather than a silent death.
 void installStopSignals();
 
 // The number of the first stop signal, or 0.
@@ -21,9 +22,9 @@ int stopSignalWakeFd();
 // Holds the stop signals back (blocked) until restoreSignalsForChild.
 void holdStopSignals();
 
-// Puts back what a started program expects to inherit: SIGPIPE not ignored,
-// the stop signals at their default and not blocked. A stop signal held back
-// meanwhile then ends this process the ordinary way.
+// Puts back what a started program expects to inherit: the signals as they
+// were when this program started, the stop signals not blocked. A stop
+// signal held back meanwhile then ends this process the ordinary way.
 void restoreSignalsForChild();
 
 }  // namespace skel

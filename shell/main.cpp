@@ -62,13 +62,12 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
                                         error);
     if (!backend) {
         std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
-        std::exit(1);
     }
     return backend;
 #else
     std::cerr << "skelvandrium: cannot open a window: this build has no window support (try "
                  "--headless)\n";
-    std::exit(1);
+    return nullptr;
 #endif
 }
 
@@ -84,6 +83,20 @@ std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend
     return backend;
 }
 
+// --help and --version succeed only when what they print reaches its reader.
+int printed(const std::string& text) {
+    std::string error;
+    if (skel::writeAll(STDOUT_FILENO, text, error)) return 0;
+    std::cerr << "skelvandrium: cannot write standard output: " << error << "\n";
+    return 1;
+}
+
+int cannotWrite(const std::string& path, const std::string& reason) {
+    std::cerr << "skelvandrium: cannot write " << skel::printable(skel::outputName(path)) << ": "
+              << reason << "\n";
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,22 +107,17 @@ int main(int argc, char** argv) {
         std::cerr << "skelvandrium: " << error << "\n";
         return 2;
     }
-    if (options->help) {
-        std::cout << skel::usageText();
-        return 0;
-    }
-    if (options->version) {
-        std::cout << "skelvandrium " << SKEL_VERSION << "\n";
-        return 0;
-    }
+    if (options->help) return printed(skel::usageText());
+    if (options->version) return printed(std::string("skelvandrium ") + SKEL_VERSION + "\n");
 
     skel::installStopSignals();
     static skel::TraceWriter trace;
     bool tracing = !options->traceFile.empty();
-    if (tracing && !trace.open(options->traceFile, error)) {
-        std::cerr << "skelvandrium: cannot write "
-                  << skel::printable(skel::outputName(options->traceFile)) << ": " << error << "\n";
-        return 1;
+    if (tracing && !trace.open(options->traceFile, error))
+        return cannotWrite(options->traceFile, error);
+    for (const std::string* path : {&options->screenTextFile, &options->screenshotFile}) {
+        if (!path->empty() && !skel::outputPathUsable(*path, error))
+            return cannotWrite(*path, error);
     }
 
     skel::Machine::Options machineOptions;
@@ -121,9 +129,10 @@ int main(int argc, char** argv) {
     machineOptions.keepToneLog = tracing;
 
     std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    if (!backend) return 1;
     if (options->speech) backend = withSpeech(std::move(backend));
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     if (tracing) skel::machine().setObserver(&trace);
-    skel::runGame();
+    return skel::runGame();
 }

@@ -1,6 +1,7 @@
 #include "run_game.h"
 
 #include "dialogs.h"
+#include "machine.h"
 #include "narration.h"
 #include "pointer_keys.h"
 #include "rules_help.h"
@@ -8,8 +9,10 @@
 #include "startup.h"
 
 namespace skel {
+namespace {
 
-void runGame() {
+// The menu never returns: the run ends inside one of the game's waits.
+void playFromStart() {
     installNarration();
     installPointerKeys();
     installShellHooks(ShellHooks{
@@ -20,6 +23,17 @@ void runGame() {
     });
     startUp();
     mainMenu();
+}
+
+}  // namespace
+
+int runGame() {
+    try {
+        playFromStart();
+    } catch (const RunEnded& ended) {
+        return ended.exitCode;
+    }
+    return 0;
 }
 
 }  // namespace skel

@@ -1,5 +1,10 @@
 #include "trace.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -69,38 +74,55 @@ std::string traceRecord(long n, const std::optional<std::string>& burst) {
 }
 
 bool TraceWriter::open(const std::string& path, std::string& error) {
-    file_ = openOutput(path, error);
     path_ = path;
-    return file_ != nullptr;
+    return outputPathUsable(path, error);
 }
 
 TraceWriter::~TraceWriter() {
-    if (file_ != nullptr && file_ != stdout) std::fclose(file_);
+    closeFile();
+}
+
+void TraceWriter::closeFile() {
+    if (fd_ > STDOUT_FILENO) ::close(fd_);
+    fd_ = -1;
 }
 
 void TraceWriter::burstTaken(const std::optional<std::string>& burst) {
-    if (file_ == nullptr) return;
+    if (path_.empty()) return;
+    std::string error;
+    if (fd_ < 0 && records_ == 0) {
+        fd_ = openStreamedOutput(path_, error);
+        if (fd_ < 0) lost(error);
+    }
+    if (fd_ < 0) return;
     std::string line = traceRecord(++records_, burst);
     line += '\n';
-    std::string error;
-    if (!writeOutput(file_, line, error)) lost(error);
+    if (!writeAll(fd_, line, error)) lost(error);
+    wholeBytes_ += static_cast<long long>(line.size());
 }
 
 void TraceWriter::finishing() {
-    if (file_ == nullptr) return;
-    std::string error;
-    bool finished = finishOutput(file_, error);
-    file_ = nullptr;
+    if (fd_ < 0) return;
+    bool finished = fd_ == STDOUT_FILENO || ::close(fd_) == 0;
+    std::string error = finished ? "" : std::strerror(errno);
+    fd_ = -1;
     if (!finished) machine().outputFailed(path_, error);
 }
 
 // A record that cannot be written ends the run: a harness must never take a
-// trace with a hole in it for a finished one.
+// trace with a hole in it for a finished one. A file keeps the records
+// written whole; the part of the one that failed is cut off.
 void TraceWriter::lost(const std::string& error) {
-    std::string ignored;
-    if (file_ != stdout) finishOutput(file_, ignored);
-    file_ = nullptr;
-    machine().outputFailed(path_, error);
+    std::string reason = error;
+    if (fd_ >= 0) {
+        struct stat info {};
+        if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::ftruncate(fd_, static_cast<off_t>(wholeBytes_)) == 0) {
+            reason += " (the trace ends after record " + std::to_string(records_ - 1) + ")";
+        }
+    }
+    closeFile();
+    machine().outputFailed(path_, reason);
     machine().endRun(1);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,9 +11,11 @@ namespace skel {
 // takes a burst of the key script, and one when the script is used up.
 class TraceWriter final : public RunObserver {
   public:
-    // "-" is the standard output. Returns false with the reason when the file
-    // cannot be opened. A record that cannot be written ends the run with
-    // exit 1.
+    // "-" is the standard output. Returns false with the reason when the path
+    // cannot take the trace. The file itself is created (or emptied) only
+    // when the first record is written, so that a run that never starts
+    // leaves it alone. A record that cannot be written ends the run with
+    // exit 1, the file ending at the last whole record.
     bool open(const std::string& path, std::string& error);
     ~TraceWriter() override;
 
@@ -23,10 +24,13 @@ class TraceWriter final : public RunObserver {
 
   private:
     [[noreturn]] void lost(const std::string& error);
+    void closeFile();
 
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
     long records_ = 0;
+    // Bytes of the records written whole, where a failed write is cut back to.
+    long long wholeBytes_ = 0;
 };
 
 // The trace record of the machine and game state as they stand (without n).

@@ -32,5 +32,5 @@ int main(int argc, char** argv) {
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     skel::machine().setObserver(pageReport.get());
-    skel::runGame();
+    return skel::runGame();
 }

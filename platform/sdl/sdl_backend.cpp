@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "output_file.h"
 #include "pictures_folder.h"
 #include "png_image.h"
 #include "screen.h"
@@ -57,17 +58,14 @@ void logFrameEvent(const char* what, const std::string& detail = "") {
 constexpr const char* kWindowTitle = "Skelvandrium";
 constexpr const char* kAppId = "io.github.skelvandrium.Skelvandrium";
 
-std::filesystem::path screenshotPath(const std::filesystem::path& folder) {
+// The stem of a screenshot's file name: the time it was taken.
+std::string screenshotStem() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = folder / (std::string("skelvandrium-") + stamp + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) {
-        path = folder / (std::string("skelvandrium-") + stamp + "-" + std::to_string(n) + ".png");
-    }
-    return path;
+    return std::string("skelvandrium-") + stamp;
 }
 
 void setWindowIcon(SDL_Window* window) {
@@ -153,12 +151,19 @@ class SdlBackend final : public Backend {
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // The run has ended: the window goes at once, and so does the process,
+    // without waiting for tones still queued to drain.
     ~SdlBackend() override {
         forgetLostDisplayHook();
         stopWake_.reset();
+        bool audioAbandoned = speaker_->abandon();
         speaker_.reset();
         SDL_DestroyWindow(window_);
-        SDL_Quit();
+        if (audioAbandoned) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            SDL_Quit();
+        }
     }
 
     // A screen drawn after a tone appears once the tone is over, as the
@@ -365,25 +370,44 @@ class SdlBackend final : public Backend {
         coversDisplay_ = on;
     }
 
+    // A picture saved or not is said in the window as well as on the
+    // terminal, which a player at a full screen does not see.
     void saveScreenshot() {
-        std::error_code made;
-        std::filesystem::path folder = std::filesystem::absolute(
-            screenshotFolder(screenshotDir_, [](const char* name) { return std::getenv(name); }),
-            made);
-        std::filesystem::create_directories(folder, made);
-        std::string name = screenshotPath(folder).string();
         std::string error;
-        if (made) {
-            std::cerr << "skelvandrium: cannot make the folder " << folder.string() << ": "
-                      << made.message() << std::endl;
-        } else if (writeIndexedPng(name, Screen::kWidth, Screen::kHeight, frame_, framePalette_,
-                                   error)) {
-            std::cout << "Screenshot saved to " << name << std::endl;
-            title_.show(std::string(kWindowTitle) + " - Screenshot saved", std::chrono::seconds(3),
-                        Clock::now());
-        } else {
-            std::cerr << "skelvandrium: cannot write " << name << ": " << error << std::endl;
+        std::string saved = writeScreenshot(error);
+        if (saved.empty()) {
+            std::cerr << "skelvandrium: screenshot not saved: " << printable(error) << std::endl;
+            title_.show(std::string(kWindowTitle) + " - Screenshot not saved",
+                        std::chrono::seconds(3), Clock::now());
+            return;
         }
+        std::cout << "Screenshot saved to " << printable(saved) << std::endl;
+        title_.show(std::string(kWindowTitle) + " - Screenshot saved", std::chrono::seconds(3),
+                    Clock::now());
+    }
+
+    // The new file's path, or "" with the reason.
+    std::string writeScreenshot(std::string& error) {
+        std::string asked =
+            screenshotFolder(screenshotDir_, [](const char* name) { return std::getenv(name); });
+        if (asked.empty()) {
+            error = "no pictures folder (HOME is not set; --screenshot-dir names one)";
+            return "";
+        }
+        std::error_code made;
+        std::filesystem::path folder = std::filesystem::absolute(asked, made);
+        if (!made) std::filesystem::create_directories(folder, made);
+        if (made) {
+            error = "cannot make the folder " + folder.string() + ": " + made.message();
+            return "";
+        }
+        std::string png;
+        if (!encodeIndexedPng(Screen::kWidth, Screen::kHeight, frame_, framePalette_, png, error)) {
+            return "";
+        }
+        std::string saved = writeNewFile(folder.string(), screenshotStem(), ".png", png, error);
+        if (saved.empty()) error = "cannot write in " + folder.string() + ": " + error;
+        return saved;
     }
 
     // Draws the last presented frame into the window's surface, scaled on the

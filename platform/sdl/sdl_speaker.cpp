@@ -64,6 +64,15 @@ Speaker::~Speaker() {
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool Speaker::abandon() {
+    if (device_ == 0) return false;
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_ClearQueuedAudio(device_);
+    device_ = 0;
+    audioStarted_ = false;
+    return true;
+}
+
 bool Speaker::open() {
     if (device_ != 0) return true;
     if (unavailable_) return false;

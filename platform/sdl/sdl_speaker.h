@@ -29,6 +29,11 @@ class Speaker {
     // is closed.
     std::optional<double> msUntilQuiet() const;
     void releaseIfQuiet();
+    // Silences a device still open and lets it go without closing it: the
+    // close waits on the audio thread, which a sound server can hold for
+    // half a second, too long for a run that is ending. The device goes with
+    // the process. Returns whether one was open.
+    bool abandon();
 
   private:
     using Clock = std::chrono::steady_clock;

@@ -62,6 +62,25 @@ title=$(xdotool getwindowname "$GAME_WINDOW")
 [ "$(identify -format '%wx%h' "$shot")" = "320x200" ] || fail "$shot is not 320x200"
 [ "$(pixel_difference "$WORK/expected.png" "$shot")" = "0" ] || fail "$shot differs from the screen"
 
+# Dangling links planted under the names of the next seconds' pictures are
+# never written through: F12 takes a name of its own beside them.
+folder=$(dirname "$shot")
+for ahead in $(seq 0 4); do
+    stamp=$(date -d "+$ahead seconds" +%Y%m%d-%H%M%S)
+    for suffix in "" -2 -3; do
+        ln -sf "$WORK/planted$ahead$suffix" "$folder/skelvandrium-$stamp$suffix.png"
+    done
+done
+xdotool key F12
+for _ in $(seq 50); do
+    [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = 2 ] && break
+    sleep 0.1
+done
+second=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
+[ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ] ||
+    fail "the second F12 said: $(cat "$WORK/game.out")"
+if compgen -G "$WORK/planted*" >/dev/null; then fail "F12 wrote through a planted link"; fi
+
 xdotool key alt+Return
 sleep 0.5
 [ "$(window_size)" = "1280x1024" ] || fail "after Alt+Enter the window is $(window_size)"

@@ -82,8 +82,12 @@ start_window_manager() {
 # start_game ARGS...: runs the game with its output in $WORK/game.out and
 # $WORK/game.err, waits for its window and gives it the keyboard.
 start_game() {
+    # A script's background job would start with SIGINT ignored, and the game
+    # keeps a signal ignored as it found it: with job control on it is not.
+    set -m
     "$GAME" --time "$RUN_TIME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
+    set +m
     GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium$' | head -n 1)
     [ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
     xdotool windowfocus --sync "$GAME_WINDOW"

@@ -229,7 +229,7 @@ TEST(Harness, DataFileThatIsNoRegularFileEndsWithOneLine) {
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.err, "skelvandrium: " + (dir / "pirnel.DAT") + ": " + c.message + "\n")
             << c.name;
-        EXPECT_EQ(run.screen.size(), 25u) << c.name;
+        EXPECT_TRUE(run.screen.empty()) << c.name << ": a run that never started wrote its screen";
     }
 }
 

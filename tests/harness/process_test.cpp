@@ -39,10 +39,13 @@ class Process : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    // Runs the game to its end with the arguments; its standard output goes
-    // to the descriptor given or into a file read back.
+    // Runs the game to its end with the arguments (or, when the first is no
+    // option, the command that starts the game); its standard output goes to
+    // the descriptor given or into a file read back.
     Ended run(std::vector<std::string> args, testing::SpawnRequest request = {}) {
-        args.insert(args.begin(), SKEL_GAME_BINARY);
+        if (args.empty() || args.front().rfind("-", 0) == 0) {
+            args.insert(args.begin(), SKEL_GAME_BINARY);
+        }
         request.argv = args;
         int out = open(path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         int err = open(path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -141,6 +144,96 @@ TEST_F(Process, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
     }
 }
 
+// Every output is replaced whole or left as it was: a run that never starts,
+// a file size limit that stops each output part way, a FIFO nobody reads and
+// a folder the run may not write into. Each output starts as an old file.
+TEST_F(Process, AnOutputIsReplacedWholeOrLeftAlone) {
+    struct Output {
+        const char* option;
+        const char* file;
+    };
+    const Output outputs[] = {
+        {"--trace", "trace"}, {"--screen-text", "screen"}, {"--screenshot", "shot"}};
+    enum class Trouble { NeverStarts, SizeLimit, FifoWithoutReader, ReadOnlyFolder };
+    struct Case {
+        const char* name;
+        Trouble trouble;
+        const char* message;  // what the line says after the path
+    };
+    const Case cases[] = {
+        {"a run that never starts", Trouble::NeverStarts, "cannot open"},
+        {"a file size limit", Trouble::SizeLimit, "File too large"},
+        {"a FIFO without reader", Trouble::FifoWithoutReader, "a FIFO with no reader"},
+        {"a read-only folder", Trouble::ReadOnlyFolder, "Permission denied"},
+    };
+    bool root = geteuid() == 0;
+    for (const Case& c : cases) {
+        for (const Output& output : outputs) {
+            std::string where = std::string(c.name) + ", " + output.option;
+            fs::path folder = dir_ / "outputs";
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            std::string file = (folder / output.file).string();
+            if (c.trouble == Trouble::FifoWithoutReader) {
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            } else {
+                std::ofstream(file) << "old";
+            }
+            std::vector<std::string> args = {"--headless", "--time",      "12:00:00", "--keys",
+                                             "2 d d d d",  output.option, file};
+            if (c.trouble == Trouble::NeverStarts) {
+                args.insert(args.end(), {"--data-dir", path("nothing-here")});
+            }
+            if (c.trouble == Trouble::SizeLimit) {
+                // Less than the whole output (the trace gets room for a few of
+                // its records), with the signal that would end the process at
+                // the limit ignored, as a shell's may be.
+                bool trace = output.option == std::string("--trace");
+                std::string limit = "trap '' XFSZ; ulimit -f " + std::string(trace ? "24" : "2") +
+                                    "; exec \"$0\" \"$@\"";
+                args.insert(args.begin(), {"/bin/sh", "-c", limit, SKEL_GAME_BINARY});
+            }
+            if (c.trouble == Trouble::ReadOnlyFolder) {
+                if (root) {
+                    // The folder belongs to root: for nobody it may be read only.
+                    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read |
+                                              fs::perms::others_exec);
+                    args.insert(args.begin(), {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                               "--clear-groups", SKEL_GAME_BINARY});
+                } else {
+                    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+                }
+            }
+            Ended ended = run(args);
+            fs::permissions(folder, fs::perms::owner_all);
+            EXPECT_EQ(exitCodeOf(ended.status), 1) << where << ": status " << ended.status;
+            EXPECT_NE(ended.err.find(c.message), std::string::npos) << where << ": " << ended.err;
+            EXPECT_EQ(std::count(ended.err.begin(), ended.err.end(), '\n'), 1) << where;
+            if (c.trouble == Trouble::FifoWithoutReader) continue;
+            std::string left = testing::readWhole(file);
+            if (c.trouble == Trouble::SizeLimit && output.option == std::string("--trace")) {
+                // A trace keeps the records written whole, and no part of the next.
+                std::istringstream lines(left);
+                int records = 0;
+                for (std::string line; std::getline(lines, line); ++records) {
+                    EXPECT_TRUE(nlohmann::json::accept(line)) << where << ", record " << records;
+                }
+                EXPECT_TRUE(left.empty() || left.back() == '\n') << where;
+                EXPECT_NE(ended.err.find("the trace ends after record " + std::to_string(records)),
+                          std::string::npos)
+                    << where << ": " << ended.err;
+            } else {
+                EXPECT_EQ(left, "old") << where;
+            }
+            std::vector<std::string> strays;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path().filename() != output.file) strays.push_back(entry.path());
+            }
+            EXPECT_TRUE(strays.empty()) << where << ": left " << strays.front();
+        }
+    }
+}
+
 TEST_F(Process, AStopSignalEndsAHeadlessRunAtOnceWithItsOutputs) {
     std::string keys = longScript();
     for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
@@ -206,26 +299,67 @@ TEST_F(Process, ASecondStopSignalEndsTheProcessAtOnce) {
     EXPECT_TRUE(WIFSIGNALED(end->status) && WTERMSIG(end->status) == SIGTERM) << end->status;
 }
 
-// The host program starts with nothing of the run's own: no output file
-// open, SIGPIPE as usual.
-TEST_F(Process, TheHostProgramInheritsNoOutputFileAndNoIgnoredSignal) {
+// The host program starts with nothing of the run's own: no descriptor but
+// the standard three, whoever opened it, and the signals as the game itself
+// found them (SIGPIPE as usual, SIGHUP ignored when it came ignored).
+TEST_F(Process, TheHostProgramInheritsNoDescriptorAndTheSignalsAsTheyWere) {
     fs::create_directory(path("bin"));
+    // ls lists its own descriptors, its reading of the folder among them.
     std::ofstream(path("bin/tornvale")) << "#!/bin/sh\n"
-                                           "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done\n"
-                                           "grep SigIgn /proc/$$/status\n";
+                                           "grep SigIgn /proc/$$/status\n"
+                                           "exec ls -l /proc/self/fd/\n";
     fs::permissions(path("bin/tornvale"), fs::perms::owner_all);
+    for (bool hangUpIgnored : {false, true}) {
+        testing::SpawnRequest request;
+        request.env = {"PATH=" + path("bin") + ":/usr/bin:/bin"};
+        std::vector<std::string> args = {"--headless",   "--keys",       "3",
+                                         "--trace",      path("trace"),  "--screen-text",
+                                         path("screen"), "--screenshot", path("shot.png")};
+        if (hangUpIgnored) {
+            args.insert(args.begin(),
+                        {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\"", SKEL_GAME_BINARY});
+        }
+        Ended ended = run(args, request);
+        ASSERT_EQ(exitCodeOf(ended.status), 0) << ended.err;
+        std::size_t ignored = ended.out.find("SigIgn:");
+        ASSERT_NE(ignored, std::string::npos) << ended.out;
+        unsigned long long mask = std::stoull(ended.out.substr(ignored + 7), nullptr, 16);
+        EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ended.out;
+        EXPECT_EQ((mask & (1ULL << (SIGHUP - 1))) != 0, hangUpIgnored) << ended.out;
+        std::istringstream lines(ended.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t arrow = line.find(" -> ");
+            if (arrow == std::string::npos) continue;
+            int fd = std::stoi(line.substr(line.rfind(' ', arrow - 1) + 1));
+            bool listing = line.find("/fd", arrow) != std::string::npos;
+            EXPECT_TRUE(fd <= 2 || listing) << "inherited: " << line;
+        }
+    }
+}
+
+// A stop signal ignored by whoever started the game stays ignored; the
+// others still end the run.
+TEST_F(Process, AStopSignalIgnoredOnEntryStaysIgnored) {
     testing::SpawnRequest request;
-    request.env = {"PATH=" + path("bin") + ":/usr/bin:/bin"};
-    Ended ended = run({"--headless", "--keys", "3", "--trace", path("trace"), "--screen-text",
-                       path("screen"), "--screenshot", path("shot.png")},
-                      request);
-    ASSERT_EQ(exitCodeOf(ended.status), 0) << ended.err;
-    EXPECT_EQ(ended.out.find(path("trace")), std::string::npos) << ended.out;
-    EXPECT_EQ(ended.out.find(path("screen")), std::string::npos) << ended.out;
-    std::size_t ignored = ended.out.find("SigIgn:");
-    ASSERT_NE(ignored, std::string::npos) << ended.out;
-    unsigned long long mask = std::stoull(ended.out.substr(ignored + 7), nullptr, 16);
-    EXPECT_EQ(mask & (1ULL << (SIGPIPE - 1)), 0u) << ended.out;
+    request.argv = {"/bin/sh",        "-c",         "trap '' HUP; exec \"$0\" \"$@\"",
+                    SKEL_GAME_BINARY, "--headless", "--keys-file",
+                    longScript(),     "--trace",    "-"};
+    int trace[2] = {-1, -1};
+    ASSERT_EQ(pipe2(trace, O_CLOEXEC), 0);
+    request.stdoutFd = trace[1];
+    pid_t pid = testing::spawnChild(request);
+    close(trace[1]);
+    std::string records;
+    ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", 20000));
+    kill(pid, SIGHUP);
+    EXPECT_FALSE(testing::waitForChild(pid, 300)) << "SIGHUP ended the run";
+    kill(pid, SIGTERM);
+    testing::readRest(trace[0], records);
+    close(trace[0]);
+    auto end = testing::waitForChild(pid, 1000);
+    if (!end) testing::killChild(pid);
+    ASSERT_TRUE(end) << "still running after SIGTERM";
+    EXPECT_EQ(exitCodeOf(end->status), 128 + SIGTERM);
 }
 
 TEST_F(Process, TheHostProgramIsLookedUpInAbsoluteFoldersOnly) {

@@ -12,9 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "headless_machine.h"
 #include "machine.h"
 #include "platform.h"
 #include "quiet_backend.h"
+#include "run_ended.h"
 #include "stop_signals.h"
 
 namespace skel {
@@ -36,11 +38,15 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     fs::remove(screenText);
     Machine::Options options;
     options.screenTextFile = screenText.string();
+    options.script = testing::scriptOf("3");
     installMachine(std::make_unique<Machine>(std::make_unique<NoPrograms>(), options));
     printText("MENU", false);
+    ASSERT_EQ(waitKey(Prompt::Menu), "3");
 
-    EXPECT_EXIT(runProgram("tornvale"), ::testing::ExitedWithCode(0),
-                "no program to start here: tornvale");
+    ::testing::internal::CaptureStderr();
+    std::optional<int> status = testing::runEndStatus([] { runProgram("tornvale"); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "no program to start here: tornvale\n");
 
     std::ifstream written(screenText);
     std::string firstLine;
@@ -69,7 +75,7 @@ TEST(HandOver, AStopSignalAtTheHandOverEndsTheRunInsteadOfStartingTheProgram) {
             installStopSignals();
             installMachine(std::make_unique<Machine>(std::make_unique<SignalAtHandOver>(),
                                                      Machine::Options{}));
-            runProgram("true");
+            testing::exitAsTheRunEnds([] { runProgram("true"); });
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "");
 }

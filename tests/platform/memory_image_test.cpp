@@ -15,6 +15,7 @@
 
 #include "headless_machine.h"
 #include "platform.h"
+#include "run_ended.h"
 
 namespace skel {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(MemoryImageTest, BadFilesEndTheProgramPromptlyWithOneLine) {
         EXPECT_EXIT(
             {
                 ::alarm(kAlarmSeconds);
-                loadMemoryImage("image.DAT", destination);
+                testing::exitAsTheRunEnds([&] { loadMemoryImage("image.DAT", destination); });
             },
             ::testing::ExitedWithCode(1),
             "^skelvandrium: [^\n]*image.DAT: " + std::string(c.message) + "\n$");
@@ -167,7 +168,7 @@ TEST_F(MemoryImageTest, UnreadableFileNamesTheReason) {
         {
             if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) _exit(99);
             ::alarm(kAlarmSeconds);
-            loadMemoryImage("image.DAT", destination);
+            testing::exitAsTheRunEnds([&] { loadMemoryImage("image.DAT", destination); });
         },
         ::testing::ExitedWithCode(1),
         "^skelvandrium: [^\n]*image.DAT: cannot open: Permission denied\n$");

@@ -94,7 +94,7 @@ TEST(ScreenshotFolder, AskedFolderThenPicturesThenCurrent) {
     auto nothing = [](const char*) -> const char* { return nullptr; };
     EXPECT_EQ(screenshotFolder("shots", homeOnly), "shots");
     EXPECT_EQ(screenshotFolder("", homeOnly), "/nonexistent-home/Pictures/Skelvandrium");
-    EXPECT_EQ(screenshotFolder("", nothing), ".");
+    EXPECT_EQ(screenshotFolder("", nothing), "") << "no home is no folder, not the current one";
 }
 
 }  // namespace

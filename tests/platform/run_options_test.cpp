@@ -18,14 +18,14 @@ namespace {
 TEST(RunOptions, ReadsEveryOption) {
     std::string error;
     auto options =
-        parseRunOptions({"--window", "--scale", "3", "--headless", "--keys", "2 d", "--time",
-                         "00:00:59", "--trace", "t.jsonl", "--screen-text", "-", "--screenshot",
-                         "s.png", "--data-dir", "dir", "--screenshot-dir", "shots", "--speech"},
+        parseRunOptions({"--window", "--scale", "3", "--keys", "2 d", "--time", "00:00:59",
+                         "--trace", "t.jsonl", "--screen-text", "-", "--screenshot", "s.png",
+                         "--data-dir", "dir", "--screenshot-dir", "shots", "--speech"},
                         error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->window);
     EXPECT_EQ(options->scale, 3);
-    EXPECT_TRUE(options->headless);
+    EXPECT_FALSE(options->headless);
     EXPECT_EQ(options->script.size(), 2u);
     EXPECT_EQ(options->startSecondOfDay, 59);
     EXPECT_EQ(options->traceFile, "t.jsonl");
@@ -111,6 +111,23 @@ TEST(RunOptions, RejectsBadInputWithItsName) {
              {"scaling without its value", {"--scaling"}, "--scaling"},
              {"bad key", {"--keys", "Foo"}, "Foo"},
              {"two scripts", {"--keys", "d", "--keys", "e"}, "--keys"},
+             {"a repeated flag", {"--window", "--window"}, "--window given twice"},
+             {"a repeated value",
+              {"--time", "12:00:00", "--time", "13:00:00"},
+              "--time given twice"},
+             {"help in both forms", {"-h", "--help"}, "--help given twice"},
+             {"window and headless", {"--headless", "--window"}, "--window asks for a window"},
+             {"scale headless", {"--scale", "2", "--headless"}, "--scale asks for a window"},
+             {"screenshots headless", {"--headless", "--screenshot-dir", "d"}, "--screenshot-dir"},
+             {"trace and screen text on one file",
+              {"--trace", "out", "--screen-text", "out"},
+              "--trace and --screen-text name the same file 'out'"},
+             {"screen text and screenshot on one file",
+              {"--screen-text", "out", "--screenshot", "./out"},
+              "--screen-text and --screenshot name the same file 'out'"},
+             {"trace and screenshot on one file",
+              {"--trace", "/tmp/../tmp/x", "--screenshot", "/tmp/x"},
+              "--trace and --screenshot name the same file"},
              {"missing key file", {"--keys-file", "/nonexistent/keys"}, "/nonexistent/keys"},
          }) {
         std::string error;
@@ -270,6 +287,24 @@ TEST(RunOptions, MessagesStayShort) {
     EXPECT_FALSE(parseRunOptions({"--keys", "2 " + std::string(100000, 'x')}, error));
     EXPECT_EQ(error.rfind("bad key script for --keys: unknown key name 'xxx", 0), 0u) << error;
     EXPECT_LE(error.size(), 403u);
+    // A message cut short is cut between two characters, never inside one.
+    std::string accents;
+    for (int i = 0; i < 1000; ++i) accents += "\xC3\xA9";
+    for (const std::string& lead : {std::string("2 "), std::string("2 x")}) {
+        EXPECT_FALSE(parseRunOptions({"--keys", lead + accents}, error));
+        std::string kept = error.substr(0, error.size() - 3);
+        ASSERT_EQ(error.substr(kept.size()), "...");
+        EXPECT_NE(static_cast<unsigned char>(kept.back()), 0xC3)
+            << lead << ": cut inside a character";
+    }
+}
+
+// Two outputs may both go to the standard output, which takes them in turn.
+TEST(RunOptions, OutputsMayShareOnlyTheStandardOutput) {
+    std::string error;
+    EXPECT_TRUE(parseRunOptions({"--trace", "-", "--screen-text", "-"}, error)) << error;
+    EXPECT_TRUE(parseRunOptions({"--trace", "a", "--screen-text", "b", "--screenshot", "c"}, error))
+        << error;
 }
 
 TEST(RunOptions, TimeOfDay) {

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,9 @@ inline std::string readWhole(const std::filesystem::path& path) {
     return contents.str();
 }
 
-// Runs the game headless with the arguments (each one word) and, when a key
-// script is given, --keys; env is put before the command (e.g. "PATH=...").
+// Runs the game with the arguments (each one word), writing its trace and
+// last screen where this reads them unless the arguments name those outputs
+// themselves; env is put before the command (e.g. "PATH=...").
 inline GameRun runGame(const std::vector<std::string>& args, const std::string& env = "") {
     namespace fs = std::filesystem;
     static int serial = 0;
@@ -48,9 +50,14 @@ inline GameRun runGame(const std::vector<std::string>& args, const std::string& 
     fs::path screen = dir / "screen.txt";
     fs::path out = dir / "out.txt";
     fs::path err = dir / "err.txt";
-    std::string command = env + " " + shellQuote(SKEL_GAME_BINARY) + " --trace " +
-                          shellQuote(trace.string()) + " --screen-text " +
-                          shellQuote(screen.string());
+    // An output the arguments name themselves is theirs: an option may be
+    // given once only.
+    auto named = [&](const char* option) {
+        return std::find(args.begin(), args.end(), option) != args.end();
+    };
+    std::string command = env + " " + shellQuote(SKEL_GAME_BINARY);
+    if (!named("--trace")) command += " --trace " + shellQuote(trace.string());
+    if (!named("--screen-text")) command += " --screen-text " + shellQuote(screen.string());
     for (const std::string& arg : args) command += " " + shellQuote(arg);
     command += " </dev/null >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
     int status = std::system(command.c_str());

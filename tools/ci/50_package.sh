@@ -44,6 +44,12 @@ cmake --build --preset package -j"$(nproc)"
 cpack --preset package >/dev/null
 deb=$(ls build/package/skelvandrium_"$version"_*.deb)
 lintian --fail-on error,warning "$deb"
+# Built with Debian's hardening flags: not even a pedantic or informational
+# tag about hardening.
+if lintian --pedantic -I "$deb" 2>&1 | grep 'hardening-'; then
+  echo "FAIL: lintian reports missing hardening" >&2
+  exit 1
+fi
 {
   sed 's|^|./usr/|' "$work/want-install" |
     grep -v 'man6/skelvandrium.6$'
