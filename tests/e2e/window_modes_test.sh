@@ -77,7 +77,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 second=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
-[ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ] ||
+{ [ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ]; } ||
     fail "the second F12 said: $(cat "$WORK/game.out")"
 if compgen -G "$WORK/planted*" >/dev/null; then fail "F12 wrote through a planted link"; fi
 
