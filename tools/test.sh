@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install_deps.sh test
-jobs=$(nproc)
+# JOBS=n limits the parallel jobs of the builds, the tests and the checks.
+export JOBS=${JOBS:-$(nproc)}
+jobs=$JOBS
 for preset in debug asan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null

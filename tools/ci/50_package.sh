@@ -18,7 +18,7 @@ same_list() {
 echo "-- install into a prefix with bindir games"
 cmake -S . -B build/install-check -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_BINDIR=games >/dev/null
-cmake --build build/install-check -j"$(nproc)"
+cmake --build build/install-check -j"${JOBS:-$(nproc)}"
 cmake --install build/install-check --prefix "$work/prefix" >/dev/null
 mv "$work/prefix" "$work/moved"
 cat >"$work/want-install" <<LIST
@@ -40,7 +40,7 @@ bash tools/check_install.sh "$work/moved" games "$version"
 
 echo "-- the Debian package"
 cmake --preset package >/dev/null
-cmake --build --preset package -j"$(nproc)"
+cmake --build --preset package -j"${JOBS:-$(nproc)}"
 cpack --preset package >/dev/null
 deb=$(ls build/package/skelvandrium_"$version"_*.deb)
 lintian --fail-on error,warning "$deb"
