@@ -65,14 +65,14 @@ void setImageRow(std::array<std::uint8_t, N>& image, int row, std::uint16_t word
 
 // The lower symbols of a card read the same rows bottom row first, so they
 // stand mirrored top to bottom while each row keeps its left-to-right order.
-void loadPipImages(int suit) {
+void loadPipImages(Suit suit) {
     for (int r = 0; r < 7; ++r) {
         setImageRow(gs.pipImageUpright, r, pipRow(suit, r));
         setImageRow(gs.pipImageInverted, r, pipRow(suit, 6 - r));
     }
 }
 
-void loadValueImages(int value, int suit) {
+void loadValueImages(int value, Suit suit) {
     int set = glyphSet(suit);
     for (int j = 0; j < 8; ++j) {
         setImageRow(gs.valueImageTop, j, valueGlyphRow(set, value, j));
@@ -128,24 +128,25 @@ struct FaceDrawn {
 std::array<std::array<FaceDrawn, 5>, kPipLayouts.size()> facesDrawn;
 
 // Where the face of a card is kept, or none for a face that cannot be.
-FaceDrawn* faceToKeep(int value, int suit) {
-    if (suit < 1 || suit > 4 || value < 0 || value >= static_cast<int>(facesDrawn.size()) ||
-        !imagesStayOnFace()) {
+FaceDrawn* faceToKeep(int value, Suit suit) {
+    int suitIndex = suitNumber(suit);
+    if (suitIndex < 1 || suitIndex > kSuitCount || value < 0 ||
+        value >= static_cast<int>(facesDrawn.size()) || !imagesStayOnFace()) {
         return nullptr;
     }
-    return &facesDrawn[static_cast<std::size_t>(value)][static_cast<std::size_t>(suit)];
+    return &facesDrawn[static_cast<std::size_t>(value)][static_cast<std::size_t>(suitIndex)];
 }
 
 }  // namespace
 
-int glyphSet(int suit) {
-    return suit == 2 || suit == 3 ? 1 : 0;
+int glyphSet(Suit suit) {
+    return suit == Suit::Hearts || suit == Suit::Diamonds ? 1 : 0;
 }
 
 // The blank face comes first and its corners are darkened before the glyphs
 // go on, so the glyphs' own corner pixels decide the top-left and bottom-right
 // corners of the face.
-void drawCardFace(int x, int y, int value, int suit) {
+void drawCardFace(int x, int y, int value, Suit suit) {
     loadPipImages(suit);
     loadValueImages(value, suit);
     drawLine(x, y, x, y + 48, 0);

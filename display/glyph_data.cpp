@@ -6,10 +6,11 @@
 
 namespace skel {
 
-std::span<const std::uint8_t> suitImage(int suit) {
+std::span<const std::uint8_t> suitImage(Suit suit) {
     return std::span<const std::uint8_t>(gs.glyphData)
-        .subspan(static_cast<std::size_t>(kSuitImagesOffset + kSuitImageSize * (suit - 1)),
-                 kSuitImageSize);
+        .subspan(
+            static_cast<std::size_t>(kSuitImagesOffset + kSuitImageSize * (suitNumber(suit) - 1)),
+            kSuitImageSize);
 }
 
 }  // namespace skel

@@ -34,13 +34,14 @@ inline std::uint16_t valueGlyphRow(int set, int value, int row) {
     return wordAt(2 * (set + 4 * (value - 1) + kValueGlyphsPerRow * row));
 }
 
-// Row word of the small suit symbol (suit 1..4, row 0..7).
-inline std::uint16_t pipRow(int suit, int row) {
+// Row word of the small suit symbol (row 0..7); the data holds the suits in
+// their numbered order.
+inline std::uint16_t pipRow(Suit suit, int row) {
     using namespace glyph_layout;
-    return wordAt(kPipRowsOffset + 2 * ((suit - 1) + kPipsPerRow * row));
+    return wordAt(kPipRowsOffset + 2 * ((suitNumber(suit) - 1) + kPipsPerRow * row));
 }
 
-// The 60-byte image buffer of the large image of suit 1..4.
-std::span<const std::uint8_t> suitImage(int suit);
+// The 60-byte image buffer of the large image of a suit.
+std::span<const std::uint8_t> suitImage(Suit suit);
 
 }  // namespace skel

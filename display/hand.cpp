@@ -11,7 +11,7 @@ namespace skel {
 namespace {
 
 constexpr int kCardsPerRow = 18;
-constexpr int kFirstRowCursorY = 49;
+constexpr int kFirstRowCursorY = kCursorStartY;
 constexpr int kRowStepY = 55;
 constexpr int kLastColumnCursorX = 277;
 // A card's face with its separator line; the next card of the row covers all
@@ -50,7 +50,7 @@ void drawHandCard(int position, int column, int row) {
 // card left when it stood in column 3 or beyond.
 void stepCursorAfterRedraw() {
     if (gs.lastKey == "d" || gs.lastKey == "D") return;
-    if ((gs.cursorX - 5) / 16 > 1) gs.cursorX -= 16;
+    if ((gs.cursorX - kCursorStartX) / 16 > 1) gs.cursorX -= 16;
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ void eraseFirstHandCard() {
 // The cursor runs over the hand positions as a ring: from the first card it
 // goes to the last one, which may stand in the second row.
 void moveCursorLeft() {
-    if (gs.cursorX > 5) {
+    if (gs.cursorX > kCursorStartX) {
         gs.cursorX -= 16;
         return;
     }
@@ -119,11 +119,11 @@ void moveCursorRight() {
         return;
     }
     if (gs.cursorY == kFirstRowCursorY && gs.playerCount > kCardsPerRow) {
-        gs.cursorX = 5;
+        gs.cursorX = kCursorStartX;
         gs.cursorY += kRowStepY;
         return;
     }
-    gs.cursorX = 5;
+    gs.cursorX = kCursorStartX;
     gs.cursorY = kFirstRowCursorY;
 }
 

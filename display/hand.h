@@ -2,6 +2,10 @@
 
 namespace skel {
 
+// The cursor's place on the first card of the hand, where each turn starts.
+inline constexpr int kCursorStartX = 5;
+inline constexpr int kCursorStartY = 49;
+
 void drawHand();
 void eraseFirstHandCard();
 void moveCursorLeft();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform.h"
+#include "rules.h"
 
 namespace skel {
 
@@ -12,12 +13,12 @@ int randomInt(int n) {
 
 void buildCardTables() {
     int value = 0;
-    int suit = 1;
+    Suit suit = Suit::Spades;
     for (int card = 1; card <= kDeckSize; ++card) {
         ++value;
         if (value > 11) {
             value = 1;
-            ++suit;
+            suit = nextSuit(suit);
         }
         gs.cardValue[card] = value;
         gs.cardSuit[card] = suit;
@@ -50,7 +51,7 @@ void dealHands() {
         gs.computerHand[k] = gs.deckOrder[gs.deckTop - 1];
         gs.deckTop -= 2;
     }
-    while (gs.cardValue[gs.deckOrder[gs.deckTop]] == 8) {
+    while (gs.cardValue[gs.deckOrder[gs.deckTop]] == kWildValue) {
         int p = randomInt(29);
         int a = gs.deckOrder[p];
         int b = gs.deckOrder[gs.deckTop];
@@ -86,7 +87,7 @@ void removeFromComputerHand(int position) {
 }
 
 int cardPoints(int value) {
-    return value == 8 ? 25 : value;
+    return value == kWildValue ? kWildPoints : value;
 }
 
 }  // namespace skel

@@ -19,7 +19,8 @@ bool turnOver = false;
 
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
-    gs.wentOut = 2;
+    gameEvents().messageLineChanged();
+    gs.wentOut = Side::Computer;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
@@ -43,10 +44,12 @@ std::vector<CardFace> computerCards() {
 // looks again, and passes when the pile is empty.
 void computerTurn() {
     showMessage("                         ");
+    gameEvents().messageLineChanged();
     gameEvents().computerTurnBegins();
     turnOver = false;
     while (!turnOver) {
-        showStatus("COMPUTER", "TURN     ");
+        showStatus(kComputerTurn);
+        gameEvents().statusShown(kComputerTurn);
         std::vector<CardFace> cards = computerCards();
         int choice = computerChoice(cards, gs.cardValue[gs.topCard], gs.suitToMatch);
         if (choice >= 0) {
@@ -96,11 +99,12 @@ void computerPlayEight() {
     pauseForDelay();
     drawTopCard();
     if (gs.computerCount > 0) {
-        int formerSuit = gs.suitToMatch;
-        gs.suitToMatch = randomInt(4);
-        while (gs.suitToMatch == formerSuit) gs.suitToMatch = randomInt(4);
+        Suit formerSuit = gs.suitToMatch;
+        gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
+        while (gs.suitToMatch == formerSuit) gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         gs.passCount = 0;
-        showStatus("SUIT    ", "CHANGE   ");
+        showStatus(kSuitChange);
+        gameEvents().statusShown(kSuitChange);
         gameEvents().computerNamedSuit();
         pauseForDelay();
         drawSuitBox();
@@ -113,15 +117,18 @@ void computerPlayEight() {
 
 void computerDrawOrPass() {
     if (gs.deckTop < 1) {
-        showStatus("PILE    ", "EXHAUSTED");
+        showStatus(kPileExhausted);
+        gameEvents().statusShown(kPileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         turnOver = true;
         showMessage("The computer passes...          ");
+        gameEvents().messageLineChanged();
         pauseForDelay();
     } else {
         gs.passCount = 0;
-        showStatus("COMPUTER", "DRAW     ");
+        showStatus(kComputerDraw);
+        gameEvents().statusShown(kComputerDraw);
         pauseForDelay();
         drawCard(gs.computerHand, gs.computerCount);
         gameEvents().computerDrew();

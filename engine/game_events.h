@@ -1,9 +1,9 @@
 #pragma once
 
-namespace skel {
+#include "prompt.h"
+#include "table_text.h"
 
-// The screens that wait for a key, as a listener describes them.
-enum class View { Menu, RulesPage, Help, Table, YourHand, ComputerHand, Totals, Result };
+namespace skel {
 
 // The tone sequences of the game, by what they mean (two of them sound the
 // same, so only the place that plays one can name it).
@@ -11,17 +11,22 @@ enum class Tune { RefusedCard, GoingOut, YouWin, ComputerWins, Draw };
 
 // Told of what happens in a game at the moment it happens, for a listener
 // that follows the play, such as the spoken description. A listener reads the
-// game state and the screen and must change neither; every call does nothing
-// unless a listener is installed.
+// game state and must not change it; every call does nothing unless a listener
+// is installed.
 class GameEvents {
   public:
     virtual ~GameEvents() = default;
 
     // A screen that waits for a key is complete (or, for the table, drawn
-    // again after the help screen).
-    virtual void viewShown(View) {}
+    // again after the help screen); the prompt is that of the wait to come.
+    // A new round's table is told by playerTurnBegins instead.
+    virtual void screenShown(Prompt) {}
+    // The game's result stands under the totals, before its tones and prompt.
+    virtual void resultShown() {}
     // Row 25 was written: a message, a question, a prompt or blanks.
     virtual void messageLineChanged() {}
+    // The status panel now shows these words.
+    virtual void statusShown(const StatusWords&) {}
     // Called just before the tones of a sequence, whether or not the sound is on.
     virtual void tuneStarts(Tune) {}
 

@@ -7,6 +7,7 @@
 #include "hand.h"
 #include "platform.h"
 #include "player_turn.h"
+#include "rules.h"
 #include "table.h"
 #include "table_text.h"
 #include "tally.h"
@@ -23,20 +24,21 @@ void setUpRound() {
 }
 
 bool roundGoesOn() {
-    return gs.wentOut == 0 && gs.passCount < 2;
+    return gs.wentOut == Side::None && gs.passCount < 2;
 }
 
 // Returns false when the player confirmed quitting during a turn.
 bool playRound() {
     setUpRound();
     do {
-        showStatus("YOUR    ", "PLAY     ");
+        showStatus(kYourPlay);
+        gameEvents().statusShown(kYourPlay);
         gs.shownCount = gs.playerCount;
         gameEvents().playerTurnBegins();
         playerTurn();
         if (gs.lastKey == "Q") return false;
-        gs.cursorX = 5;
-        gs.cursorY = 49;
+        gs.cursorX = kCursorStartX;
+        gs.cursorY = kCursorStartY;
         drawHand();
         if (roundGoesOn()) computerTurn();
     } while (roundGoesOn());
@@ -47,9 +49,9 @@ bool playRound() {
 
 void layOutRound() {
     drawTableFrame();
-    gs.cursorX = 5;
-    gs.cursorY = 49;
-    gs.wentOut = 0;
+    gs.cursorX = kCursorStartX;
+    gs.cursorY = kCursorStartY;
+    gs.wentOut = Side::None;
     drawTopCard();
     drawSuitBox();
     gs.handPos = 1;
@@ -68,7 +70,10 @@ void playGame() {
     for (;;) {
         if (!playRound()) return;
         roundTally();
-        if (gs.playerTotal > 99 || gs.computerTotal > 99 || gs.roundEndKey == "Q") return;
+        if (gs.playerTotal > kTotalLimit || gs.computerTotal > kTotalLimit ||
+            gs.roundEndKey == "Q") {
+            return;
+        }
     }
 }
 

@@ -10,4 +10,8 @@ void pauseForDelay() {
     pauseSteps(gs.delaySetting);
 }
 
+void toneIfSoundOn(int frequencyHz, int durationTicks) {
+    if (gs.soundOn) playTone(frequencyHz, durationTicks);
+}
+
 }  // namespace skel

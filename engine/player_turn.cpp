@@ -8,6 +8,7 @@
 #include "hand.h"
 #include "pause.h"
 #include "platform.h"
+#include "rules.h"
 #include "shell_hooks.h"
 #include "table.h"
 #include "table_text.h"
@@ -34,7 +35,8 @@ void callHook(void (*hook)()) {
 void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
-    gs.wentOut = 1;
+    gameEvents().messageLineChanged();
+    gs.wentOut = Side::Player;
     gameEvents().tuneStarts(Tune::GoingOut);
     toneIfSoundOn(500, 5);
     toneIfSoundOn(750, 10);
@@ -47,21 +49,22 @@ void refuseCard() {
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
+    gameEvents().messageLineChanged();
     gs.keepTurn = 1;
 }
 
 // The card under the cursor: an eight is always accepted, then the top
 // card's value, then the suit to match.
 void tryToLay() {
-    gs.handPos = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+    gs.handPos = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     gs.keepTurn = 0;
     showMessage("                         ");
+    gameEvents().messageLineChanged();
     int card = gs.playerHand[gs.handPos];
-    if (gs.cardValue[card] == 8) {
+    CardFace face{gs.cardValue[card], gs.cardSuit[card]};
+    if (face.value == kWildValue) {
         playEight();
-    } else if (gs.cardValue[card] == gs.cardValue[gs.topCard]) {
-        layCard();
-    } else if (gs.cardSuit[card] == gs.suitToMatch) {
+    } else if (matchesTop(face, gs.cardValue[gs.topCard], gs.suitToMatch)) {
         layCard();
     } else {
         refuseCard();
@@ -76,11 +79,11 @@ void chooseSuit() {
         gs.lastKey.clear();
         gs.lastKey = waitKey(Prompt::Suit);
         if (isRightKey(gs.lastKey)) {
-            gs.suitToMatch = gs.suitToMatch == 4 ? 1 : gs.suitToMatch + 1;
+            gs.suitToMatch = nextSuit(gs.suitToMatch);
             drawSuitBox();
             gameEvents().suitStepped();
         } else if (isLeftKey(gs.lastKey)) {
-            gs.suitToMatch = gs.suitToMatch == 1 ? 4 : gs.suitToMatch - 1;
+            gs.suitToMatch = previousSuit(gs.suitToMatch);
             drawSuitBox();
             gameEvents().suitStepped();
         } else if (gs.lastKey == kEnter) {
@@ -153,7 +156,8 @@ void playEight() {
         return;
     }
     gs.passCount = 0;
-    showStatus("CHANGE  ", "SUIT     ");
+    showStatus(kChangeSuit);
+    gameEvents().statusShown(kChangeSuit);
     gameEvents().suitChoiceBegins();
     chooseSuit();
     gameEvents().suitChosen();
@@ -169,10 +173,12 @@ void drawOrPass() {
         gameEvents().playerDrew();
         gs.keepTurn = 1;
     } else {
-        showStatus("PILE    ", "EXHAUSTED");
+        showStatus(kPileExhausted);
+        gameEvents().statusShown(kPileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");
+        gameEvents().messageLineChanged();
         pauseForDelay();
         gs.keepTurn = 0;
     }

@@ -4,7 +4,7 @@
 
 namespace skel {
 
-int computerChoice(std::span<const CardFace> hand, int topValue, int suitToMatch) {
+int computerChoice(std::span<const CardFace> hand, int topValue, Suit suitToMatch) {
     int firstEight = -1;
     for (std::size_t i = 0; i < hand.size(); ++i) {
         if (hand[i].value == kWildValue) {

@@ -5,10 +5,10 @@
 #include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
+#include "pause.h"
 #include "platform.h"
 #include "rules.h"
 #include "shell_hooks.h"
-#include "table_text.h"
 
 namespace skel {
 namespace {
@@ -39,7 +39,7 @@ void showResultLine(int column, const char* text) {
     printText("", true);
     tabTo(column);
     printText(text, true);
-    gameEvents().viewShown(View::Result);
+    gameEvents().resultShown();
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void roundTally() {
     drawHand();
     int playerHandPoints = pointsOf(gs.playerHand, gs.playerCount);
     showHandPoints(11, playerHandPoints);
-    gameEvents().viewShown(View::YourHand);
+    gameEvents().screenShown(Prompt::Continue);
     waitForAnyKey("[Hit any key to continue]");
 
     clearScreen();
@@ -69,7 +69,7 @@ void roundTally() {
     for (int i = 1; i <= gs.computerCount; ++i) gs.playerHand[i] = gs.computerHand[i];
     drawHand();
     showHandPoints(15, computerHandPoints);
-    gameEvents().viewShown(View::ComputerHand);
+    gameEvents().screenShown(Prompt::Continue);
     waitForAnyKey("[Hit any key to continue]");
 
     gs.playerTotal += playerHandPoints;
@@ -86,7 +86,7 @@ void roundTally() {
     locate(17, 1);
 
     gs.roundEndKey.clear();
-    if (gs.playerTotal > 99 || gs.computerTotal > 99) {
+    if (gs.playerTotal > kTotalLimit || gs.computerTotal > kTotalLimit) {
         showGameResult();
     } else {
         printText("", true);
@@ -95,7 +95,7 @@ void roundTally() {
         printText("Hit any key for another round", true);
         tabTo(14);
         printText("(Q TO QUIT)", false);
-        gameEvents().viewShown(View::Totals);
+        gameEvents().screenShown(Prompt::AnotherRound);
         gs.roundEndKey = waitKey(Prompt::AnotherRound);
         clearScreen();
     }

@@ -8,6 +8,11 @@ namespace skel {
 
 class Screen;
 
+// How long before a tone's end a backend that really sounds it lets the game
+// go on, so that the next tone is queued while this one still plays and a tune
+// has no gaps.
+inline constexpr double kToneLeadMs = 25;
+
 enum class PointerButton { Left, Right, WheelUp, WheelDown };
 
 // A click, a tap or a wheel step, at a point of the emulated screen (x 0..319,

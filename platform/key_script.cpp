@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <sstream>
 #include <string_view>
 
 namespace skel {
@@ -26,6 +25,11 @@ constexpr std::array<NamedKey, 26> kNamedKeys = {{
 std::string textOf(const NamedKey& key) {
     if (key.character != 0) return std::string(1, key.character);
     return std::string{'\0', static_cast<char>(key.scanCode)};
+}
+
+// The blanks that part the bursts of a script, those of the "C" locale.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace
@@ -52,11 +56,19 @@ std::string keyNameFromText(const std::string& keyText) {
     return keyText;
 }
 
+// The bursts are found by hand rather than with a string stream, whose
+// extraction costs a long script dearly in the page's build.
 std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error) {
     std::vector<Burst> bursts;
-    std::istringstream words(script);
-    std::string word;
-    while (words >> word) {
+    for (std::size_t at = 0; at < script.size();) {
+        if (isBlank(script[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < script.size() && !isBlank(script[end])) ++end;
+        std::string word = script.substr(at, end - at);
+        at = end;
         Burst burst{word, {}};
         std::size_t start = 0;
         for (;;) {

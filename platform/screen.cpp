@@ -86,6 +86,7 @@ void Screen::clearScreen() {
     row_ = 1;
     column_ = 1;
     touch();
+    if (printListener_ != nullptr) printListener_->screenCleared();
 }
 
 void Screen::locate(int row, int column) {
@@ -94,8 +95,25 @@ void Screen::locate(int row, int column) {
 }
 
 void Screen::printText(std::string_view text, bool endLine) {
+    int row = row_;
+    int column = column_;
     for (char c : text) putCharacter(static_cast<unsigned char>(c));
+    if (printListener_ != nullptr) tellPrinted(row, column, text);
     if (endLine) newLine();
+}
+
+// The text went from the cursor on, row by row, as putCharacter placed it.
+void Screen::tellPrinted(int row, int column, std::string_view text) {
+    while (!text.empty()) {
+        if (column > kColumns) {
+            column = 1;
+            if (row < kRows) ++row;
+        }
+        std::size_t fits = std::min(text.size(), static_cast<std::size_t>(kColumns - column + 1));
+        printListener_->textPrinted(row, column, text.substr(0, fits));
+        text.remove_prefix(fits);
+        column += static_cast<int>(fits);
+    }
 }
 
 void Screen::printNumber(long value, bool endLine) {
@@ -268,8 +286,25 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int colour) {
 void Screen::fillBox(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ != ScreenMode::Graphics) return;
     auto ink = static_cast<std::uint8_t>(colour & maxColour());
-    fillRows(std::min(y1, y2), std::max(y1, y2), std::min(x1, x2), std::max(x1, x2), ink);
+    std::int64_t left = std::min(x1, x2);
+    std::int64_t right = std::max(x1, x2);
+    std::int64_t top = std::min(y1, y2);
+    std::int64_t bottom = std::max(y1, y2);
+    fillRows(top, bottom, left, right, ink);
     touch();
+    if (printListener_ != nullptr) {
+        // The cells wholly inside the box, clipped to the screen; a cell the
+        // box covers only in part keeps what it showed.
+        auto firstRow = std::max<std::int64_t>(0, (top + 7) / 8);
+        auto lastRow = std::min<std::int64_t>(kRows - 1, (bottom + 1) / 8 - 1);
+        auto firstColumn = std::max<std::int64_t>(0, (left + 7) / 8);
+        auto lastColumn = std::min<std::int64_t>(kColumns - 1, (right + 1) / 8 - 1);
+        if (firstRow <= lastRow && firstColumn <= lastColumn) {
+            printListener_->cellsFilled(
+                static_cast<int>(firstRow) + 1, static_cast<int>(firstColumn) + 1,
+                static_cast<int>(lastRow) + 1, static_cast<int>(lastColumn) + 1);
+        }
+    }
 }
 
 namespace {

@@ -13,6 +13,21 @@ namespace skel {
 enum class ScreenMode { Text, Graphics };
 enum class PutMode { Copy, Xor };
 
+// Told of the text put on the screen as it is printed, for a listener that
+// follows what the screen says without reading its pixels back. Pictures are
+// not followed: only a filled box, which blanks whole cells, takes text away.
+class PrintListener {
+  public:
+    virtual ~PrintListener() = default;
+    // Characters printed on one row from the column on (row 1..25, column
+    // 1..40); a text that runs past column 40 comes as one call a row.
+    virtual void textPrinted(int row, int column, std::string_view text) = 0;
+    // The whole screen was cleared; a change of mode clears it too.
+    virtual void screenCleared() = 0;
+    // A filled box covered the cells of these rows and columns wholly.
+    virtual void cellsFilled(int top, int left, int bottom, int right) = 0;
+};
+
 // The emulated display: one 320x200 indexed framebuffer shared by the 40x25
 // text mode (16 colours) and the 320x200 graphics mode (colours 0..3), with
 // the text cursor and colour. Every drawing operation of the machine lives
@@ -30,6 +45,8 @@ class Screen {
     void setGraphicsMode();
     void clearScreen();
     ScreenMode mode() const { return mode_; }
+    // nullptr removes the listener.
+    void setPrintListener(PrintListener* listener) { printListener_ = listener; }
 
     // Rows 1..25, columns 1..40; 0 leaves that coordinate as it is.
     void locate(int row, int column);
@@ -82,6 +99,7 @@ class Screen {
     };
 
     void putCharacter(unsigned char c);
+    void tellPrinted(int row, int column, std::string_view text);
     void newLine();
     void drawCell(int row, int column, unsigned char c, int colour);
     void setPixelRaw(int x, int y, int colour);
@@ -106,6 +124,7 @@ class Screen {
     int column_ = 1;
     int textColour_ = 7;
     std::uint64_t generation_ = 0;
+    PrintListener* printListener_ = nullptr;
     // Rows that may hold a pixel other than 0; all of them until the first clear.
     std::array<bool, kHeight> dirtyRows_ = [] {
         std::array<bool, kHeight> rows{};

@@ -4,6 +4,7 @@
 
 #include "game_events.h"
 #include "game_state.h"
+#include "pause.h"
 #include "platform.h"
 
 namespace skel {
@@ -31,20 +32,20 @@ void setDelay() {
     blankMessageLine(25);
     locate(25, 10);
     printText("Set delay (1-9):", false);
-    printNumber(gs.delaySetting / 500, false);
+    printNumber(gs.delaySetting / kDelayUnit, false);
     gameEvents().messageLineChanged();
     int digit = numericValue(waitKey(Prompt::Delay));
-    if (digit > 0) gs.delaySetting = 500 * digit;
+    if (digit > 0) gs.delaySetting = kDelayUnit * digit;
     gameEvents().delayAnswered();
     blankMessageLine(30);
 }
 
 void toggleSound() {
-    gs.soundSetting = -gs.soundSetting;
+    gs.soundOn = !gs.soundOn;
     blankMessageLine(25);
     locate(25, 1);
     printText("Sound ", false);
-    printText(gs.soundSetting == 1 ? "On" : "Off", false);
+    printText(gs.soundOn ? "On" : "Off", false);
     gameEvents().messageLineChanged();
 }
 

@@ -1,9 +1,14 @@
 #include "narration.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <utility>
 
 #include "game_state.h"
+#include "hand.h"
 #include "machine.h"
+#include "pause.h"
 
 namespace skel {
 namespace {
@@ -12,116 +17,92 @@ namespace {
 // their cards are named from the state instead.
 constexpr int kLastHandRow = 15;
 
-std::vector<std::string> screenRows() {
-    return machine().screen().asText();
-}
+// A said line built in one buffer, without the temporaries of adding strings:
+// most keys of a game make one or more. A line may be built in a buffer kept
+// from line to line, which then needs no new memory once it has grown.
+class Line {
+  public:
+    Line() : text_(own_) { text_.reserve(kLongestLine); }
+    explicit Line(std::string& reused) : text_(reused) { text_.clear(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
 
-std::string messageLine() {
-    return readableText(machine().screen().rowAsText(25));
-}
-
-std::string count(int n, const char* thing) {
-    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
-}
-
-std::string handList(int handCount) {
-    std::string list;
-    for (int i = 1; i <= handCount; ++i) {
-        if (i > 1) list += ", ";
-        list += cardName(gs.playerHand[i]);
+    Line& operator<<(std::string_view text) {
+        text_ += text;
+        return *this;
     }
-    return list;
+    Line& operator<<(int n) {
+        std::array<char, 12> digits{};
+        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+        text_.append(digits.data(), end);
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+    std::string take() { return std::move(text_); }
+
+  private:
+    // Room for any line but a whole hand's list, which grows once or twice.
+    static constexpr std::size_t kLongestLine = 64;
+    std::string own_;
+    std::string& text_;
+};
+
+std::string_view suitWord(Suit suit) {
+    static constexpr std::array<std::string_view, 4> kNames = {"spades", "hearts", "diamonds",
+                                                               "clubs"};
+    int number = suitNumber(suit);
+    if (number < 1 || number > kSuitCount) return "no suit";
+    return kNames[static_cast<std::size_t>(number - 1)];
 }
 
-int cursorPosition() {
-    return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+Line& card(Line& line, int cardId) {
+    if (cardId < 1 || cardId > kDeckSize) return line << "no card";
+    return line << gs.cardValue[cardId] << " of " << suitWord(gs.cardSuit[cardId]);
 }
 
-std::string cursorLine() {
-    int position = cursorPosition();
-    if (position < 1 || position > gs.playerCount) return "";
-    return "Card " + std::to_string(position) + " of " + std::to_string(gs.playerCount) + ": " +
-           cardName(gs.playerHand[position]);
+Line& count(Line& line, int n, std::string_view thing) {
+    return line << n << " " << thing << (n == 1 ? "" : "s");
 }
 
-// The status panel's two words, said as what they mean.
-std::string statusPhrase(const std::vector<std::string>& rows) {
-    auto word = [&](int row) {
-        std::vector<std::string> cells = textCells(rows[static_cast<std::size_t>(row - 1)]);
-        std::string text;
-        for (std::size_t column = 27; column <= 35 && column <= cells.size(); ++column) {
-            text += cells[column - 1];
-        }
-        return readableText(text);
-    };
-    std::string first = word(19);
-    std::string second = word(20);
+Line& handList(Line& line, int handCount) {
+    for (int i = 1; i <= handCount; ++i) {
+        if (i > 1) line << ", ";
+        card(line, gs.playerHand[i]);
+    }
+    return line;
+}
+
+// "Card 3 of 7: 9 of spades" after the start given; false, and nothing
+// added, when the cursor is on no card.
+bool cursorLine(Line& line, std::string_view start) {
+    int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
+    if (position < 1 || position > gs.playerCount) return false;
+    line << start << position << " of " << gs.playerCount << ": ";
+    card(line, gs.playerHand[position]);
+    return true;
+}
+
+// The status panel's two words, said as what they mean; nothing while the
+// panel is empty.
+std::string statusMeaning(const StatusWords& status) {
     struct Phrase {
-        const char* first;
-        const char* second;
+        const StatusWords* words;
         const char* said;
     };
     static constexpr std::array<Phrase, 6> kPhrases = {{
-        {"YOUR", "PLAY", "Your play."},
-        {"COMPUTER", "TURN", "The computer's turn."},
-        {"COMPUTER", "DRAW", "The computer draws."},
-        {"PILE", "EXHAUSTED", "The pile is exhausted."},
-        {"CHANGE", "SUIT", "Choose a suit with left and right, then Enter."},
-        {"SUIT", "CHANGE", "The computer has named the suit."},
+        {&kYourPlay, "Your play."},
+        {&kComputerTurn, "The computer's turn."},
+        {&kComputerDraw, "The computer draws."},
+        {&kPileExhausted, "The pile is exhausted."},
+        {&kChangeSuit, "Choose a suit with left and right, then Enter."},
+        {&kSuitChange, "The computer has named the suit."},
     }};
     for (const Phrase& phrase : kPhrases) {
-        if (first == phrase.first && second == phrase.second) return phrase.said;
+        if (status.first == phrase.words->first && status.second == phrase.words->second) {
+            return phrase.said;
+        }
     }
-    if (first.empty()) return second;
-    return second.empty() ? first : first + " " + second;
-}
-
-std::vector<std::string> describeTable(const std::vector<std::string>& rows) {
-    std::vector<std::string> lines;
-    lines.push_back(gs.playerCount > 0 ? "Your hand: " + handList(gs.playerCount) + "."
-                                       : "Your hand is empty.");
-    lines.push_back("Top card " + cardName(gs.topCard) + ".");
-    lines.push_back("Suit to match: " + suitName(gs.suitToMatch) + ".");
-    lines.push_back("The computer holds " + count(gs.computerCount, "card") + ".");
-    std::string message = readableText(rows[24]);
-    if (!message.empty()) lines.push_back(message);
-    std::string status = statusPhrase(rows);
-    if (!status.empty()) lines.push_back(status);
-    if (status == "Your play.") {
-        std::string cursor = cursorLine();
-        if (!cursor.empty()) lines.push_back("Cursor on c" + cursor.substr(1) + ".");
-    }
-    return lines;
-}
-
-// A tally screen: the hand's points first, then its cards (the tally shows
-// either hand through the player's hand), then the rest of the screen.
-std::vector<std::string> describeTalliedHand(const std::vector<std::string>& rows) {
-    std::vector<std::string> lines;
-    lines.push_back(readableText(rows[18]));
-    lines.push_back(gs.playerCount > 0 ? "Cards: " + handList(gs.playerCount) + "." : "No cards.");
-    for (int row = kLastHandRow + 1; row <= 25; ++row) {
-        if (row == 19) continue;
-        std::string text = readableText(rows[static_cast<std::size_t>(row - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    return lines;
-}
-
-// Any other screen is read line by line from the top, but the row named
-// first, which holds what matters most there.
-std::vector<std::string> describeText(const std::vector<std::string>& rows, int firstRow) {
-    std::vector<std::string> lines;
-    if (firstRow > 0) {
-        std::string text = readableText(rows[static_cast<std::size_t>(firstRow - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    for (int row = 1; row <= 25; ++row) {
-        if (row == firstRow) continue;
-        std::string text = readableText(rows[static_cast<std::size_t>(row - 1)]);
-        if (!text.empty()) lines.push_back(text);
-    }
-    return lines;
+    return "";
 }
 
 const char* tuneMeaning(Tune tune) {
@@ -142,47 +123,143 @@ const char* tuneMeaning(Tune tune) {
 
 }  // namespace
 
-std::string suitName(int suit) {
-    static constexpr std::array<const char*, 4> kNames = {"spades", "hearts", "diamonds", "clubs"};
-    if (suit < 1 || suit > 4) return "no suit";
-    return kNames[static_cast<std::size_t>(suit - 1)];
+std::string suitName(Suit suit) {
+    return std::string(suitWord(suit));
 }
 
 std::string cardName(int cardId) {
-    if (cardId < 1 || cardId > kDeckSize) return "no card";
-    return std::to_string(gs.cardValue[cardId]) + " of " + suitName(gs.cardSuit[cardId]);
+    Line line;
+    return card(line, cardId).take();
 }
 
-std::string readableText(const std::string& screenLine) {
-    std::string text;
+std::string readableText(std::string_view screenLine) {
+    // Built in place: at most one blank before each character kept.
+    std::string text(2 * screenLine.size(), ' ');
+    std::size_t length = 0;
     bool blank = true;
-    for (std::size_t i = 0; i < screenLine.size(); ++i) {
-        auto byte = static_cast<unsigned char>(screenLine[i]);
+    for (char c : screenLine) {
+        auto byte = static_cast<unsigned char>(c);
         bool printable = byte > ' ' && byte < 0x7F;
         if (!printable) {
             blank = true;
             continue;
         }
-        if (blank && !text.empty() && byte != ':') text += ' ';
+        if (blank && length > 0 && byte != ':') ++length;
         blank = false;
-        text += static_cast<char>(byte);
+        text[length++] = c;
     }
+    text.resize(length);
     return text;
 }
 
+Narrator::Narrator() {
+    screenCleared();
+}
+
+// The game prints the same words again and again (the status panel, blanks
+// over a blank message line); only a change makes a row's text stale.
+void Narrator::textPrinted(int row, int column, std::string_view text) {
+    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    char* at = &printed.cells[static_cast<std::size_t>(column - 1)];
+    if (std::equal(text.begin(), text.end(), at)) return;
+    text.copy(at, text.size());
+    printed.stale = true;
+}
+
+void Narrator::screenCleared() {
+    for (PrintedRow& row : printed_) {
+        row.cells.fill(' ');
+        row.readable.clear();
+        row.stale = false;
+    }
+    status_ = StatusWords{};
+}
+
+void Narrator::cellsFilled(int top, int left, int bottom, int right) {
+    for (int row = top; row <= bottom; ++row) {
+        PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+        std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
+        printed.stale = true;
+    }
+}
+
+const std::string& Narrator::printedRow(int row) const {
+    const PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    if (printed.stale) {
+        printed.readable =
+            readableText(std::string_view(printed.cells.data(), printed.cells.size()));
+        printed.stale = false;
+    }
+    return printed.readable;
+}
+
+std::vector<std::string> Narrator::describeTable() const {
+    std::vector<std::string> lines;
+    Line hand;
+    lines.push_back(gs.playerCount > 0
+                        ? (handList(hand << "Your hand: ", gs.playerCount) << ".").take()
+                        : "Your hand is empty.");
+    Line top;
+    lines.push_back((card(top << "Top card ", gs.topCard) << ".").take());
+    lines.push_back((Line() << "Suit to match: " << suitWord(gs.suitToMatch) << ".").take());
+    Line computer;
+    lines.push_back(
+        (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
+    const std::string& message = printedRow(25);
+    if (!message.empty()) lines.push_back(message);
+    std::string status = statusMeaning(status_);
+    if (!status.empty()) lines.push_back(status);
+    if (status == "Your play.") {
+        Line cursor;
+        if (cursorLine(cursor, "Cursor on card ")) lines.push_back((cursor << ".").take());
+    }
+    return lines;
+}
+
+// A tally screen: the hand's points first, then its cards (the tally shows
+// either hand through the player's hand), then the rest of the screen.
+std::vector<std::string> Narrator::describeTalliedHand() const {
+    std::vector<std::string> lines;
+    lines.push_back(printedRow(19));
+    Line cards;
+    lines.push_back(gs.playerCount > 0
+                        ? (handList(cards << "Cards: ", gs.playerCount) << ".").take()
+                        : "No cards.");
+    for (int row = kLastHandRow + 1; row <= Screen::kRows; ++row) {
+        if (row == 19) continue;
+        const std::string& text = printedRow(row);
+        if (!text.empty()) lines.push_back(text);
+    }
+    return lines;
+}
+
+// Any other screen is read line by line from the top, but the row named
+// first, which holds what matters most there.
+std::vector<std::string> Narrator::describeLines(int firstRow) const {
+    std::vector<std::string> lines;
+    if (firstRow > 0) {
+        const std::string& text = printedRow(firstRow);
+        if (!text.empty()) lines.push_back(text);
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+        if (row == firstRow) continue;
+        const std::string& text = printedRow(row);
+        if (!text.empty()) lines.push_back(text);
+    }
+    return lines;
+}
+
 std::vector<std::string> Narrator::describeScreen() const {
-    if (!viewKnown_) return {};
-    std::vector<std::string> rows = screenRows();
-    switch (view_) {
-        case View::Table:
-            return describeTable(rows);
-        case View::YourHand:
-        case View::ComputerHand:
-            return describeTalliedHand(rows);
-        case View::Result:
-            return describeText(rows, 18);
+    if (result_) return describeLines(18);
+    switch (shown_) {
+        case Prompt::None:
+            return {};
+        case Prompt::Turn:
+            return describeTable();
+        case Prompt::Continue:
+            return describeTalliedHand();
         default:
-            return describeText(rows, 0);
+            return describeLines(0);
     }
 }
 
@@ -190,103 +267,131 @@ void Narrator::say(const std::string& line, bool aboutCursor) {
     if (!line.empty()) machine().narrate(line, aboutCursor);
 }
 
-void Narrator::viewShown(View view) {
-    view_ = view;
-    viewKnown_ = true;
-    lastMessage_ = messageLine();
+void Narrator::sayText(std::string_view text) {
+    said_.assign(text);
+    say(said_);
+}
+
+void Narrator::tellScreen(Prompt prompt, bool result) {
+    shown_ = prompt;
+    result_ = result;
+    lastMessage_ = printedRow(25);
     for (const std::string& line : describeScreen()) say(line);
 }
 
+void Narrator::screenShown(Prompt prompt) {
+    tellScreen(prompt, false);
+}
+
+void Narrator::resultShown() {
+    tellScreen(Prompt::Continue, true);
+}
+
+void Narrator::statusShown(const StatusWords& status) {
+    status_ = status;
+}
+
 void Narrator::messageLineChanged() {
-    std::string message = messageLine();
+    const std::string& message = printedRow(25);
     if (message == lastMessage_) return;
-    lastMessage_ = message;
     say(message);
+    lastMessage_ = message;
 }
 
 // With the sound off no tones sound, so there is nothing to caption.
 void Narrator::tuneStarts(Tune tune) {
-    if (gs.soundSetting != 1) return;
-    std::string text = std::string("Sound: ") + tuneMeaning(tune);
-    say(text);
-    machine().caption(text);
+    if (!gs.soundOn) return;
+    Line line(said_);
+    line << "Sound: " << tuneMeaning(tune);
+    say(line.text());
+    machine().caption(line.text());
 }
 
 void Narrator::roundStarts() {
-    say("Mixing the deck.");
+    sayText("Mixing the deck.");
 }
 
 // The first turn of a round comes with the new table; later turns only say
 // whose turn it is, the table having been told as it changed.
 void Narrator::playerTurnBegins() {
-    if (!viewKnown_ || view_ != View::Table) {
-        viewShown(View::Table);
+    if (shown_ != Prompt::Turn) {
+        screenShown(Prompt::Turn);
     } else {
-        say("Your play.");
+        sayText("Your play.");
     }
 }
 
 void Narrator::cursorMoved() {
-    say(cursorLine(), true);
+    Line line(said_);
+    if (cursorLine(line, "Card ")) say(line.text(), true);
 }
 
 void Narrator::playerLaid() {
-    std::string line = "You lay " + cardName(gs.topCard) + ".";
-    if (gs.playerCount > 0) line += " " + count(gs.playerCount, "card") + " left.";
-    say(line);
+    Line line(said_);
+    card(line << "You lay ", gs.topCard) << ".";
+    if (gs.playerCount > 0) count(line << " ", gs.playerCount, "card") << " left.";
+    say(line.text());
 }
 
 void Narrator::suitChoiceBegins() {
-    say("Choose a suit with left and right, then Enter. Suit to match: " +
-        suitName(gs.suitToMatch) + ".");
+    say((Line(said_) << "Choose a suit with left and right, then Enter. Suit to match: "
+                     << suitWord(gs.suitToMatch) << ".")
+            .text());
 }
 
 void Narrator::suitStepped() {
-    say("Suit to match: " + suitName(gs.suitToMatch), true);
+    say((Line(said_) << "Suit to match: " << suitWord(gs.suitToMatch)).text(), true);
 }
 
 void Narrator::suitChosen() {
-    say("You choose " + suitName(gs.suitToMatch) + ".");
+    say((Line(said_) << "You choose " << suitWord(gs.suitToMatch) << ".").text());
 }
 
 void Narrator::playerDrew() {
-    say("You draw " + cardName(gs.playerHand[gs.playerCount]) + ". You hold " +
-        count(gs.playerCount, "card") + ".");
+    Line line(said_);
+    card(line << "You draw ", gs.playerHand[gs.playerCount]) << ". You hold ";
+    say((count(line, gs.playerCount, "card") << ".").text());
 }
 
 void Narrator::pileExhausted() {
-    say("The pile is exhausted.");
+    sayText("The pile is exhausted.");
 }
 
 void Narrator::computerTurnBegins() {
-    say("The computer's turn.");
+    sayText("The computer's turn.");
 }
 
 void Narrator::computerLaid() {
-    std::string line = "The computer lays " + cardName(gs.topCard) + ".";
-    if (gs.computerCount > 0) line += " It holds " + count(gs.computerCount, "card") + ".";
-    say(line);
+    Line line(said_);
+    card(line << "The computer lays ", gs.topCard) << ".";
+    if (gs.computerCount > 0) count(line << " It holds ", gs.computerCount, "card") << ".";
+    say(line.text());
 }
 
 void Narrator::computerNamedSuit() {
-    say("The computer names " + suitName(gs.suitToMatch) + ".");
+    say((Line(said_) << "The computer names " << suitWord(gs.suitToMatch) << ".").text());
 }
 
 void Narrator::computerDrew() {
-    say("The computer draws a card. It holds " + count(gs.computerCount, "card") + ".");
+    Line line(said_);
+    say((count(line << "The computer draws a card. It holds ", gs.computerCount, "card") << ".")
+            .text());
 }
 
 void Narrator::delayAnswered() {
-    say("Delay " + std::to_string(gs.delaySetting / 500) + ".");
+    say((Line(said_) << "Delay " << gs.delaySetting / kDelayUnit << ".").text());
 }
 
 void Narrator::quitAnswered() {
-    say(gs.lastKey == "Q" ? "Quit: yes." : "Quit: no.");
+    sayText(gs.lastKey == "Q" ? "Quit: yes." : "Quit: no.");
 }
 
+// A new machine starts with a clear screen, so the narrator starts afresh.
 void installNarration() {
     static Narrator narrator;
+    narrator = Narrator();
     installGameEvents(&narrator);
+    machine().screen().setPrintListener(&narrator);
     machine().setDescriber([] { return narrator.describeScreen(); });
 }
 

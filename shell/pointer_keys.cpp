@@ -2,6 +2,7 @@
 
 #include "game_state.h"
 #include "hand.h"
+#include "key_script.h"
 #include "machine.h"
 #include "table.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 const std::string kEnter = "\r";
 const std::string kSpace = " ";
-const std::string kLeft{'\0', static_cast<char>(75)};
-const std::string kRight{'\0', static_cast<char>(77)};
+const std::string kLeft{kLeftArrowKey};
+const std::string kRight{kRightArrowKey};
 
 // The menu's choices stand on rows 10 to 12, inside its border (columns 7 to
 // 32); choice n is row 9 + n.

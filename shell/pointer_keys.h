@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "hand.h"
 #include "prompt.h"
 #include "screen.h"
 
@@ -12,8 +13,8 @@ namespace skel {
 // The part of the game state a click in the player's turn depends on.
 struct HandView {
     int playerCount = 0;
-    int cursorX = 5;
-    int cursorY = 49;
+    int cursorX = kCursorStartX;
+    int cursorY = kCursorStartY;
 };
 
 // The keys a player would type for the pointer event at the prompt, as key

@@ -132,7 +132,7 @@ void showRules() {
 void pageBreak() {
     locate(25, 9);
     printText(" Hit any key to continue ", false);
-    gameEvents().viewShown(View::RulesPage);
+    gameEvents().screenShown(Prompt::Rules);
     waitKey(Prompt::Rules);
     fillBox(7, 7, 313, 191, 0);
     locate(3, 2);
@@ -152,7 +152,7 @@ void showHelp() {
     showKeyList();
     locate(25, 6);
     printText(" Hit any key to return to game ", false);
-    gameEvents().viewShown(View::Help);
+    gameEvents().screenShown(Prompt::Help);
     waitKey(Prompt::Help);
     clearScreen();
     drawTableFrame();
@@ -160,8 +160,9 @@ void showHelp() {
     drawHand();
     drawTopCard();
     drawSuitBox();
-    showStatus("YOUR    ", "PLAY     ");
-    gameEvents().viewShown(View::Table);
+    showStatus(kYourPlay);
+    gameEvents().statusShown(kYourPlay);
+    gameEvents().screenShown(Prompt::Turn);
 }
 
 }  // namespace skel

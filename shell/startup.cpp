@@ -5,6 +5,8 @@
 #include "game_events.h"
 #include "game_flow.h"
 #include "game_state.h"
+#include "key_script.h"
+#include "pause.h"
 #include "platform.h"
 #include "rules_help.h"
 
@@ -77,13 +79,13 @@ void startUp() {
     setImageHeader(gs.pipImageUpright, 14, 7);
     setImageHeader(gs.pipImageInverted, 14, 7);
     loadMemoryImage("pirnel.DAT", gs.glyphData);
-    gs.keyLeftArrow = std::string{'\0', static_cast<char>(75)};
-    gs.keyRightArrow = std::string{'\0', static_cast<char>(77)};
+    gs.keyLeftArrow = kLeftArrowKey;
+    gs.keyRightArrow = kRightArrowKey;
     gs.keyLeftDigit = "4";
     gs.keyRightDigit = "6";
-    gs.soundSetting = 1;
+    gs.soundOn = true;
     makeCursorImage();
-    gs.delaySetting = 2000;
+    gs.delaySetting = 4 * kDelayUnit;
     seedFromTimeOfDay();
 }
 
@@ -100,7 +102,7 @@ void mainMenu() {
         printMenuText(15, 13, 13, "Your Choice? ", false);
         setTextColour(14);
         discardPendingKeys();
-        gameEvents().viewShown(View::Menu);
+        gameEvents().screenShown(Prompt::Menu);
         do {
             gs.lastKey = waitKey(Prompt::Menu);
             gs.menuChoice = numericValue(gs.lastKey);

@@ -23,10 +23,26 @@ json firstEntries(const CardTable& table, int count) {
     return entries;
 }
 
+// The trace keeps the numbers the game state has always been read as: suits
+// 1..4, who went out 0..2, and the sound 1 on, -1 off.
+json suitEntries(const SuitTable& table) {
+    json entries = json::array();
+    for (int i = 1; i <= kDeckSize; ++i) entries.push_back(suitNumber(table[i]));
+    return entries;
+}
+
+int sideNumber(Side side) {
+    return static_cast<int>(side);
+}
+
+int soundNumber(bool on) {
+    return on ? 1 : -1;
+}
+
 json stateAsJson() {
     return json{
         {"cardValue", firstEntries(gs.cardValue, kDeckSize)},
-        {"cardSuit", firstEntries(gs.cardSuit, kDeckSize)},
+        {"cardSuit", suitEntries(gs.cardSuit)},
         {"deckOrder", firstEntries(gs.deckOrder, kDeckSize)},
         {"deckTop", gs.deckTop},
         {"playerHand", firstEntries(gs.playerHand, gs.playerCount)},
@@ -34,17 +50,17 @@ json stateAsJson() {
         {"computerHand", firstEntries(gs.computerHand, gs.computerCount)},
         {"computerCount", gs.computerCount},
         {"topCard", gs.topCard},
-        {"suitToMatch", gs.suitToMatch},
+        {"suitToMatch", suitNumber(gs.suitToMatch)},
         {"playerTotal", gs.playerTotal},
         {"computerTotal", gs.computerTotal},
-        {"wentOut", gs.wentOut},
+        {"wentOut", sideNumber(gs.wentOut)},
         {"passCount", gs.passCount},
         {"keepTurn", gs.keepTurn},
         {"handPos", gs.handPos},
         {"shownCount", gs.shownCount},
         {"cursorX", gs.cursorX},
         {"cursorY", gs.cursorY},
-        {"soundSetting", gs.soundSetting},
+        {"soundSetting", soundNumber(gs.soundOn)},
         {"delaySetting", gs.delaySetting},
         {"lastKey", keyNameFromText(gs.lastKey)},
         {"roundEndKey", keyNameFromText(gs.roundEndKey)},

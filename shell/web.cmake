@@ -11,6 +11,9 @@ set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SI
 # program.
 target_link_options(skelvandrium PRIVATE
   -sASYNCIFY
+  # A key script in the address may be as long as the address; its bursts
+  # need more than the initial heap.
+  -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/pirnel.DAT@/data/pirnel.DAT")

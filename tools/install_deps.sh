@@ -38,6 +38,8 @@ test_packages=(
   lintian
   speech-dispatcher
   speech-dispatcher-audio-plugins
+  pulseaudio
+  pulseaudio-utils
   python3
   emscripten
   nodejs

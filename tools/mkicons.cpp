@@ -37,7 +37,7 @@ namespace {
 
 using namespace skel;
 
-constexpr int kSuit = 2;  // hearts, in the magenta ink
+constexpr Suit kSuit = Suit::Hearts;  // in the magenta ink
 constexpr int kValue = 8;
 constexpr int kTransparent = -1;
 

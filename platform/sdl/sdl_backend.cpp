@@ -56,7 +56,7 @@ void logFrameEvent(const char* what, const std::string& detail = "") {
 }
 
 constexpr const char* kWindowTitle = "Skelvandrium";
-constexpr const char* kAppId = "io.github.skelvandrium.Skelvandrium";
+constexpr const char* kAppId = SKEL_APP_ID;
 
 // The stem of a screenshot's file name: the time it was taken.
 std::string screenshotStem() {
@@ -485,7 +485,6 @@ class SdlBackend final : public Backend {
     bool coversDisplay_ = false;
     SDL_Rect windowed_{};
     Clock::time_point started_ = Clock::now();
-    static constexpr double kToneLeadMs = 25;
     Clock::time_point tonesEnd_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;

@@ -169,9 +169,20 @@ EM_JS(void, skelWebHandOver, (const char* program), {
 namespace skel {
 namespace {
 
+class WebBackend;
+
+// The page's backend while there is one: a run on the headless clock has
+// none. Kept here so that each burst need not ask the machine's backend
+// what it is.
+WebBackend* thePage = nullptr;
+
 class WebBackend final : public Backend {
   public:
-    WebBackend() { skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size())); }
+    WebBackend() {
+        thePage = this;
+        skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size()));
+    }
+    ~WebBackend() override { thePage = nullptr; }
 
     void present(const Screen& screen) override {
         std::span<const std::uint32_t> palette = screen.palette();
@@ -271,7 +282,6 @@ class WebBackend final : public Backend {
         }
     }
 
-    static constexpr double kToneLeadMs = 25;
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
@@ -281,6 +291,7 @@ class WebBackend final : public Backend {
 class WebRunObserver final : public RunObserver {
   public:
     void burstTaken(const std::optional<std::string>& burst) override {
+        if (machine().backend().isHeadless()) yieldNowAndThen();
         machine().presentIfChanged();
         describe();
         machine().takeToneLog();
@@ -293,12 +304,22 @@ class WebRunObserver final : public RunObserver {
     }
 
   private:
+    // A run on the headless clock never waits, and the page has one thread:
+    // it lets the page draw and take input at least every few dozen
+    // milliseconds.
+    void yieldNowAndThen() {
+        constexpr double kLongestRunMs = 40;
+        if (emscripten_get_now() - lastYieldMs_ < kLongestRunMs) return;
+        emscripten_sleep(0);
+        lastYieldMs_ = emscripten_get_now();
+    }
+
+    double lastYieldMs_ = emscripten_get_now();
+
     // A key script takes its keys without waiting, so the label follows each
-    // burst too. A run on the headless clock has no page backend.
+    // burst too.
     static void describe() {
-        if (auto* page = dynamic_cast<WebBackend*>(&machine().backend())) {
-            page->showDescription(machine().describeScreen());
-        }
+        if (thePage != nullptr) thePage->showDescription(machine().describeScreen());
     }
 };
 

@@ -5,12 +5,15 @@
 //
 // 1. In-process: the engine on a headless machine whose keys come from a
 //    simple player reading the game state (first playable card, most held
-//    suit after an eight), games back to back for the given time.
+//    suit after an eight), games back to back for the given time, half of it
+//    with the spoken description following the games; and the ratio of the
+//    two rates.
 // 2. The game binary, headless, with a key script that needs no state; once
 //    with a trace, to count the records of each game, once without.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +30,11 @@
 #include "font.h"
 #include "game_flow.h"
 #include "game_state.h"
+#include "hand.h"
+#include "key_script.h"
 #include "machine.h"
+#include "narration.h"
+#include "rules.h"
 #include "rules_help.h"
 #include "shell_hooks.h"
 #include "startup.h"
@@ -57,8 +64,9 @@ bool cellShows(int row, int column, char c) {
 
 bool playable(int id) {
     using skel::gs;
-    return gs.cardValue[id] == 8 || gs.cardValue[id] == gs.cardValue[gs.topCard] ||
-           gs.cardSuit[id] == gs.suitToMatch;
+    return gs.cardValue[id] == skel::kWildValue ||
+           skel::matchesTop(skel::CardFace{gs.cardValue[id], gs.cardSuit[id]},
+                            gs.cardValue[gs.topCard], gs.suitToMatch);
 }
 
 // The simple player: lays the first card that matches, an eight only when
@@ -66,7 +74,7 @@ bool playable(int id) {
 // most; answers every other screen with Enter.
 std::string nextKey() {
     using skel::gs;
-    const std::string right{'\0', static_cast<char>(77)};
+    const std::string right{skel::kRightArrowKey};
     if (skel::machine().screen().mode() != skel::ScreenMode::Graphics) return "\r";
     if (cellShows(19, 27, 'Y') && cellShows(20, 27, 'P')) {
         int target = 0;
@@ -77,19 +85,19 @@ std::string nextKey() {
             if (playable(gs.playerHand[p])) target = p;
         }
         if (target == 0) return "d";
-        int position = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+        int position = skel::handPositionUnderCursor(gs.cursorX, gs.cursorY);
         return position == target ? "\r" : right;
     }
     if (cellShows(19, 27, 'C') && cellShows(20, 27, 'S')) {
         int counts[5] = {};
         for (int p = 1; p <= gs.playerCount + 1; ++p) {
-            if (p != gs.handPos) ++counts[gs.cardSuit[gs.playerHand[p]]];
+            if (p != gs.handPos) ++counts[skel::suitNumber(gs.cardSuit[gs.playerHand[p]])];
         }
         int best = 1;
         for (int suit = 2; suit <= 4; ++suit) {
             if (counts[suit] > counts[best]) best = suit;
         }
-        return gs.suitToMatch == best ? "\r" : right;
+        return skel::suitNumber(gs.suitToMatch) == best ? "\r" : right;
     }
     return "\r";
 }
@@ -113,7 +121,17 @@ class PlayerBackend final : public skel::Backend {
     double clockMs_ = 0;
 };
 
-void benchInProcess(double seconds) {
+struct Played {
+    int games = 0;
+    double seconds = 0;
+    long waits = 0;
+    int won = 0;
+    int lost = 0;
+};
+
+// Games back to back for the given time on a new machine, with or without
+// the spoken description following them.
+Played playFor(double seconds, bool narrated) {
     auto backend = std::make_unique<PlayerBackend>();
     PlayerBackend& player = *backend;
     skel::Machine::Options options;
@@ -122,22 +140,59 @@ void benchInProcess(double seconds) {
     skel::installMachine(std::make_unique<skel::Machine>(std::move(backend), std::move(options)));
     skel::installShellHooks(
         skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
+    skel::installGameEvents(nullptr);
+    if (narrated) skel::installNarration();
     skel::startUp();
-    int games = 0;
-    int won = 0;
-    int lost = 0;
+    Played played;
     auto start = Clock::now();
     while (secondsSince(start) < seconds) {
         skel::playGame();
-        ++games;
-        if (skel::gs.computerTotal > skel::gs.playerTotal) ++won;
-        if (skel::gs.playerTotal > skel::gs.computerTotal) ++lost;
+        ++played.games;
+        if (skel::gs.computerTotal > skel::gs.playerTotal) ++played.won;
+        if (skel::gs.playerTotal > skel::gs.computerTotal) ++played.lost;
     }
-    double elapsed = secondsSince(start);
+    played.seconds = secondsSince(start);
+    played.waits = player.waits;
+    skel::installGameEvents(nullptr);
+    return played;
+}
+
+void printPlayed(const char* what, const Played& p) {
     std::printf(
-        "in-process: %d games in %.2f s = %.1f games/s; %.1f key waits a game "
+        "%s: %d games in %.2f s = %.1f games/s; %.1f key waits a game "
         "(the player won %d, lost %d)\n",
-        games, elapsed, games / elapsed, static_cast<double>(player.waits) / games, won, lost);
+        what, p.games, p.seconds, p.games / p.seconds, static_cast<double>(p.waits) / p.games,
+        p.won, p.lost);
+}
+
+// The time is shared by slices with and without the narration, alternated
+// (each pair starting with the other kind than the pair before), so that
+// both see the same load; the ratio is the median of the pairs'.
+void benchInProcess(double seconds) {
+    constexpr int kPairs = 7;
+    Played plain;
+    Played narrated;
+    std::vector<double> ratios;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        Played slice[2];
+        bool narratedFirst = pair % 2 == 1;
+        slice[narratedFirst ? 1 : 0] = playFor(seconds / (2 * kPairs), narratedFirst);
+        slice[narratedFirst ? 0 : 1] = playFor(seconds / (2 * kPairs), !narratedFirst);
+        for (int kind = 0; kind < 2; ++kind) {
+            Played& total = kind == 0 ? plain : narrated;
+            total.games += slice[kind].games;
+            total.seconds += slice[kind].seconds;
+            total.waits += slice[kind].waits;
+            total.won += slice[kind].won;
+            total.lost += slice[kind].lost;
+        }
+        ratios.push_back((slice[1].games / slice[1].seconds) / (slice[0].games / slice[0].seconds));
+    }
+    printPlayed("in-process", plain);
+    printPlayed("narrated in-process", narrated);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("narrated rate / plain rate: x%.2f, median of %d alternated pairs (x%.2f..x%.2f)\n",
+                ratios[kPairs / 2], kPairs, ratios.front(), ratios.back());
 }
 
 std::string stateFreeScript(int bursts) {

@@ -53,7 +53,7 @@ TEST_F(CardFaceTest, EveryValueOfEverySuitMatchesTheCardGeometry) {
         for (int value = 1; value <= 11; ++value) {
             std::string name = "value " + std::to_string(value) + " suit " + std::to_string(suit);
             fillBox(0, 0, 319, 199, kBackground);
-            drawCardFace(101, 37, value, suit);
+            drawCardFace(101, 37, value, suitFromNumber(suit));
             EXPECT_EQ(cardDifferences(101, 37, expectedCard(value, suit)), "") << name;
         }
     }
@@ -75,7 +75,7 @@ TEST_F(CardFaceTest, GlyphsDecideTwoCornersAndTheOtherTwoStayBlack) {
         {"suit 2, black corners", 2, 0, 0},
     };
     for (const Case& c : cases) {
-        int set = glyphSet(c.suit);
+        int set = glyphSet(suitFromNumber(c.suit));
         // Pixel 0 of row 0 of the top glyph and pixel 7 of row 7 of the bottom one.
         auto topByte = static_cast<std::size_t>(2 * (set + 4 * 4));
         auto bottomByte = static_cast<std::size_t>(2 * (set + 2 + 4 * 4 + 44 * 7) + 1);
@@ -84,7 +84,7 @@ TEST_F(CardFaceTest, GlyphsDecideTwoCornersAndTheOtherTwoStayBlack) {
         gs.glyphData[bottomByte] =
             static_cast<std::uint8_t>((gs.glyphData[bottomByte] & 0xFC) | c.bottomRight);
         fillBox(0, 0, 319, 199, kBackground);
-        drawCardFace(60, 80, 5, c.suit);
+        drawCardFace(60, 80, 5, suitFromNumber(c.suit));
         EXPECT_EQ(px(61, 80), c.topLeft) << c.name << ": top-left";
         EXPECT_EQ(px(99, 126), c.bottomRight) << c.name << ": bottom-right";
         EXPECT_EQ(px(99, 80), 0) << c.name << ": top-right";
@@ -93,16 +93,16 @@ TEST_F(CardFaceTest, GlyphsDecideTwoCornersAndTheOtherTwoStayBlack) {
 }
 
 TEST_F(CardFaceTest, GlyphSetFollowsTheSuit) {
-    EXPECT_EQ(glyphSet(1), 0);
-    EXPECT_EQ(glyphSet(2), 1);
-    EXPECT_EQ(glyphSet(3), 1);
-    EXPECT_EQ(glyphSet(4), 0);
+    EXPECT_EQ(glyphSet(Suit::Spades), 0);
+    EXPECT_EQ(glyphSet(Suit::Hearts), 1);
+    EXPECT_EQ(glyphSet(Suit::Diamonds), 1);
+    EXPECT_EQ(glyphSet(Suit::Clubs), 0);
 }
 
 // Only the pixel rows of the work images change; their headers stay as
 // start-up set them.
 TEST_F(CardFaceTest, WorkImagesHoldTheLastCardsRows) {
-    drawCardFace(1, 10, 7, 3);
+    drawCardFace(1, 10, 7, Suit::Diamonds);
     auto word = [](const auto& image, int row) {
         return image[static_cast<std::size_t>(4 + 2 * row)] |
                (image[static_cast<std::size_t>(5 + 2 * row)] << 8);
@@ -134,8 +134,8 @@ TEST_F(CardFaceTest, WorkImagesHoldTheLastCardsRows) {
 // two rows below keep the older card's pixels except in the separator column.
 TEST_F(CardFaceTest, CardOverAnOlderCardReplacesItsRectangle) {
     fillBox(0, 0, 319, 199, kBackground);
-    drawCardFace(40, 64, 11, 2);
-    drawCardFace(40, 62, 1, 4);
+    drawCardFace(40, 64, 11, Suit::Hearts);
+    drawCardFace(40, 62, 1, Suit::Clubs);
     CardPicture older = expectedCard(11, 2);
     CardPicture newer = expectedCard(1, 4);
     for (int dy = 0; dy <= 48; ++dy) {
@@ -151,21 +151,21 @@ TEST_F(CardFaceTest, CardOverAnOlderCardReplacesItsRectangle) {
 // glyph data under it changed, is drawn as it would be the first time.
 TEST_F(CardFaceTest, AFaceDrawnAgainFollowsItsPlaceAndTheDataOfTheMoment) {
     fillBox(0, 0, 319, 199, kBackground);
-    drawCardFace(101, 37, 9, 2);
+    drawCardFace(101, 37, 9, Suit::Hearts);
     EXPECT_EQ(cardDifferences(101, 37, expectedCard(9, 2)), "") << "first";
     fillBox(0, 0, 319, 199, 2);
     fillBox(6, 119, 47, 169, kBackground);
-    drawCardFace(7, 120, 9, 2);
+    drawCardFace(7, 120, 9, Suit::Hearts);
     EXPECT_EQ(cardDifferences(7, 120, expectedCard(9, 2)), "") << "again elsewhere";
     // Row 3 of suit 2's pip, and row 5 of set 1's top value glyph for 9.
     gs.glyphData[704 + 2 * (1 + 4 * 3)] ^= 0xFF;
     gs.glyphData[2 * (1 + 4 * 8 + 44 * 5)] ^= 0xFF;
     fillBox(0, 0, 319, 199, kBackground);
-    drawCardFace(101, 37, 9, 2);
+    drawCardFace(101, 37, 9, Suit::Hearts);
     EXPECT_EQ(cardDifferences(101, 37, expectedCard(9, 2)), "") << "after the data changed";
     // Partly off the screen, it is still clipped as ever.
     fillBox(0, 0, 319, 199, kBackground);
-    drawCardFace(300, 180, 9, 2);
+    drawCardFace(300, 180, 9, Suit::Hearts);
     CardPicture want = expectedCard(9, 2);
     for (int dy = 0; dy < 20; ++dy) {
         for (int dx = 0; dx < 20; ++dx) {

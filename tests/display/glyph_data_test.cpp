@@ -47,20 +47,20 @@ TEST_F(GlyphDataTest, RowWordsComeFromTheirBytesLowByteFirst) {
         SCOPED_TRACE(c.name);
         gs.glyphData.fill(0);
         putWord(c.offset, 0xA51C);
-        std::uint16_t got =
-            c.valueGlyph ? valueGlyphRow(c.setOrSuit, c.value, c.row) : pipRow(c.setOrSuit, c.row);
+        std::uint16_t got = c.valueGlyph ? valueGlyphRow(c.setOrSuit, c.value, c.row)
+                                         : pipRow(suitFromNumber(c.setOrSuit), c.row);
         EXPECT_EQ(got, 0xA51C) << c.name;
     }
 }
 
 TEST_F(GlyphDataTest, SuitImagesAreSixtyBytesEachFromOffset768) {
     for (int suit = 1; suit <= 4; ++suit) {
-        auto image = suitImage(suit);
+        auto image = suitImage(suitFromNumber(suit));
         EXPECT_EQ(image.data(), gs.glyphData.data() + 768 + 60 * (suit - 1)) << "suit " << suit;
         EXPECT_EQ(image.size(), 60u) << "suit " << suit;
     }
-    EXPECT_EQ(suitImage(2).data(), gs.glyphData.data() + 828);
-    EXPECT_EQ(suitImage(4).data() + 60, gs.glyphData.data() + gs.glyphData.size());
+    EXPECT_EQ(suitImage(Suit::Hearts).data(), gs.glyphData.data() + 828);
+    EXPECT_EQ(suitImage(Suit::Clubs).data() + 60, gs.glyphData.data() + gs.glyphData.size());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ void expectScreenMatchesGolden(const std::string& name) {
 void fillCardTables() {
     for (int k = 1; k <= kDeckSize; ++k) {
         gs.cardValue[static_cast<std::size_t>(k)] = (k - 1) % 11 + 1;
-        gs.cardSuit[static_cast<std::size_t>(k)] = (k - 1) / 11 + 1;
+        gs.cardSuit[static_cast<std::size_t>(k)] = suitFromNumber((k - 1) / 11 + 1);
     }
 }
 
@@ -156,7 +156,7 @@ void drawRoundTable(const std::vector<int>& hand) {
     clearScreen();
     setHand(hand);
     layOutRound();
-    showStatus("YOUR    ", "PLAY     ");
+    showStatus(kYourPlay);
 }
 
 class GoldenTest : public test::ArtDisplayTest {
@@ -169,7 +169,7 @@ class GoldenTest : public test::ArtDisplayTest {
 
 TEST_F(GoldenTest, TableAtTheStartOfARound) {
     gs.topCard = cardOf(6, 3);
-    gs.suitToMatch = 3;
+    gs.suitToMatch = Suit::Diamonds;
     gs.computerCount = 7;
     drawRoundTable({cardOf(2, 1), cardOf(7, 2), cardOf(11, 3), cardOf(5, 4), cardOf(8, 1),
                     cardOf(10, 2), cardOf(1, 3)});
@@ -183,7 +183,7 @@ TEST_F(GoldenTest, HandOfTwentyFiveCards) {
     hand.reserve(25);
     for (int i = 0; i < 25; ++i) hand.push_back((i * 17) % kDeckSize + 1);
     gs.topCard = cardOf(8, 4);
-    gs.suitToMatch = 2;
+    gs.suitToMatch = Suit::Hearts;
     gs.computerCount = 3;
     drawRoundTable(hand);
     expectScreenMatchesGolden("hand25");
@@ -197,7 +197,7 @@ TEST_F(GoldenTest, EveryCardFaceOfEachSuit) {
             int slot = value <= 6 ? value - 1 : value - 7;
             int x = value <= 6 ? 10 + 52 * slot : 36 + 52 * slot;
             int y = value <= 6 ? 24 : 112;
-            drawCardFace(x, y, value, suit);
+            drawCardFace(x, y, value, suitFromNumber(suit));
         }
         expectScreenMatchesGolden("suit" + std::to_string(suit));
     }

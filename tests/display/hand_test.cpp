@@ -24,7 +24,7 @@ using test::screenPixels;
 void fillCardTables() {
     for (int k = 1; k <= kDeckSize; ++k) {
         gs.cardValue[static_cast<std::size_t>(k)] = (k - 1) % 11 + 1;
-        gs.cardSuit[static_cast<std::size_t>(k)] = (k - 1) / 11 + 1;
+        gs.cardSuit[static_cast<std::size_t>(k)] = suitFromNumber((k - 1) / 11 + 1);
     }
 }
 
@@ -82,8 +82,9 @@ TEST_F(HandTest, CardsStandAtTheirPlacesInBothRows) {
         int x = 16 * column - 15;
         int y = 55 * row - 45;
         int card = cards[static_cast<std::size_t>(p - 1)];
-        test::CardPicture want = test::expectedCard(gs.cardValue[static_cast<std::size_t>(card)],
-                                                    gs.cardSuit[static_cast<std::size_t>(card)]);
+        test::CardPicture want =
+            test::expectedCard(gs.cardValue[static_cast<std::size_t>(card)],
+                               suitNumber(gs.cardSuit[static_cast<std::size_t>(card)]));
         int shownColumns = column == 18 ? 40 : 16;
         int wrong = 0;
         for (int dy = 0; dy <= 48; ++dy) {
@@ -329,12 +330,8 @@ TEST_F(HandTest, CursorMovesAtTheEdges) {
     }
 }
 
-int positionUnderCursor() {
-    return (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
-}
-
 // For every hand size the moves go round the positions 1..count as a ring and
-// always land on a cursor place.
+// always land on a cursor place, the one that stands for the position reached.
 TEST_F(HandTest, CursorMovesGoRoundTheHandAsARing) {
     for (int count = 1; count <= 36; ++count) {
         for (int p = 1; p <= count; ++p) {
@@ -354,7 +351,7 @@ TEST_F(HandTest, CursorMovesGoRoundTheHandAsARing) {
                 int wantColumn = want <= 18 ? want : want - 18;
                 ASSERT_EQ(gs.cursorX, 16 * wantColumn - 11) << name;
                 ASSERT_EQ(gs.cursorY, want <= 18 ? 49 : 104) << name;
-                ASSERT_EQ(positionUnderCursor(), want) << name;
+                ASSERT_EQ(handPositionUnderCursor(gs.cursorX, gs.cursorY), want) << name;
             }
         }
     }

@@ -103,8 +103,8 @@ TEST_F(TableTest, LabelsStandInTheirCells) {
 TEST_F(TableTest, TopCardIsTheFaceOfTopCardAt49And129) {
     gs.topCard = 17;
     gs.cardValue[17] = 9;
-    gs.cardSuit[17] = 3;
-    drawCardFace(49, 129, 9, 3);
+    gs.cardSuit[17] = Suit::Diamonds;
+    drawCardFace(49, 129, 9, Suit::Diamonds);
     std::vector<std::uint8_t> want = screenPixels();
     setGraphicsMode();
     drawTopCard();
@@ -119,7 +119,7 @@ TEST_F(TableTest, TopCardIsTheFaceOfTopCardAt49And129) {
 TEST_F(TableTest, SuitBoxShowsTheSuitToMatchInAWhiteBox) {
     for (int suit = 1; suit <= 4; ++suit) {
         fillBox(0, 0, 319, 199, 1);
-        gs.suitToMatch = suit;
+        gs.suitToMatch = suitFromNumber(suit);
         drawSuitBox();
         for (int y = 140; y <= 170; ++y) {
             for (int x = 140; x <= 170; ++x) {
@@ -137,9 +137,9 @@ TEST_F(TableTest, ChangingTheSuitRedrawsTheWholeBox) {
     // white again would keep the edges of suit 1's 14 x 14 image.
     gs.glyphData[828] = 16;
     gs.glyphData[830] = 8;
-    gs.suitToMatch = 1;
+    gs.suitToMatch = Suit::Spades;
     drawSuitBox();
-    gs.suitToMatch = 2;
+    gs.suitToMatch = Suit::Hearts;
     drawSuitBox();
     for (int y = 143; y <= 167; ++y) {
         for (int x = 145; x <= 164; ++x) {
@@ -155,8 +155,8 @@ TEST_F(TableTest, ChangingTheSuitRedrawsTheWholeBox) {
 TEST_F(TableTest, TopCardAndSuitBoxFollowTheirOwnVariables) {
     gs.topCard = 30;
     gs.cardValue[30] = 8;
-    gs.cardSuit[30] = 1;
-    gs.suitToMatch = 3;
+    gs.cardSuit[30] = Suit::Spades;
+    gs.suitToMatch = Suit::Diamonds;
     drawTopCard();
     drawSuitBox();
     for (int r = 0; r < 7; ++r) {

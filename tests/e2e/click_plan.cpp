@@ -19,8 +19,10 @@
 #include "backend.h"
 #include "dialogs.h"
 #include "game_state.h"
+#include "key_script.h"
 #include "machine.h"
 #include "pointer_keys.h"
+#include "rules.h"
 #include "rules_help.h"
 #include "run_options.h"
 #include "sdl_picture.h"
@@ -37,14 +39,15 @@ using skel::Prompt;
 std::string scriptName(const std::string& key) {
     if (key == "\r") return "Enter";
     if (key == " ") return "Space";
-    if (key == std::string{'\0', static_cast<char>(75)}) return "Left";
-    if (key == std::string{'\0', static_cast<char>(77)}) return "Right";
+    if (key == skel::kLeftArrowKey) return "Left";
+    if (key == skel::kRightArrowKey) return "Right";
     return key;
 }
 
 bool playable(int card) {
-    return gs.cardValue[card] == 8 || gs.cardValue[card] == gs.cardValue[gs.topCard] ||
-           gs.cardSuit[card] == gs.suitToMatch;
+    return gs.cardValue[card] == skel::kWildValue ||
+           skel::matchesTop(skel::CardFace{gs.cardValue[card], gs.cardSuit[card]},
+                            gs.cardValue[gs.topCard], gs.suitToMatch);
 }
 
 // The middle of the visible part of a hand position's card.

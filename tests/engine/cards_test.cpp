@@ -14,6 +14,7 @@
 namespace skel {
 namespace {
 
+using enum Suit;
 using testing::installTestMachine;
 
 std::vector<int> deckAsVector() {
@@ -32,8 +33,8 @@ std::vector<int> oneToFortyFour() {
     return all;
 }
 
-std::multiset<std::pair<int, int>> facesAt(int firstPosition, int lastPosition) {
-    std::multiset<std::pair<int, int>> faces;
+std::multiset<std::pair<int, Suit>> facesAt(int firstPosition, int lastPosition) {
+    std::multiset<std::pair<int, Suit>> faces;
     for (int p = firstPosition; p <= lastPosition; ++p) {
         int id = gs.deckOrder[p];
         faces.emplace(gs.cardValue[id], gs.cardSuit[id]);
@@ -43,17 +44,19 @@ std::multiset<std::pair<int, int>> facesAt(int firstPosition, int lastPosition) 
 
 TEST(CardTables, EachCardIdGetsItsValueAndSuit) {
     struct Case {
-        int id, value, suit;
+        int id, value;
+        Suit suit;
     };
-    const Case cases[] = {{1, 1, 1},  {8, 8, 1},  {11, 11, 1}, {12, 1, 2}, {19, 8, 2}, {22, 11, 2},
-                          {23, 1, 3}, {30, 8, 3}, {34, 1, 4},  {41, 8, 4}, {44, 11, 4}};
+    const Case cases[] = {{1, 1, Spades},  {8, 8, Spades},   {11, 11, Spades},  {12, 1, Hearts},
+                          {19, 8, Hearts}, {22, 11, Hearts}, {23, 1, Diamonds}, {30, 8, Diamonds},
+                          {34, 1, Clubs},  {41, 8, Clubs},   {44, 11, Clubs}};
     installTestMachine();
     buildCardTables();
     for (const Case& c : cases) {
         EXPECT_EQ(gs.cardValue[c.id], c.value) << "CardId " << c.id;
         EXPECT_EQ(gs.cardSuit[c.id], c.suit) << "CardId " << c.id;
     }
-    std::set<std::pair<int, int>> faces;
+    std::set<std::pair<int, Suit>> faces;
     std::vector<int> eights;
     for (int id = 1; id <= kDeckSize; ++id) {
         faces.emplace(gs.cardValue[id], gs.cardSuit[id]);
@@ -129,7 +132,7 @@ TEST(DealHands, ServesThePlayerFirstAndTurnsUpANonEight) {
         for (int p = 31; p <= 44; ++p) {
             int id = gs.deckOrder[p];
             EXPECT_EQ(gs.cardValue[id], (id - 1) % 11 + 1) << "CardId " << id;
-            EXPECT_EQ(gs.cardSuit[id], (id - 1) / 11 + 1) << "CardId " << id;
+            EXPECT_EQ(gs.cardSuit[id], suitFromNumber((id - 1) / 11 + 1)) << "CardId " << id;
         }
     }
 }
@@ -181,7 +184,7 @@ TEST(DealHands, AnEightAtTheTurnUpPlaceTradesFacesWithAPileCard) {
             ASSERT_EQ(p, 45);
             const std::vector<int> orderBefore = deckAsVector();
             const CardTable valuesBefore = gs.cardValue;
-            const CardTable suitsBefore = gs.cardSuit;
+            const SuitTable suitsBefore = gs.cardSuit;
             const auto pileFacesBefore = facesAt(1, 30);
             seedRandom(seed);
             dealHands();
@@ -211,7 +214,7 @@ TEST(DealHands, AnEightAtTheTurnUpPlaceTradesFacesWithAPileCard) {
                     int id = gs.deckOrder[position];
                     if (gs.cardValue[id] == 8) {
                         ++eightsInPile;
-                        EXPECT_EQ(gs.cardSuit[id], 1);
+                        EXPECT_EQ(gs.cardSuit[id], Spades);
                         EXPECT_EQ(gs.cardValue[8], valuesBefore[id]);
                         EXPECT_EQ(gs.cardSuit[8], suitsBefore[id]);
                     }

@@ -17,6 +17,7 @@
 namespace skel {
 namespace {
 
+using enum Suit;
 using testing::Layout;
 using testing::PauseSeen;
 using testing::textAt;
@@ -44,12 +45,12 @@ struct ComputerCase {
     std::string name{};
     Layout table{};
     int passCountBefore = 0;
-    int sound = 1;
-    CardFace laid{0, 0};              // {0, 0}: nothing laid
-    std::vector<int> suitsAllowed{};  // the suit to match afterwards is one of these
+    bool sound = true;
+    CardFace laid{};                   // value 0: nothing laid
+    std::vector<Suit> suitsAllowed{};  // the suit to match afterwards is one of these
     std::vector<CardFace> handAfter{};
     int passCountAfter = 0;
-    int wentOut = 0;
+    Side wentOut = Side::None;
     int handPosAfter = 0;
     std::vector<std::string> labelsAtPauses{};
     std::vector<int> countsAtPauses{};
@@ -60,97 +61,110 @@ struct ComputerCase {
 
 std::vector<ComputerCase> computerCases() {
     std::vector<ComputerCase> cases;
-    cases.push_back({.name = "first match in hand order, the eight held back",
-                     .table = {.computer = {{8, 4}, {5, 3}, {2, 1}}, .top = {5, 1}},
-                     .passCountBefore = 1,
-                     .laid = {5, 3},
-                     .suitsAllowed = {3},
-                     .handAfter = {{8, 4}, {2, 1}},
-                     .handPosAfter = 2,
-                     .labelsAtPauses = {kTurn},
-                     .countsAtPauses = {3},
-                     .countAfter = 2});
-    cases.push_back({.name = "a match late in the hand beats an earlier eight",
-                     .table = {.computer = {{8, 2}, {9, 2}, {5, 4}}, .top = {5, 1}},
-                     .laid = {5, 4},
-                     .suitsAllowed = {4},
-                     .handAfter = {{8, 2}, {9, 2}},
-                     .handPosAfter = 3,
-                     .labelsAtPauses = {kTurn},
-                     .countsAtPauses = {3},
-                     .countAfter = 2});
     cases.push_back(
-        {.name = "a card matching value and suit is an ordinary match",
-         .table = {.computer = {{9, 3}, {5, 2}, {2, 2}}, .top = {5, 1}, .suitToMatch = 2},
-         .laid = {5, 2},
-         .suitsAllowed = {2},
-         .handAfter = {{9, 3}, {2, 2}},
+        {.name = "first match in hand order, the eight held back",
+         .table = {.computer = {{8, Clubs}, {5, Diamonds}, {2, Spades}}, .top = {5, Spades}},
+         .passCountBefore = 1,
+         .laid = {5, Diamonds},
+         .suitsAllowed = {Diamonds},
+         .handAfter = {{8, Clubs}, {2, Spades}},
          .handPosAfter = 2,
          .labelsAtPauses = {kTurn},
          .countsAtPauses = {3},
          .countAfter = 2});
+    cases.push_back(
+        {.name = "a match late in the hand beats an earlier eight",
+         .table = {.computer = {{8, Hearts}, {9, Hearts}, {5, Clubs}}, .top = {5, Spades}},
+         .laid = {5, Clubs},
+         .suitsAllowed = {Clubs},
+         .handAfter = {{8, Hearts}, {9, Hearts}},
+         .handPosAfter = 3,
+         .labelsAtPauses = {kTurn},
+         .countsAtPauses = {3},
+         .countAfter = 2});
+    cases.push_back({.name = "a card matching value and suit is an ordinary match",
+                     .table = {.computer = {{9, Diamonds}, {5, Hearts}, {2, Hearts}},
+                               .top = {5, Spades},
+                               .suitToMatch = Hearts},
+                     .laid = {5, Hearts},
+                     .suitsAllowed = {Hearts},
+                     .handAfter = {{9, Diamonds}, {2, Hearts}},
+                     .handPosAfter = 2,
+                     .labelsAtPauses = {kTurn},
+                     .countsAtPauses = {3},
+                     .countAfter = 2});
     cases.push_back({.name = "the suit set by an eight counts, not the top card's suit",
-                     .table = {.computer = {{4, 2}, {6, 3}}, .top = {8, 2}, .suitToMatch = 3},
-                     .laid = {6, 3},
-                     .suitsAllowed = {3},
-                     .handAfter = {{4, 2}},
+                     .table = {.computer = {{4, Hearts}, {6, Diamonds}},
+                               .top = {8, Hearts},
+                               .suitToMatch = Diamonds},
+                     .laid = {6, Diamonds},
+                     .suitsAllowed = {Diamonds},
+                     .handAfter = {{4, Hearts}},
                      .handPosAfter = 2,
                      .labelsAtPauses = {kTurn},
                      .countsAtPauses = {2},
                      .countAfter = 1});
     cases.push_back({.name = "the top card's value matches whatever the suit to match",
-                     .table = {.computer = {{2, 1}, {5, 2}}, .top = {5, 1}, .suitToMatch = 3},
-                     .laid = {5, 2},
-                     .suitsAllowed = {2},
-                     .handAfter = {{2, 1}},
+                     .table = {.computer = {{2, Spades}, {5, Hearts}},
+                               .top = {5, Spades},
+                               .suitToMatch = Diamonds},
+                     .laid = {5, Hearts},
+                     .suitsAllowed = {Hearts},
+                     .handAfter = {{2, Spades}},
                      .handPosAfter = 2,
                      .labelsAtPauses = {kTurn},
                      .countsAtPauses = {2},
                      .countAfter = 1});
-    cases.push_back({.name = "the first eight when nothing else matches, a new suit",
-                     .table = {.computer = {{9, 2}, {8, 4}, {8, 1}}, .top = {5, 1}},
-                     .passCountBefore = 1,
-                     .laid = {8, 4},
-                     .suitsAllowed = {2, 3, 4},
-                     .handAfter = {{9, 2}, {8, 1}},
-                     .handPosAfter = 2,
-                     .labelsAtPauses = {kTurn, kChange},
-                     .countsAtPauses = {3, 3},
-                     .countAfter = 2});
+    cases.push_back(
+        {.name = "the first eight when nothing else matches, a new suit",
+         .table = {.computer = {{9, Hearts}, {8, Clubs}, {8, Spades}}, .top = {5, Spades}},
+         .passCountBefore = 1,
+         .laid = {8, Clubs},
+         .suitsAllowed = {Hearts, Diamonds, Clubs},
+         .handAfter = {{9, Hearts}, {8, Spades}},
+         .handPosAfter = 2,
+         .labelsAtPauses = {kTurn, kChange},
+         .countsAtPauses = {3, 3},
+         .countAfter = 2});
     cases.push_back({.name = "an eight is laid before any card is drawn",
-                     .table = {.computer = {{8, 2}, {9, 3}}, .top = {5, 1}, .pile = {{4, 1}}},
-                     .laid = {8, 2},
-                     .suitsAllowed = {2, 3, 4},
-                     .handAfter = {{9, 3}},
+                     .table = {.computer = {{8, Hearts}, {9, Diamonds}},
+                               .top = {5, Spades},
+                               .pile = {{4, Spades}}},
+                     .laid = {8, Hearts},
+                     .suitsAllowed = {Hearts, Diamonds, Clubs},
+                     .handAfter = {{9, Diamonds}},
                      .handPosAfter = 1,
                      .labelsAtPauses = {kTurn, kChange},
                      .countsAtPauses = {2, 2},
                      .countAfter = 1});
-    cases.push_back(
-        {.name = "three draws, only the last one matches",
-         .table = {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}},
-         .passCountBefore = 1,
-         .laid = {6, 1},
-         .suitsAllowed = {1},
-         .handAfter = {{9, 2}, {10, 3}, {2, 2}, {3, 3}},
-         .handPosAfter = 5,
-         .labelsAtPauses = {kDraw, kDraw, kDraw, kTurn},
-         .countsAtPauses = {2, 3, 4, 5},
-         .countAfter = 4});
+    cases.push_back({.name = "three draws, only the last one matches",
+                     .table = {.computer = {{9, Hearts}, {10, Diamonds}},
+                               .top = {5, Spades},
+                               .pile = {{2, Hearts}, {3, Diamonds}, {6, Spades}}},
+                     .passCountBefore = 1,
+                     .laid = {6, Spades},
+                     .suitsAllowed = {Spades},
+                     .handAfter = {{9, Hearts}, {10, Diamonds}, {2, Hearts}, {3, Diamonds}},
+                     .handPosAfter = 5,
+                     .labelsAtPauses = {kDraw, kDraw, kDraw, kTurn},
+                     .countsAtPauses = {2, 3, 4, 5},
+                     .countAfter = 4});
     cases.push_back({.name = "a drawn card matching the top card's value",
-                     .table = {.computer = {{9, 2}}, .top = {5, 1}, .pile = {{5, 4}, {1, 1}}},
-                     .laid = {5, 4},
-                     .suitsAllowed = {4},
-                     .handAfter = {{9, 2}},
+                     .table = {.computer = {{9, Hearts}},
+                               .top = {5, Spades},
+                               .pile = {{5, Clubs}, {1, Spades}}},
+                     .laid = {5, Clubs},
+                     .suitsAllowed = {Clubs},
+                     .handAfter = {{9, Hearts}},
                      .handPosAfter = 2,
                      .labelsAtPauses = {kDraw, kTurn},
                      .countsAtPauses = {1, 2},
                      .countAfter = 1});
     cases.push_back({.name = "a drawn eight is laid with a new suit",
-                     .table = {.computer = {{9, 2}}, .top = {5, 1}, .pile = {{8, 4}}},
-                     .laid = {8, 4},
-                     .suitsAllowed = {2, 3, 4},
-                     .handAfter = {{9, 2}},
+                     .table = {.computer = {{9, Hearts}}, .top = {5, Spades}, .pile = {{8, Clubs}}},
+                     .laid = {8, Clubs},
+                     .suitsAllowed = {Hearts, Diamonds, Clubs},
+                     .handAfter = {{9, Hearts}},
                      .handPosAfter = 2,
                      .labelsAtPauses = {kDraw, kTurn, kChange},
                      .countsAtPauses = {1, 2, 2},
@@ -158,10 +172,12 @@ std::vector<ComputerCase> computerCases() {
     for (int before : {0, 1}) {
         cases.push_back({.name = "two draws, no match, then a pass (pass count before " +
                                  std::to_string(before) + ")",
-                         .table = {.computer = {{9, 2}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}}},
+                         .table = {.computer = {{9, Hearts}},
+                                   .top = {5, Spades},
+                                   .pile = {{2, Hearts}, {3, Diamonds}}},
                          .passCountBefore = before,
-                         .suitsAllowed = {1},
-                         .handAfter = {{9, 2}, {2, 2}, {3, 3}},
+                         .suitsAllowed = {Spades},
+                         .handAfter = {{9, Hearts}, {2, Hearts}, {3, Diamonds}},
                          .passCountAfter = 1,
                          .handPosAfter = 4,
                          .labelsAtPauses = {kDraw, kDraw, kPass},
@@ -170,10 +186,10 @@ std::vector<ComputerCase> computerCases() {
                          .message = "The computer passes..."});
         cases.push_back({.name = "empty pile, no match: a pass (pass count before " +
                                  std::to_string(before) + ")",
-                         .table = {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}},
+                         .table = {.computer = {{9, Hearts}, {10, Diamonds}}, .top = {5, Spades}},
                          .passCountBefore = before,
-                         .suitsAllowed = {1},
-                         .handAfter = {{9, 2}, {10, 3}},
+                         .suitsAllowed = {Spades},
+                         .handAfter = {{9, Hearts}, {10, Diamonds}},
                          .passCountAfter = before + 1,
                          .handPosAfter = 3,
                          .labelsAtPauses = {kPass},
@@ -181,38 +197,39 @@ std::vector<ComputerCase> computerCases() {
                          .countAfter = 2,
                          .message = "The computer passes..."});
     }
-    for (int sound : {1, -1}) {
-        std::string soundName = sound == 1 ? " (sound on)" : " (sound off)";
+    for (bool sound : {true, false}) {
+        std::string soundName = sound ? " (sound on)" : " (sound off)";
         cases.push_back({.name = "the only card is an eight" + soundName,
-                         .table = {.computer = {{8, 3}}, .top = {5, 1}},
+                         .table = {.computer = {{8, Diamonds}}, .top = {5, Spades}},
                          .passCountBefore = 1,
                          .sound = sound,
-                         .laid = {8, 3},
-                         .suitsAllowed = {1},
+                         .laid = {8, Diamonds},
+                         .suitsAllowed = {Spades},
                          .handAfter = {},
                          .passCountAfter = 1,
-                         .wentOut = 2,
+                         .wentOut = Side::Computer,
                          .handPosAfter = 1,
                          .labelsAtPauses = {kTurn},
                          .countsAtPauses = {1},
                          .countAfter = 0,
                          .message = "The computer is out of cards!",
-                         .tones = sound == 1 ? kGoingOutTune : Tones{}});
-        cases.push_back({.name = "a match as the last card" + soundName,
-                         .table = {.computer = {{5, 3}}, .top = {5, 1}, .pile = {{1, 1}}},
-                         .passCountBefore = 1,
-                         .sound = sound,
-                         .laid = {5, 3},
-                         .suitsAllowed = {3},
-                         .handAfter = {},
-                         .passCountAfter = 0,
-                         .wentOut = 2,
-                         .handPosAfter = 1,
-                         .labelsAtPauses = {kTurn},
-                         .countsAtPauses = {1},
-                         .countAfter = 0,
-                         .message = "The computer is out of cards!",
-                         .tones = sound == 1 ? kGoingOutTune : Tones{}});
+                         .tones = sound ? kGoingOutTune : Tones{}});
+        cases.push_back(
+            {.name = "a match as the last card" + soundName,
+             .table = {.computer = {{5, Diamonds}}, .top = {5, Spades}, .pile = {{1, Spades}}},
+             .passCountBefore = 1,
+             .sound = sound,
+             .laid = {5, Diamonds},
+             .suitsAllowed = {Diamonds},
+             .handAfter = {},
+             .passCountAfter = 0,
+             .wentOut = Side::Computer,
+             .handPosAfter = 1,
+             .labelsAtPauses = {kTurn},
+             .countsAtPauses = {1},
+             .countAfter = 0,
+             .message = "The computer is out of cards!",
+             .tones = sound ? kGoingOutTune : Tones{}});
     }
     return cases;
 }
@@ -226,7 +243,7 @@ Layout withPlayerHand(Layout table) {
     used.insert(testing::cardId(table.top));
     for (int suit = 4; suit >= 1 && table.player.size() < 3; --suit) {
         for (int value = 11; value >= 1 && table.player.size() < 3; value -= 3) {
-            CardFace card{value, suit};
+            CardFace card{value, suitFromNumber(suit)};
             if (!used.count(testing::cardId(card))) table.player.push_back(card);
         }
     }
@@ -241,16 +258,16 @@ std::vector<unsigned char> handAreaPixels() {
 TEST(ComputerTurn, LaysDrawsOrPassesAsTheHandAndPileAllow) {
     for (const ComputerCase& c : computerCases()) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         const Layout table = withPlayerHand(c.table);
         testing::setTable(table);
         gs.passCount = c.passCountBefore;
-        gs.soundSetting = c.sound;
+        gs.soundOn = c.sound;
         gs.handPos = 9;
         locate(25, 1);
         printText("Invalid card to lay down            ", false);
         const int pileBefore = gs.deckTop;
-        const int suitBefore = gs.suitToMatch;
+        const Suit suitBefore = gs.suitToMatch;
         const int drawn = static_cast<int>(c.handAfter.size()) + (c.laid.value != 0 ? 1 : 0) -
                           static_cast<int>(c.table.computer.size());
         const std::vector<unsigned char> handArea = handAreaPixels();
@@ -297,19 +314,21 @@ TEST(ComputerTurn, NewSuitAfterAnEightIsNeverTheFormerSuit) {
     struct Case {
         std::string name;
         Layout table;
-        std::set<int> expected;
+        std::set<Suit> expected;
     };
     const Case cases[] = {
-        {"eight of suit 4 over suit 1",
-         {.computer = {{9, 2}, {8, 4}, {8, 1}}, .top = {5, 1}},
-         {2, 3, 4}},
-        {"eight of suit 1 over suit 3", {.computer = {{9, 2}, {8, 1}}, .top = {5, 3}}, {1, 2, 4}},
-        {"eight of suit 2 over suit 2 set by an eight",
-         {.computer = {{9, 3}, {8, 2}}, .top = {8, 1}, .suitToMatch = 2},
-         {1, 3, 4}},
+        {"eight of clubs over spades",
+         {.computer = {{9, Hearts}, {8, Clubs}, {8, Spades}}, .top = {5, Spades}},
+         {Hearts, Diamonds, Clubs}},
+        {"eight of spades over diamonds",
+         {.computer = {{9, Hearts}, {8, Spades}}, .top = {5, Diamonds}},
+         {Spades, Hearts, Clubs}},
+        {"eight of hearts over hearts set by an eight",
+         {.computer = {{9, Diamonds}, {8, Hearts}}, .top = {8, Spades}, .suitToMatch = Hearts},
+         {Spades, Diamonds, Clubs}},
     };
     for (const Case& c : cases) {
-        std::map<int, int> seen;
+        std::map<Suit, int> seen;
         for (std::uint64_t seed = 1; seed <= 120; ++seed) {
             testing::installTestMachine();
             testing::setTable(c.table);
@@ -317,19 +336,20 @@ TEST(ComputerTurn, NewSuitAfterAnEightIsNeverTheFormerSuit) {
             computerTurn();
             ++seen[gs.suitToMatch];
         }
-        std::set<int> suits;
+        std::set<Suit> suits;
         for (auto [suit, times] : seen) suits.insert(suit);
         EXPECT_EQ(suits, c.expected) << c.name;
-        for (int suit : c.expected) EXPECT_GE(seen[suit], 20) << c.name << ", suit " << suit;
+        for (Suit suit : c.expected) EXPECT_GE(seen[suit], 20) << c.name << ", " << suit;
     }
 }
 
 // Keys typed while the computer shows a step are thrown away by the pause
 // that follows, so the player cannot type ahead into his next turn.
 TEST(ComputerTurn, KeysTypedDuringItsStepsAreDiscarded) {
-    testing::TestBackend& backend = testing::installTestMachine();
-    testing::setTable(
-        {.computer = {{9, 2}, {10, 3}}, .top = {5, 1}, .pile = {{2, 2}, {3, 3}, {6, 1}}});
+    testing::FakeBackend& backend = testing::installTestMachine();
+    testing::setTable({.computer = {{9, Hearts}, {10, Diamonds}},
+                       .top = {5, Spades},
+                       .pile = {{2, Hearts}, {3, Diamonds}, {6, Spades}}});
     int typed = 0;
     backend.onPause = [&](KeySink& sink) {
         std::vector<std::string> screen = machine().screen().asText();
@@ -343,7 +363,7 @@ TEST(ComputerTurn, KeysTypedDuringItsStepsAreDiscarded) {
     EXPECT_EQ(typed, 3);
     EXPECT_EQ(pollKey(), "") << "a key typed during a DRAW pause survived the turn";
     EXPECT_EQ(gs.computerCount, 4);
-    EXPECT_EQ(testing::faceOf(gs.topCard), (CardFace{6, 1}));
+    EXPECT_EQ(testing::faceOf(gs.topCard), (CardFace{6, Spades}));
 }
 
 }  // namespace

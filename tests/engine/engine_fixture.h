@@ -1,10 +1,9 @@
 #pragma once
 
-// An in-process machine for the engine's tests. Its backend hands the engine
-// one burst of keys at each blocking wait, from a queue or from a callback
-// that reads the game state, and throws OutOfKeys when it has none, so that a
-// test can run an operation up to its next wait and look at what it did.
-// Pauses are counted and can be watched; tones go to the machine's log.
+// An in-process machine for the engine's tests, on the tests' fake backend:
+// it hands the engine one burst of keys at each blocking wait, from a queue
+// or from a callback that reads the game state, and throws OutOfKeys when it
+// has none. Pauses can be watched; tones go to the machine's log.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,7 @@
 #include "backend.h"
 #include "cards.h"
 #include "dialogs.h"
+#include "fake_backend.h"
 #include "game_flow.h"
 #include "game_state.h"
 #include "hand.h"
@@ -30,6 +30,7 @@
 #include "screen_cells.h"
 #include "shell_hooks.h"
 #include "startup.h"
+#include "state_printing.h"
 #include "table.h"
 #include "table_text.h"
 
@@ -53,58 +54,6 @@ inline std::ostream& operator<<(std::ostream& out, const std::vector<CardFace>& 
 
 namespace skel::testing {
 
-// Thrown at a blocking wait that has no key to give.
-struct OutOfKeys {};
-
-// What the screen showed when a pause began.
-struct PauseSeen {
-    double durationMs = 0;
-    std::vector<std::string> screen;
-};
-
-class TestBackend final : public Backend {
-  public:
-    // Bursts still to type, each a list of key texts.
-    std::deque<std::vector<std::string>> bursts;
-    // Asked for the next burst when the queue is empty; nullopt ends the run
-    // with OutOfKeys.
-    std::function<std::optional<std::vector<std::string>>()> keySource;
-    // Called at the start of every pause, with the sink that takes keys
-    // typed during it.
-    std::function<void(KeySink&)> onPause;
-    bool recordPauses = false;
-    std::vector<PauseSeen> pauses;
-    int waits = 0;
-
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    void waitInput(KeySink& sink, double) override {
-        ++waits;
-        std::optional<std::vector<std::string>> burst;
-        if (!bursts.empty()) {
-            burst = std::move(bursts.front());
-            bursts.pop_front();
-        } else if (keySource) {
-            burst = keySource();
-        }
-        if (!burst || burst->empty()) throw OutOfKeys{};
-        for (const std::string& key : *burst) sink.keyTyped(key);
-    }
-    double nowMs() override { return clockMs_; }
-    void pause(KeySink& sink, double durationMs) override {
-        if (recordPauses) pauses.push_back(PauseSeen{durationMs, machine().screen().asText()});
-        if (onPause) onPause(sink);
-        clockMs_ += durationMs;
-    }
-    void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
-    // Not headless for the machine: a used-up script would end the process,
-    // while this backend decides itself when the keys run out.
-    bool isHeadless() const override { return false; }
-
-  private:
-    double clockMs_ = 0;
-};
-
 // The key texts of a script ("Right Enter", "q+y"), burst by burst.
 inline std::deque<std::vector<std::string>> burstsOf(const std::string& script) {
     std::string error;
@@ -123,11 +72,11 @@ inline std::string keyText(const std::string& name) {
     return text.value_or("");
 }
 
-// Installs a machine with a TestBackend, starts the program up (glyph data,
+// Installs a machine with a FakeBackend, starts the program up (glyph data,
 // key texts, settings, cursor, seed) and installs the shell's dialogs.
-inline TestBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
-    auto backend = std::make_unique<TestBackend>();
-    TestBackend& ref = *backend;
+inline FakeBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
+    auto backend = std::make_unique<FakeBackend>();
+    FakeBackend& ref = *backend;
     Machine::Options options;
     options.startSecondOfDay = startSecondOfDay;
     options.dataDir = SKEL_BINARY_DIR "/data";
@@ -145,7 +94,7 @@ inline TestBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
 
 // The CardId that the freshly built tables give a value and suit.
 constexpr int cardId(CardFace card) {
-    return (card.suit - 1) * 11 + card.value;
+    return (suitNumber(card.suit) - 1) * 11 + card.value;
 }
 
 inline CardFace faceOf(int id) {
@@ -162,9 +111,9 @@ inline std::vector<CardFace> facesOf(const CardTable& hand, int count) {
 struct Layout {
     std::vector<CardFace> player{};
     std::vector<CardFace> computer{};
-    CardFace top{5, 1};
-    int suitToMatch = 0;           // 0: the top card's own suit
-    std::vector<CardFace> pile{};  // in the order they would be drawn
+    CardFace top{5, Suit::Spades};
+    Suit suitToMatch = Suit::None;  // None: the top card's own suit
+    std::vector<CardFace> pile{};   // in the order they would be drawn
 };
 
 // Builds the card tables and puts the cards where the layout says; every
@@ -185,7 +134,7 @@ inline void setTable(const Layout& layout) {
     gs.computerCount = static_cast<int>(layout.computer.size());
     for (int i = 0; i < gs.computerCount; ++i) gs.computerHand[i + 1] = take(layout.computer[i]);
     gs.topCard = take(layout.top);
-    gs.suitToMatch = layout.suitToMatch != 0 ? layout.suitToMatch : layout.top.suit;
+    gs.suitToMatch = layout.suitToMatch != Suit::None ? layout.suitToMatch : layout.top.suit;
     gs.deckTop = static_cast<int>(layout.pile.size());
     for (int i = 0; i < gs.deckTop; ++i) gs.deckOrder[gs.deckTop - i] = take(layout.pile[i]);
     int position = gs.deckTop;
@@ -195,7 +144,7 @@ inline void setTable(const Layout& layout) {
     gs.shownCount = gs.playerCount;
     clearScreen();
     layOutRound();
-    showStatus("YOUR    ", "PLAY     ");
+    showStatus(kYourPlay);
     machine().takeToneLog();
 }
 
@@ -237,7 +186,7 @@ inline Tones takeTones() {
 struct WaitRecorder {
     std::vector<std::vector<std::string>> screens;
 
-    void attach(TestBackend& backend, const std::string& script) {
+    void attach(FakeBackend& backend, const std::string& script) {
         backend.keySource =
             [this, bursts = burstsOf(script)]() mutable -> std::optional<std::vector<std::string>> {
             screens.push_back(machine().screen().asText());

@@ -74,56 +74,26 @@ std::vector<int> handFromGame(const CardTable& hand, int count) {
 
 }  // namespace
 
-const char* waitName(Wait wait) {
-    switch (wait) {
-        case Wait::NewGame:
-            return "new game";
-        case Wait::Menu:
-            return "menu";
-        case Wait::PlayerTurn:
-            return "player turn";
-        case Wait::SuitChoice:
-            return "suit choice";
-        case Wait::QuitQuestion:
-            return "quit question";
-        case Wait::DelayQuestion:
-            return "delay question";
-        case Wait::YourHand:
-            return "tally: your hand";
-        case Wait::ComputerHand:
-            return "tally: computer hand";
-        case Wait::RoundPrompt:
-            return "prompt for another round";
-        case Wait::PromptQuit:
-            return "quit question at the prompt";
-        case Wait::GameResult:
-            return "game result";
-        case Wait::GameOver:
-            return "game over";
-    }
-    return "?";
-}
-
 State stateFromGame() {
     State s;
     std::copy(gs.cardValue.begin(), gs.cardValue.end(), s.cardValue.begin());
-    std::copy(gs.cardSuit.begin(), gs.cardSuit.end(), s.cardSuit.begin());
+    std::transform(gs.cardSuit.begin(), gs.cardSuit.end(), s.cardSuit.begin(), suitNumber);
     std::copy(gs.deckOrder.begin(), gs.deckOrder.end(), s.deckOrder.begin());
     s.deckTop = gs.deckTop;
     s.playerHand = handFromGame(gs.playerHand, gs.playerCount);
     s.computerHand = handFromGame(gs.computerHand, gs.computerCount);
     s.topCard = gs.topCard;
-    s.suitToMatch = gs.suitToMatch;
+    s.suitToMatch = suitNumber(gs.suitToMatch);
     s.playerTotal = gs.playerTotal;
     s.computerTotal = gs.computerTotal;
-    s.wentOut = gs.wentOut;
+    s.wentOut = static_cast<int>(gs.wentOut);
     s.passCount = gs.passCount;
     s.keepTurn = gs.keepTurn;
     s.handPos = gs.handPos;
     s.shownCount = gs.shownCount;
     s.cursorX = gs.cursorX;
     s.cursorY = gs.cursorY;
-    s.soundSetting = gs.soundSetting;
+    s.soundSetting = gs.soundOn ? 1 : -1;
     s.delaySetting = gs.delaySetting;
     s.lastKey = keyNameFromText(gs.lastKey);
     s.roundEndKey = keyNameFromText(gs.roundEndKey);
@@ -233,6 +203,7 @@ const std::string& Snapshot::line(int row) const {
 
 Snapshot snapshotOfGame() {
     Snapshot snapshot;
+    snapshot.prompt = machine().prompt();
     snapshot.graphics = machine().screen().mode() == ScreenMode::Graphics;
     for (const ToneRecord& tone : machine().takeToneLog()) {
         snapshot.tones.emplace_back(tone.frequencyHz, tone.durationTicks);
@@ -244,6 +215,7 @@ Snapshot snapshotOfGame() {
 
 Snapshot snapshotOfTrace(const nlohmann::json& record) {
     Snapshot snapshot;
+    snapshot.prompt = promptFromName(record.at("prompt").get<std::string>()).value_or(Prompt::None);
     snapshot.graphics = record.at("mode") == "graphics";
     for (const auto& tone : record.at("tones")) {
         snapshot.tones.emplace_back(tone.at(0).get<int>(), tone.at(1).get<int>());
@@ -282,7 +254,22 @@ GameChecker::GameChecker(std::string runName, bool menuAfterGame)
     : runName_(std::move(runName)), menuAfterGame_(menuAfterGame) {}
 
 const std::vector<int>& GameChecker::fullPlayerHand() const {
-    return wait_ == Wait::SuitChoice ? beforeEight_ : m_.playerHand;
+    return prompt_ == Prompt::Suit ? beforeEight_ : m_.playerHand;
+}
+
+std::string GameChecker::waitName() const {
+    if (gameOver_) return "game over";
+    switch (prompt_) {
+        case Prompt::None:
+            return "new game";
+        case Prompt::Quit:
+            return handsAlike() ? "quit question at the prompt" : "quit question";
+        case Prompt::Continue:
+            if (over()) return "game result";
+            return handsAlike() ? "tally: computer hand" : "tally: your hand";
+        default:
+            return std::string(promptName(prompt_));
+    }
 }
 
 void GameChecker::fail(const std::string& what) {
@@ -302,114 +289,84 @@ void GameChecker::tune(const ToneList& tones) {
 
 void GameChecker::expectNewGame(const State& now) {
     m_ = now;
-    wait_ = Wait::NewGame;
+    prompt_ = Prompt::None;
+    gameOver_ = false;
 }
 
 void GameChecker::startAtMenu(const Snapshot& first) {
     check(!first.graphics, "the run does not start at the menu");
+    check(first.prompt == Prompt::Menu, "the run does not start with the menu's prompt");
     m_ = first.state;
-    wait_ = Wait::Menu;
+    prompt_ = Prompt::Menu;
 }
 
 void GameChecker::step(const std::string& key, const Snapshot& next) {
     if (failed_) return;
     ++waitNumber_;
     ++stats_.keys;
-    lastStep_ = std::string(waitName(wait_)) + ", key " + key;
+    lastStep_ = waitName() + ", key " + key;
     tones_.clear();
-    const Wait before = wait_;
-    switch (wait_) {
-        case Wait::NewGame:
+    if (gameOver_) {
+        fail("the game went on after it should have returned");
+        return;
+    }
+    const Prompt before = prompt_;
+    switch (prompt_) {
+        case Prompt::None:
             newRound(next, true);
             break;
-        case Wait::Menu:
+        case Prompt::Menu:
             if (key == "2") {
                 newRound(next, true);
             } else if (key == "1" || key == "3") {
                 fail("the checker does not follow the rules pages or the host program");
             }
             break;
-        case Wait::PlayerTurn:
+        case Prompt::Turn:
             playerKey(key, next);
             break;
-        case Wait::SuitChoice:
+        case Prompt::Suit:
             suitKey(key, next);
             break;
-        case Wait::QuitQuestion:
-            if (isKey(key, "y", "Y")) {
-                ++stats_.quits;
-                m_.lastKey = "Q";
-                endGame();
-            } else if (isKey(key, "n", "N")) {
-                message_.clear();
-                wait_ = Wait::PlayerTurn;
-            }
+        case Prompt::Quit:
+            quitAnswered(key, next);
             break;
-        case Wait::DelayQuestion:
+        case Prompt::Delay:
             if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
                 m_.delaySetting = 500 * (key[0] - '0');
             }
             message_.clear();
-            wait_ = Wait::PlayerTurn;
+            prompt_ = Prompt::Turn;
             break;
-        case Wait::YourHand:
-            m_.playerHand = m_.computerHand;
-            wait_ = Wait::ComputerHand;
+        case Prompt::Continue:
+            tallyShown();
             break;
-        case Wait::ComputerHand:
-            m_.playerTotal += playerPoints_;
-            m_.computerTotal += computerPoints_;
-            m_.roundEndKey.clear();
-            if (m_.playerTotal > 99 || m_.computerTotal > 99) {
-                if (m_.computerTotal > m_.playerTotal) {
-                    ++stats_.youWin;
-                    tune(kYouWinTune);
-                } else if (m_.playerTotal > m_.computerTotal) {
-                    ++stats_.computerWins;
-                    tune(kComputerWinsTune);
-                } else {
-                    ++stats_.drawnGames;
-                    tune(kDrawTune);
-                }
-                wait_ = Wait::GameResult;
-            } else {
-                wait_ = Wait::RoundPrompt;
-            }
-            break;
-        case Wait::RoundPrompt:
+        case Prompt::AnotherRound:
             if (isKey(key, "q", "Q")) {
                 m_.roundEndKey = key;  // reduced to "Q" or empty once answered
-                wait_ = Wait::PromptQuit;
+                prompt_ = Prompt::Quit;
             } else {
                 newRound(next, false);
             }
             break;
-        case Wait::PromptQuit:
-            if (isKey(key, "y", "Y")) {
-                ++stats_.quits;
-                m_.lastKey = "Q";
-                m_.roundEndKey = "Q";
-                endGame();
-            } else if (isKey(key, "n", "N")) {
-                m_.lastKey = key;
-                newRound(next, false);
-            }
-            break;
-        case Wait::GameResult:
-            endGame();
-            break;
-        case Wait::GameOver:
-            fail("the game went on after it should have returned");
+        case Prompt::Rules:
+        case Prompt::Help:
+            fail("the checker does not follow the rules pages or the help screen");
             break;
     }
     if (failed_) return;
-    if (wait_ == Wait::GameOver) {
+    if (gameOver_) {
         fail("the game should have returned, but waits again");
         return;
     }
-    if (wait_ == Wait::Menu) {
+    if (next.prompt != prompt_) {
+        fail("the game waits for \"" + std::string(promptName(next.prompt)) + "\", expected \"" +
+             std::string(promptName(prompt_)) + "\"");
+        return;
+    }
+    if (prompt_ == Prompt::Menu) {
         check(!next.graphics, "the menu is not in text mode");
-        if (before != Wait::Menu) {
+        if (before != Prompt::Menu) {
             check(next.state.playerTotal == m_.playerTotal &&
                       next.state.computerTotal == m_.computerTotal,
                   "the totals changed on the way to the menu");
@@ -426,31 +383,66 @@ void GameChecker::step(const std::string& key, const Snapshot& next) {
     checkConservation(next);
 }
 
+// The quit question asked in a turn goes back to it on no; the one asked at
+// the prompt for another round deals the next round.
+void GameChecker::quitAnswered(const std::string& key, const Snapshot& next) {
+    const bool afterRound = handsAlike();
+    if (isKey(key, "y", "Y")) {
+        ++stats_.quits;
+        m_.lastKey = "Q";
+        if (afterRound) m_.roundEndKey = "Q";
+        endGame();
+    } else if (isKey(key, "n", "N")) {
+        if (afterRound) {
+            m_.lastKey = key;
+            newRound(next, false);
+        } else {
+            message_.clear();
+            prompt_ = Prompt::Turn;
+        }
+    }
+}
+
+// A key on one of the three screens that wait for any key: the player's
+// hand, the computer's hand, the result.
+void GameChecker::tallyShown() {
+    if (over()) {
+        endGame();
+        return;
+    }
+    if (!handsAlike()) {
+        m_.playerHand = m_.computerHand;
+        return;
+    }
+    m_.playerTotal += playerPoints_;
+    m_.computerTotal += computerPoints_;
+    m_.roundEndKey.clear();
+    if (!over()) {
+        prompt_ = Prompt::AnotherRound;
+    } else if (m_.computerTotal > m_.playerTotal) {
+        ++stats_.youWin;
+        tune(kYouWinTune);
+    } else if (m_.playerTotal > m_.computerTotal) {
+        ++stats_.computerWins;
+        tune(kComputerWinsTune);
+    } else {
+        ++stats_.drawnGames;
+        tune(kDrawTune);
+    }
+}
+
 void GameChecker::gameReturned(const std::string& key) {
     if (failed_) return;
     ++waitNumber_;
-    lastStep_ = std::string(waitName(wait_)) + ", key " + key + ", then playGame returned";
-    switch (wait_) {
-        case Wait::GameResult:
-            endGame();
-            break;
-        case Wait::QuitQuestion:
-            if (isKey(key, "y", "Y")) {
-                ++stats_.quits;
-                endGame();
-            }
-            break;
-        case Wait::PromptQuit:
-            if (isKey(key, "y", "Y")) {
-                ++stats_.quits;
-                m_.roundEndKey = "Q";
-                endGame();
-            }
-            break;
-        default:
-            break;
+    lastStep_ = waitName() + ", key " + key + ", then playGame returned";
+    if (prompt_ == Prompt::Continue && over()) {
+        endGame();
+    } else if (prompt_ == Prompt::Quit && isKey(key, "y", "Y")) {
+        ++stats_.quits;
+        if (handsAlike()) m_.roundEndKey = "Q";
+        endGame();
     }
-    check(wait_ == Wait::GameOver, "playGame returned at a wait that does not end the game");
+    check(gameOver_, "playGame returned at a wait that does not end the game");
     const State now = stateFromGame();
     check(now.playerTotal == m_.playerTotal && now.computerTotal == m_.computerTotal,
           "totals changed when the game ended");
@@ -460,12 +452,16 @@ void GameChecker::gameReturned(const std::string& key) {
 
 void GameChecker::endGame() {
     ++stats_.games;
-    wait_ = menuAfterGame_ ? Wait::Menu : Wait::GameOver;
+    if (menuAfterGame_) {
+        prompt_ = Prompt::Menu;
+    } else {
+        gameOver_ = true;
+    }
 }
 
 void GameChecker::playerKey(const std::string& key, const Snapshot& next) {
     const int count = static_cast<int>(m_.playerHand.size());
-    int position = (m_.cursorX + 11) / 16 + (m_.cursorY > 49 ? 18 : 0);
+    int position = handPositionUnderCursor(m_.cursorX, m_.cursorY);
     auto placeCursor = [&](int p) {
         m_.cursorX = 16 * ((p - 1) % 18) + 5;
         m_.cursorY = p > 18 ? 104 : 49;
@@ -496,10 +492,10 @@ void GameChecker::playerKey(const std::string& key, const Snapshot& next) {
         m_.soundSetting = -m_.soundSetting;
         message_ = m_.soundSetting == 1 ? "Sound On" : "Sound Off";
     } else if (isKey(key, "p", "P")) {
-        wait_ = Wait::DelayQuestion;
+        prompt_ = Prompt::Delay;
         message_ = "         Set delay (1-9): " + std::to_string(m_.delaySetting / 500);
     } else if (isKey(key, "q", "Q")) {
-        wait_ = Wait::QuitQuestion;
+        prompt_ = Prompt::Quit;
         message_ = "   Do you really want to quit (Y/N)?";
     } else if (isKey(key, "h", "H")) {
         fail("the checker does not follow the help screen");
@@ -507,7 +503,7 @@ void GameChecker::playerKey(const std::string& key, const Snapshot& next) {
 }
 
 void GameChecker::layUnderCursor(const Snapshot& next) {
-    const int position = (m_.cursorX + 11) / 16 + (m_.cursorY > 49 ? 18 : 0);
+    const int position = handPositionUnderCursor(m_.cursorX, m_.cursorY);
     if (position < 1 || position > static_cast<int>(m_.playerHand.size())) {
         fail("the cursor stands on position " + std::to_string(position) + " of a hand of " +
              std::to_string(m_.playerHand.size()));
@@ -531,7 +527,7 @@ void GameChecker::layUnderCursor(const Snapshot& next) {
         beforeEight_ = m_.playerHand;
         eightPosition_ = position;
         m_.playerHand.pop_back();  // the count is lowered, the gap not yet closed
-        wait_ = Wait::SuitChoice;
+        prompt_ = Prompt::Suit;
     } else if (value(card) == value(m_.topCard) || suit(card) == m_.suitToMatch) {
         ++stats_.playerLays;
         m_.topCard = card;
@@ -575,7 +571,7 @@ void GameChecker::endPlayerTurn(const Snapshot& next) {
     m_.cursorY = 49;
     if (m_.passCount < 2 && m_.wentOut == 0) computerTurn(next);
     if (m_.wentOut == 0 && m_.passCount < 2) {
-        wait_ = Wait::PlayerTurn;
+        prompt_ = Prompt::Turn;
         m_.shownCount = static_cast<int>(m_.playerHand.size());
     } else {
         roundOver();
@@ -649,7 +645,7 @@ void GameChecker::roundOver() {
     for (int card : m_.computerHand) computerPoints_ += points(value(card));
     roundEndedByPasses_ = m_.passCount > 1;
     if (roundEndedByPasses_) ++stats_.bothPassed;
-    wait_ = Wait::YourHand;
+    prompt_ = Prompt::Continue;
 }
 
 // A new deal cannot be foreseen; it is checked against the rules of the
@@ -716,7 +712,7 @@ void GameChecker::newRound(const Snapshot& next, bool newGame) {
     m_ = s;
     laid_ = {s.topCard};
     message_.clear();
-    wait_ = Wait::PlayerTurn;
+    prompt_ = Prompt::Turn;
 }
 
 void GameChecker::compare(const Snapshot& next) {
@@ -741,13 +737,13 @@ void GameChecker::compare(const Snapshot& next) {
     same(m_.soundSetting, s.soundSetting, "soundSetting");
     same(m_.delaySetting, s.delaySetting, "delaySetting");
     same(m_.roundEndKey, s.roundEndKey, "roundEndKey");
-    if (wait_ == Wait::PlayerTurn) {
+    if (prompt_ == Prompt::Turn) {
         same(m_.cursorX, s.cursorX, "cursorX");
         same(m_.cursorY, s.cursorY, "cursorY");
         same(m_.keepTurn, s.keepTurn, "keepTurn");
         same(m_.shownCount, s.shownCount, "shownCount");
     }
-    if (wait_ == Wait::PlayerTurn || wait_ == Wait::SuitChoice) {
+    if (prompt_ == Prompt::Turn || prompt_ == Prompt::Suit) {
         same(std::string(), s.lastKey, "lastKey while a key is awaited");
     }
 }
@@ -786,75 +782,62 @@ void GameChecker::checkScreen(const Snapshot& next) {
         check(column == tab || column == tab + 1,
               "\"" + text + "\" begins in column " + std::to_string(column));
     };
-    switch (wait_) {
-        case Wait::PlayerTurn:
-        case Wait::SuitChoice:
-        case Wait::QuitQuestion:
-        case Wait::DelayQuestion:
-            if (wait_ == Wait::SuitChoice) {
-                expectText(19, 27, "CHANGE  ");
-                expectText(20, 27, "SUIT     ");
-            } else {
-                expectText(19, 27, "YOUR    ");
-                expectText(20, 27, "PLAY     ");
-            }
-            expectText(22, 27, "Computer's");
-            expectText(23, 27, "Hand " + std::to_string(m_.computerHand.size()) + " ");
-            expectText(1, 15, " YOUR HAND ");
-            expectMessage();
-            break;
-        case Wait::YourHand:
-            expectLine(19, "Your hand = " + std::to_string(playerPoints_));
-            expectText(19, 11, "=");
-            if (roundEndedByPasses_) {
-                expectLine(22, "Since both players cannot play, let's");
-                expectLine(23, "tally the scores");
-            } else {
-                expectLine(22, "");
-                expectLine(23, "");
-            }
-            expectText(25, 7, "[Hit any key to continue]");
-            break;
-        case Wait::ComputerHand:
-            expectLine(19, "Computer hand = " + std::to_string(computerPoints_));
-            expectText(19, 15, "=");
-            expectText(25, 7, "[Hit any key to continue]");
-            break;
-        case Wait::RoundPrompt:
-            expectTotals();
-            expectCentred(18, 5, "Hit any key for another round");
-            expectCentred(19, 14, "(Q TO QUIT)");
-            break;
-        case Wait::PromptQuit:
-            for (int row = 1; row <= 24; ++row) expectLine(row, "");
-            expectText(25, 4, "Do you really want to quit (Y/N)? ");
-            break;
-        case Wait::GameResult:
-            expectTotals();
-            if (m_.computerTotal > m_.playerTotal) {
-                expectCentred(18, 16, "You Win!");
-            } else if (m_.playerTotal > m_.computerTotal) {
-                expectCentred(18, 11, "The Computer Wins!");
-            } else {
-                expectCentred(18, 4, "It's a draw!");
-            }
-            expectLine(19, "");
-            expectText(25, 7, "[HIT ANY KEY TO CONTINUE]");
-            break;
-        default:
-            break;
+    const bool atTable = prompt_ == Prompt::Turn || prompt_ == Prompt::Suit ||
+                         prompt_ == Prompt::Delay || (prompt_ == Prompt::Quit && !handsAlike());
+    if (atTable) {
+        if (prompt_ == Prompt::Suit) {
+            expectText(19, 27, "CHANGE  ");
+            expectText(20, 27, "SUIT     ");
+        } else {
+            expectText(19, 27, "YOUR    ");
+            expectText(20, 27, "PLAY     ");
+        }
+        expectText(22, 27, "Computer's");
+        expectText(23, 27, "Hand " + std::to_string(m_.computerHand.size()) + " ");
+        expectText(1, 15, " YOUR HAND ");
+        expectMessage();
+    } else if (prompt_ == Prompt::Continue && over()) {
+        expectTotals();
+        if (m_.computerTotal > m_.playerTotal) {
+            expectCentred(18, 16, "You Win!");
+        } else if (m_.playerTotal > m_.computerTotal) {
+            expectCentred(18, 11, "The Computer Wins!");
+        } else {
+            expectCentred(18, 4, "It's a draw!");
+        }
+        expectLine(19, "");
+        expectText(25, 7, "[HIT ANY KEY TO CONTINUE]");
+    } else if (prompt_ == Prompt::Continue && handsAlike()) {
+        expectLine(19, "Computer hand = " + std::to_string(computerPoints_));
+        expectText(19, 15, "=");
+        expectText(25, 7, "[Hit any key to continue]");
+    } else if (prompt_ == Prompt::Continue) {
+        expectLine(19, "Your hand = " + std::to_string(playerPoints_));
+        expectText(19, 11, "=");
+        if (roundEndedByPasses_) {
+            expectLine(22, "Since both players cannot play, let's");
+            expectLine(23, "tally the scores");
+        } else {
+            expectLine(22, "");
+            expectLine(23, "");
+        }
+        expectText(25, 7, "[Hit any key to continue]");
+    } else if (prompt_ == Prompt::AnotherRound) {
+        expectTotals();
+        expectCentred(18, 5, "Hit any key for another round");
+        expectCentred(19, 14, "(Q TO QUIT)");
+    } else if (prompt_ == Prompt::Quit) {
+        for (int row = 1; row <= 24; ++row) expectLine(row, "");
+        expectText(25, 4, "Do you really want to quit (Y/N)? ");
     }
 }
 
 void GameChecker::checkConservation(const Snapshot& next) {
     if (failed_) return;
-    if (wait_ != Wait::PlayerTurn && wait_ != Wait::SuitChoice && wait_ != Wait::YourHand &&
-        wait_ != Wait::QuitQuestion && wait_ != Wait::DelayQuestion) {
-        return;  // the tally has copied the computer's hand over the player's
-    }
+    if (handsAlike()) return;  // the tally has copied the computer's hand over the player's
     const State& s = next.state;
     std::vector<int> playerHand = s.playerHand;
-    if (wait_ == Wait::SuitChoice) {
+    if (prompt_ == Prompt::Suit) {
         playerHand = beforeEight_;
         playerHand.erase(playerHand.begin() + (eightPosition_ - 1));
     }

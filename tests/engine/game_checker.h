@@ -4,9 +4,10 @@
 //
 // The checker holds its own picture of the game (the hands, the pile, the
 // laid cards, the totals) and is told, at every blocking wait, which key was
-// typed at the previous wait and what the game state and screen are now. It
-// works out from the rules what the key and any computer turn it set off
-// must have done, compares that with the state it is shown, and checks the
+// typed at the previous wait and what the game's prompt, state and screen are
+// now. It works out from the rules what the key and any computer turn it set
+// off must have done and what the game must wait for next, compares that
+// with the prompt and state it is shown, and checks the
 // invariants of a round: every CardId in exactly one place, the counts, the
 // status and message texts, the tones, the points and totals, the end of the
 // round and of the game. Only two things are not predictable: a new deal
@@ -25,24 +26,9 @@
 #include <utility>
 #include <vector>
 
+#include "prompt.h"
+
 namespace skel::testing {
-
-enum class Wait {
-    NewGame,  // before the first wait of a game (in-process)
-    Menu,     // the main menu (traces)
-    PlayerTurn,
-    SuitChoice,
-    QuitQuestion,  // asked during the player's turn
-    DelayQuestion,
-    YourHand,  // the tally's first screen
-    ComputerHand,
-    RoundPrompt,  // "Hit any key for another round"
-    PromptQuit,   // the quit question after "q" at the prompt
-    GameResult,
-    GameOver,  // playGame has to return now (in-process)
-};
-
-const char* waitName(Wait wait);
 
 // The game state at a wait, as the trace gives it: hands hold their first
 // count entries only.
@@ -76,6 +62,7 @@ State stateFromTrace(const nlohmann::json& state);
 using ToneList = std::vector<std::pair<int, int>>;
 
 struct Snapshot {
+    Prompt prompt = Prompt::None;
     bool graphics = true;
     ToneList tones;
     State state;
@@ -137,7 +124,9 @@ class GameChecker {
     // In-process: playGame has returned after the key typed at the last wait.
     void gameReturned(const std::string& key);
 
-    Wait wait() const { return wait_; }
+    // What the rules say the game waits for now (None before a game's first
+    // wait in-process).
+    Prompt prompt() const { return prompt_; }
     bool failed() const { return failed_; }
     const GameStats& stats() const { return stats_; }
     // The player's hand as the rules have it (during the suit choice, with
@@ -165,13 +154,24 @@ class GameChecker {
     void endGame();
     void newRound(const Snapshot& next, bool newGame);
 
+    void quitAnswered(const std::string& key, const Snapshot& next);
+    void tallyShown();
+
+    // From the tally's second screen on, the player's hand is the
+    // computer's; before it the two never share a card. Only the result
+    // shows a total past 99. These tell apart the waits that share a prompt.
+    bool handsAlike() const { return m_.playerHand == m_.computerHand; }
+    bool over() const { return m_.playerTotal > 99 || m_.computerTotal > 99; }
+    std::string waitName() const;
+
     void compare(const Snapshot& next);
     void checkScreen(const Snapshot& next);
     void checkConservation(const Snapshot& next);
 
     std::string runName_;
     bool menuAfterGame_;
-    Wait wait_ = Wait::NewGame;
+    Prompt prompt_ = Prompt::None;
+    bool gameOver_ = false;  // in-process: playGame has to return now
     bool failed_ = false;
     int waitNumber_ = 0;
     std::string lastStep_;

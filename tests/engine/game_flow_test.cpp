@@ -20,13 +20,13 @@ using testing::textAt;
 TEST(PlayGame, SetsUpTheFirstRoundForThePlayer) {
     for (int second : {0, 4000, 43210, 86399}) {
         SCOPED_TRACE("second " + std::to_string(second));
-        testing::TestBackend& backend = testing::installTestMachine(second);
+        testing::FakeBackend& backend = testing::installTestMachine(second);
         gs.cardValue.fill(8);
         gs.playerTotal = 93;
         gs.computerTotal = 41;
-        gs.wentOut = 2;
+        gs.wentOut = Side::Computer;
         gs.passCount = 2;
-        gs.soundSetting = -1;
+        gs.soundOn = false;
         gs.delaySetting = 3500;
         gs.cursorX = 69;
         gs.cursorY = 104;
@@ -40,9 +40,9 @@ TEST(PlayGame, SetsUpTheFirstRoundForThePlayer) {
         EXPECT_EQ(machine().screen().mode(), ScreenMode::Graphics);
         EXPECT_EQ(gs.playerTotal, 0);
         EXPECT_EQ(gs.computerTotal, 0);
-        EXPECT_EQ(gs.wentOut, 0);
+        EXPECT_EQ(gs.wentOut, Side::None);
         EXPECT_EQ(gs.passCount, 2) << "a round set-up must leave passCount alone";
-        EXPECT_EQ(gs.soundSetting, -1);
+        EXPECT_FALSE(gs.soundOn);
         EXPECT_EQ(gs.delaySetting, 3500);
         EXPECT_EQ(gs.cursorX, 5);
         EXPECT_EQ(gs.cursorY, 49);
@@ -77,7 +77,7 @@ TEST(PlayGame, QuitInATurnReturnsWithoutATally) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
+        testing::FakeBackend& backend = testing::installTestMachine();
         testing::WaitRecorder waits;
         waits.attach(backend, c.keys);
         EXPECT_EQ(testing::runUntilWait(playGame), c.returns);

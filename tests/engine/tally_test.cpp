@@ -13,6 +13,7 @@
 namespace skel {
 namespace {
 
+using enum Suit;
 using testing::firstColumn;
 using testing::rtrim;
 using testing::textAt;
@@ -49,7 +50,7 @@ struct TallyCase {
     int passCount = 0;
     int playerTotalBefore = 0;
     int computerTotalBefore = 0;
-    int sound = 1;
+    bool sound = true;
     std::string keys{};
     int playerPoints = 0;
     int computerPoints = 0;
@@ -67,32 +68,32 @@ const Tones kDraw = {{750, 5}, {500, 5}, {750, 10}};
 std::vector<TallyCase> tallyCases() {
     return {
         {.name = "an eight and a 3 score 28, an empty hand 0",
-         .player = {{8, 2}, {3, 1}},
+         .player = {{8, Hearts}, {3, Spades}},
          .playerTotalBefore = 10,
          .computerTotalBefore = 20,
          .keys = "Enter Enter Enter",
          .playerPoints = 28},
         {.name = "the side that went out scores 0",
-         .computer = {{11, 4}, {8, 1}, {1, 3}},
+         .computer = {{11, Clubs}, {8, Spades}, {1, Diamonds}},
          .keys = "x Space d",
          .computerPoints = 37},
         {.name = "two passes in a row bring the heading",
-         .player = {{2, 2}},
-         .computer = {{3, 3}},
+         .player = {{2, Hearts}},
+         .computer = {{3, Diamonds}},
          .passCount = 2,
          .keys = "a b c",
          .playerPoints = 2,
          .computerPoints = 3},
         {.name = "one pass brings no heading",
-         .player = {{2, 2}},
-         .computer = {{3, 3}},
+         .player = {{2, Hearts}},
+         .computer = {{3, Diamonds}},
          .passCount = 1,
          .keys = "a b c",
          .playerPoints = 2,
          .computerPoints = 3},
         {.name = "a total of exactly 100 ends the game",
-         .player = {{10, 1}},
-         .computer = {{2, 2}},
+         .player = {{10, Spades}},
+         .computer = {{2, Hearts}},
          .playerTotalBefore = 90,
          .computerTotalBefore = 50,
          .keys = "a b c",
@@ -102,16 +103,16 @@ std::vector<TallyCase> tallyCases() {
          .resultTab = 11,
          .tones = kComputerWins},
         {.name = "a total of 99 does not",
-         .player = {{10, 1}},
-         .computer = {{2, 2}},
+         .player = {{10, Spades}},
+         .computer = {{2, Hearts}},
          .playerTotalBefore = 89,
          .computerTotalBefore = 97,
          .keys = "a b c",
          .playerPoints = 10,
          .computerPoints = 2},
         {.name = "the computer over 99: the player wins",
-         .player = {{1, 1}},
-         .computer = {{5, 2}},
+         .player = {{1, Spades}},
+         .computer = {{5, Hearts}},
          .playerTotalBefore = 20,
          .computerTotalBefore = 95,
          .keys = "a b c",
@@ -121,8 +122,8 @@ std::vector<TallyCase> tallyCases() {
          .resultTab = 16,
          .tones = kYouWin},
         {.name = "both over 99: the lower total wins",
-         .player = {{11, 1}},
-         .computer = {{5, 2}},
+         .player = {{11, Spades}},
+         .computer = {{5, Hearts}},
          .playerTotalBefore = 95,
          .computerTotalBefore = 97,
          .keys = "a b c",
@@ -132,8 +133,8 @@ std::vector<TallyCase> tallyCases() {
          .resultTab = 11,
          .tones = kComputerWins},
         {.name = "equal totals over 99: a draw",
-         .player = {{7, 3}},
-         .computer = {{9, 3}},
+         .player = {{7, Diamonds}},
+         .computer = {{9, Diamonds}},
          .playerTotalBefore = 95,
          .computerTotalBefore = 93,
          .keys = "a b c",
@@ -143,8 +144,8 @@ std::vector<TallyCase> tallyCases() {
          .resultTab = 4,
          .tones = kDraw},
         {.name = "equal totals far over 99: still a draw",
-         .player = {{10, 2}},
-         .computer = {{8, 4}},
+         .player = {{10, Hearts}},
+         .computer = {{8, Clubs}},
          .playerTotalBefore = 140,
          .computerTotalBefore = 125,
          .keys = "a b c",
@@ -154,35 +155,35 @@ std::vector<TallyCase> tallyCases() {
          .resultTab = 4,
          .tones = kDraw},
         {.name = "the result plays nothing with the sound off",
-         .player = {{1, 1}},
-         .computer = {{5, 2}},
+         .player = {{1, Spades}},
+         .computer = {{5, Hearts}},
          .playerTotalBefore = 20,
          .computerTotalBefore = 95,
-         .sound = -1,
+         .sound = false,
          .keys = "a b c",
          .playerPoints = 1,
          .computerPoints = 5,
          .result = "You Win!",
          .resultTab = 16},
         {.name = "q at the prompt answered no",
-         .player = {{4, 4}},
+         .player = {{4, Clubs}},
          .keys = "x x q n",
          .playerPoints = 4,
          .quitQuestion = true},
         {.name = "q at the prompt answered yes",
-         .player = {{4, 4}},
+         .player = {{4, Clubs}},
          .keys = "x x q y",
          .playerPoints = 4,
          .quitQuestion = true,
          .roundEndKey = "Q"},
         {.name = "Q at the prompt answered Y",
-         .player = {{4, 4}},
+         .player = {{4, Clubs}},
          .keys = "x x Q Y",
          .playerPoints = 4,
          .quitQuestion = true,
          .roundEndKey = "Q"},
         {.name = "the quit question waits for y or n",
-         .player = {{4, 4}},
+         .player = {{4, Clubs}},
          .keys = "x x q Enter q y",
          .playerPoints = 4,
          .quitQuestion = true,
@@ -190,7 +191,7 @@ std::vector<TallyCase> tallyCases() {
         // If the q typed with the first key answered the second screen, Space
         // would answer the prompt and nobody would ask about quitting.
         {.name = "keys typed before a prompt do not answer it",
-         .player = {{4, 4}},
+         .player = {{4, Clubs}},
          .keys = "Enter+q Space q y",
          .playerPoints = 4,
          .quitQuestion = true,
@@ -201,12 +202,12 @@ std::vector<TallyCase> tallyCases() {
 TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
     for (const TallyCase& c : tallyCases()) {
         SCOPED_TRACE(c.name);
-        testing::TestBackend& backend = testing::installTestMachine();
-        testing::setTable({.player = c.player, .computer = c.computer, .top = {6, 4}});
+        testing::FakeBackend& backend = testing::installTestMachine();
+        testing::setTable({.player = c.player, .computer = c.computer, .top = {6, Clubs}});
         gs.passCount = c.passCount;
         gs.playerTotal = c.playerTotalBefore;
         gs.computerTotal = c.computerTotalBefore;
-        gs.soundSetting = c.sound;
+        gs.soundOn = c.sound;
         gs.lastKey = testing::keyText("Enter");
         const Screen25 playerHandShown = handDrawnAlone();
         testing::WaitRecorder waits;
@@ -282,8 +283,8 @@ TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
 
 // The frame is drawn on the totals screen; the screen is read at its wait.
 TEST(RoundTally, FramesTheTotalsInCyan) {
-    testing::TestBackend& backend = testing::installTestMachine();
-    testing::setTable({.player = {{2, 2}}, .computer = {{3, 3}}});
+    testing::FakeBackend& backend = testing::installTestMachine();
+    testing::setTable({.player = {{2, Hearts}}, .computer = {{3, Diamonds}}});
     std::vector<std::vector<int>> probes;
     int waitsSeen = 0;
     backend.keySource = [&]() -> std::optional<std::vector<std::string>> {
@@ -313,8 +314,8 @@ TEST(RoundTally, FramesTheTotalsInCyan) {
 
 // The result waits for a key of its own before the game goes back.
 TEST(RoundTally, ResultWaitsForItsOwnKey) {
-    testing::TestBackend& backend = testing::installTestMachine();
-    testing::setTable({.player = {{11, 2}}, .computer = {{3, 3}}});
+    testing::FakeBackend& backend = testing::installTestMachine();
+    testing::setTable({.player = {{11, Hearts}}, .computer = {{3, Diamonds}}});
     gs.playerTotal = 95;
     testing::WaitRecorder waits;
     waits.attach(backend, "a b");

@@ -15,13 +15,13 @@
 #include "game_checker.h"
 #include "game_flow.h"
 #include "run_game.h"
+#include "whole_game_scripts.h"
 
 namespace skel {
 namespace {
 
 using testing::GameChecker;
 using testing::GameStats;
-using testing::Wait;
 
 // A player with a style of its own for each game: how often it draws though
 // it could lay, tries a card that does not match, fiddles with the options,
@@ -37,30 +37,30 @@ class RandomPlayer {
         quitAfterKeys_ = 30 + below(200);
     }
 
-    std::string choose(Wait wait) {
+    // A quit question that follows the prompt for another round is the one
+    // asked after the round.
+    std::string choose(Prompt prompt) {
         ++keys_;
-        switch (wait) {
-            case Wait::PlayerTurn:
+        if (prompt == Prompt::AnotherRound) roundOver_ = true;
+        if (prompt == Prompt::Turn || prompt == Prompt::Suit) roundOver_ = false;
+        switch (prompt) {
+            case Prompt::Turn:
                 return turnKey();
-            case Wait::SuitChoice:
+            case Prompt::Suit:
                 return suitKey();
-            case Wait::QuitQuestion:
-                if (chance(10)) return "x";
+            case Prompt::Quit:
+                if (chance(10)) return roundOver_ ? "Enter" : "x";
                 if (quitting_) return pick({"y", "Y"});
                 return pick({"n", "N"});
-            case Wait::DelayQuestion:
+            case Prompt::Delay:
                 return pick({"1", "3", "5", "9", "0", "x"});
-            case Wait::RoundPrompt:
+            case Prompt::AnotherRound:
                 if (quit_ == Quit::AtAPrompt && keys_ > quitAfterKeys_) {
                     quitting_ = true;
                     return "q";
                 }
                 if (chance(8)) return pick({"q", "Q"});
                 return pick({"Enter", "Space", "x", "Right"});
-            case Wait::PromptQuit:
-                if (chance(10)) return "Enter";
-                if (quitting_) return pick({"y", "Y"});
-                return pick({"n", "N"});
             default:
                 return pick({"Enter", "Space", "x", "d", "Right", "7"});
         }
@@ -74,9 +74,10 @@ class RandomPlayer {
     }
 
     static int value(int id) { return gs.cardValue[id]; }
-    static int suit(int id) { return gs.cardSuit[id]; }
+    static int suit(int id) { return suitNumber(gs.cardSuit[id]); }
     static bool playable(int id) {
-        return value(id) == 8 || value(id) == value(gs.topCard) || suit(id) == gs.suitToMatch;
+        return value(id) == 8 || value(id) == value(gs.topCard) ||
+               gs.cardSuit[id] == gs.suitToMatch;
     }
 
     std::string turnKey() {
@@ -109,7 +110,7 @@ class RandomPlayer {
                 target_ = plain[static_cast<std::size_t>(below(static_cast<int>(plain.size())))];
             }
         }
-        const int position = (gs.cursorX + 11) / 16 + (gs.cursorY > 49 ? 18 : 0);
+        const int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
         if (position == target_) {
             target_ = 0;
             return "Enter";
@@ -133,7 +134,7 @@ class RandomPlayer {
                 suitTarget_ = 1 + below(4);
             }
         }
-        if (gs.suitToMatch == suitTarget_) {
+        if (suitNumber(gs.suitToMatch) == suitTarget_) {
             suitTarget_ = 0;
             return "Enter";
         }
@@ -144,6 +145,7 @@ class RandomPlayer {
     bool skilled_ = false;
     Quit quit_ = Quit::Never;
     bool quitting_ = false;
+    bool roundOver_ = false;
     int keys_ = 0;
     int quitAfterKeys_ = 0;
     int target_ = 0;
@@ -154,7 +156,7 @@ class RandomPlayer {
 // second of the day, and checks every wait of them.
 GameStats playCheckedGames(int secondOfDay, unsigned seed, int games) {
     constexpr int kKeyLimit = 5000;
-    testing::TestBackend& backend = testing::installTestMachine(secondOfDay);
+    testing::FakeBackend& backend = testing::installTestMachine(secondOfDay);
     GameChecker checker("start second " + std::to_string(secondOfDay), false);
     std::string typed;
     RandomPlayer* player = nullptr;
@@ -162,7 +164,7 @@ GameStats playCheckedGames(int secondOfDay, unsigned seed, int games) {
     backend.keySource = [&]() -> std::optional<std::vector<std::string>> {
         checker.step(typed, testing::snapshotOfGame());
         if (checker.failed() || ++keysThisGame > kKeyLimit) return std::nullopt;
-        typed = player->choose(checker.wait());
+        typed = player->choose(machine().prompt());
         return std::vector<std::string>{testing::keyText(typed)};
     };
     for (int game = 0; game < games && !checker.failed(); ++game) {
@@ -219,46 +221,29 @@ TEST(WholeGames, InProcessGamesKeepTheRulesAfterEveryKey) {
     EXPECT_GT(total.silentTones, 0);
 }
 
-// The real program, headless, with a key script that needs no state: at the
-// menu only "2" counts, in a turn Enter tries the card under the cursor, d
-// draws or passes and the arrows move; q n asks and declines; every tally
-// screen takes any key.
-std::string scriptOfCycles(const std::vector<std::string>& cycle, int bursts) {
-    std::string script = "2";
-    for (int i = 1; i < bursts; ++i) {
-        script += " " + cycle[static_cast<std::size_t>(i) % cycle.size()];
+// The real program, headless, with key scripts that need no state; each
+// trace is read back record by record.
+class HarnessTraces : public ::testing::TestWithParam<testing::WholeGameScript> {};
+
+TEST_P(HarnessTraces, KeepTheRulesBetweenRecords) {
+    const testing::WholeGameScript& script = GetParam();
+    auto run = testing::playHeadless(script.keys(), script.time);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.trace.size(), static_cast<std::size_t>(script.bursts) + 1);
+    GameChecker checker(std::string("trace at ") + script.time, true);
+    checker.startAtMenu(testing::snapshotOfTrace(run.trace.front()));
+    for (std::size_t i = 0; i + 1 < run.trace.size() && !checker.failed(); ++i) {
+        checker.step(run.trace[i].at("key").get<std::string>(),
+                     testing::snapshotOfTrace(run.trace[i + 1]));
     }
-    return script;
+    EXPECT_TRUE(run.trace.back().at("key").is_null());
+    EXPECT_GE(checker.stats().games, 1) << "no game was finished";
+    printStats(script.name, checker.stats());
 }
 
-TEST(WholeGames, HarnessTracesKeepTheRulesBetweenRecords) {
-    struct Case {
-        std::string time;
-        std::vector<std::string> cycle;
-        int bursts;
-    };
-    const Case cases[] = {
-        {"00:00:01", {"Enter", "d", "Right", "2"}, 240},
-        {"13:37:00", {"Enter", "Right", "d", "q", "n", "Enter", "s", "2"}, 200},
-        {"23:59:58", {"Enter", "d", "Left", "2", "Enter"}, 280},
-    };
-    GameStats total;
-    for (const Case& c : cases) {
-        auto run = testing::playHeadless(scriptOfCycles(c.cycle, c.bursts), c.time);
-        ASSERT_EQ(run.exitCode, 0) << c.time << ": " << run.err;
-        ASSERT_EQ(run.trace.size(), static_cast<std::size_t>(c.bursts) + 1) << c.time;
-        GameChecker checker("trace at " + c.time, true);
-        checker.startAtMenu(testing::snapshotOfTrace(run.trace.front()));
-        for (std::size_t i = 0; i + 1 < run.trace.size() && !checker.failed(); ++i) {
-            checker.step(run.trace[i].at("key").get<std::string>(),
-                         testing::snapshotOfTrace(run.trace[i + 1]));
-        }
-        EXPECT_TRUE(run.trace.back().at("key").is_null()) << c.time;
-        EXPECT_GE(checker.stats().games, 1) << c.time << ": no game was finished";
-        total += checker.stats();
-    }
-    printStats("traces", total);
-}
+INSTANTIATE_TEST_SUITE_P(WholeGames, HarnessTraces,
+                         ::testing::ValuesIn(testing::wholeGameScripts()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skel

@@ -55,7 +55,7 @@ void drawEverything() {
     drawTableFrame();
     // Where the game puts cards, and across the edges of the screen.
     const int places[][2] = {{49, 129}, {-20, -30}, {300, 180}};
-    for (int suit = 1; suit <= 4; ++suit) {
+    for (Suit suit : {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs}) {
         for (int value = 1; value <= 11; ++value) {
             for (const auto& place : places) drawCardFace(place[0], place[1], value, suit);
         }

@@ -88,7 +88,7 @@ TEST(MainMenu, TypeAheadBeforeTheMenuIsDiscarded) {
 TEST(MainMenu, ColoursOfTheTexts) {
     testing::freshMachine(testing::scriptOf(""));
     startUp();
-    EXPECT_EQ(gs.soundSetting, 1);
+    EXPECT_TRUE(gs.soundOn);
     EXPECT_EQ(gs.delaySetting, 2000);
     EXPECT_EQ(gs.keyLeftArrow, std::string({'\0', 75}));
     EXPECT_EQ(gs.keyRightArrow, std::string({'\0', 77}));

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backend.h"
 #include "dialogs.h"
+#include "fake_backend.h"
 #include "game_events.h"
 #include "game_state.h"
+#include "key_script.h"
 #include "machine.h"
 #include "narration.h"
 #include "rules_help.h"
@@ -24,62 +24,29 @@
 namespace skel {
 namespace {
 
-struct OutOfKeys {};
+using Heard = testing::Narrated;
+using testing::OutOfKeys;
 
-struct Heard {
-    std::string line;
-    bool aboutCursor = false;
-    bool operator==(const Heard&) const = default;
-};
-
-// Types one key at each wait; before the wait numbered describeAtWait it
-// asks for the description, as F2 does in the window.
-class ListeningBackend final : public Backend {
-  public:
-    std::deque<std::string> keys;
-    int describeAtWait = -1;
-    int waits = 0;
-    std::vector<Heard> heard;
-    std::vector<std::string> captions;
-    std::vector<std::string> description;
-
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    void waitInput(KeySink& sink, double) override {
-        if (waits++ == describeAtWait) {
-            description = sink.screenDescription();
-            heard.clear();
-            sink.describeRequested();
-        }
-        if (keys.empty()) throw OutOfKeys{};
-        sink.keyTyped(keys.front());
-        keys.pop_front();
-    }
-    double nowMs() override { return clockMs_; }
-    void pause(KeySink&, double ms) override { clockMs_ += ms; }
-    void playTone(KeySink&, int, double ms) override { clockMs_ += ms; }
-    bool isHeadless() const override { return false; }
-    void narrate(const std::string& line, bool aboutCursor) override {
-        heard.push_back({line, aboutCursor});
-    }
-    void caption(const std::string& text) override { captions.push_back(text); }
-
-  private:
-    double clockMs_ = 0;
-};
-
-const std::string kRight{'\0', static_cast<char>(77)};
+const std::string kRight{kRightArrowKey};
 const std::string kEnter = "\r";
 
 class BackendHooks : public ::testing::Test {
   protected:
-    // Plays the keys from start-up at the time of day of the harness tests'
-    // deal (12:00:00) until they run out.
-    void play(std::deque<std::string> keys, int describeAtWait = -1) {
-        auto backend = std::make_unique<ListeningBackend>();
-        backend->keys = std::move(keys);
-        backend->describeAtWait = describeAtWait;
+    // Plays the keys, one at each wait, from start-up at the time of day of
+    // the harness tests' deal (12:00:00) until they run out. Before the wait
+    // numbered describeAtWait (from 0) it asks for the description, as F2
+    // does in the window, and keeps only what is heard from there on.
+    void play(const std::vector<std::string>& keys, int describeAtWait = -1) {
+        auto backend = std::make_unique<testing::FakeBackend>();
+        for (const std::string& key : keys) backend->bursts.push_back({key});
         listener_ = backend.get();
+        description_.clear();
+        backend->onWait = [this, describeAtWait](KeySink& sink) {
+            if (listener_->waits - 1 != describeAtWait) return;
+            description_ = sink.screenDescription();
+            listener_->narrated.clear();
+            sink.describeRequested();
+        };
         Machine::Options options;
         options.startSecondOfDay = 12 * 3600;
         options.dataDir = SKEL_BINARY_DIR "/data";
@@ -98,15 +65,16 @@ class BackendHooks : public ::testing::Test {
         installShellHooks(ShellHooks{});
     }
 
-    ListeningBackend* listener_ = nullptr;
+    testing::FakeBackend* listener_ = nullptr;
+    std::vector<std::string> description_;
 };
 
 TEST_F(BackendHooks, CursorLinesAreMarkedAndOthersAreNot) {
     play({"2", kRight});
-    ASSERT_GE(listener_->heard.size(), 2u);
-    EXPECT_EQ(listener_->heard.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
-    for (std::size_t i = 0; i + 1 < listener_->heard.size(); ++i) {
-        EXPECT_FALSE(listener_->heard[i].aboutCursor) << listener_->heard[i].line;
+    ASSERT_GE(listener_->narrated.size(), 2u);
+    EXPECT_EQ(listener_->narrated.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
+    for (std::size_t i = 0; i + 1 < listener_->narrated.size(); ++i) {
+        EXPECT_FALSE(listener_->narrated[i].aboutCursor) << listener_->narrated[i].line;
     }
 }
 
@@ -132,12 +100,12 @@ TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
         "Sound Off",
         "Your play.",
         "Cursor on card 1 of 7: 9 of clubs."};
-    EXPECT_EQ(listener_->description, expected);
-    ASSERT_EQ(listener_->heard.size(), expected.size() + 1);
+    EXPECT_EQ(description_, expected);
+    ASSERT_EQ(listener_->narrated.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(listener_->heard[i], (Heard{expected[i], false}));
+        EXPECT_EQ(listener_->narrated[i], (Heard{expected[i], false}));
     }
-    EXPECT_EQ(listener_->heard.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
+    EXPECT_EQ(listener_->narrated.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
     EXPECT_EQ(gs.cursorX, 21) << "the key after the request was not the next key taken";
 }
 

@@ -44,7 +44,7 @@ std::string handOf(const json& state) {
 }
 
 int cursorOf(const json& state) {
-    return (state["cursorX"].get<int>() + 11) / 16 + (state["cursorY"].get<int>() > 49 ? 18 : 0);
+    return handPositionUnderCursor(state["cursorX"].get<int>(), state["cursorY"].get<int>());
 }
 
 std::string underCursor(const json& state) {

@@ -157,4 +157,23 @@ sleep 2.5
 wait_title "Skelvandrium" || fail "the caption did not go: '$title'"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"
+
+# 5. Menu choice 3 from a speaking window: the program started inherits no
+# descriptor of the game's (the window's, the speech service's) but 0 to 2.
+mkdir -p "$WORK/bin"
+cat >"$WORK/bin/tornvale" <<HOST
+#!/bin/sh
+exec ls -l /proc/self/fd/ >"$WORK/host-fds.txt"
+HOST
+chmod +x "$WORK/bin/tornvale"
+PATH="$WORK/bin:$PATH" "$GAME" --window --scale 1 --speech --keys "3" \
+    >"$WORK/game.out" 2>"$WORK/game.err" &
+for _ in $(seq 100); do
+    [ -s "$WORK/host-fds.txt" ] && break
+    sleep 0.05
+done
+[ -s "$WORK/host-fds.txt" ] || fail "the host program did not start: $(cat "$WORK/game.err")"
+# ls itself reads the folder through one descriptor of its own.
+inherited=$(grep ' -> ' "$WORK/host-fds.txt" | awk '$9 > 2' | grep -v '/fd$')
+[ -z "$inherited" ] || fail "the host program inherited: $inherited"
 echo "PASS"

@@ -12,19 +12,18 @@
 #include <memory>
 #include <string>
 
+#include "fake_backend.h"
 #include "headless_machine.h"
 #include "machine.h"
 #include "platform.h"
-#include "quiet_backend.h"
 #include "run_ended.h"
 #include "stop_signals.h"
 
 namespace skel {
 namespace {
 
-class NoPrograms final : public test::QuietBackend {
+class NoPrograms final : public testing::FakeBackend {
   public:
-    NoPrograms() : QuietBackend(false) {}
     bool handOver(const std::string& program) override {
         std::cerr << "no program to start here: " << program << std::endl;
         return false;
@@ -58,9 +57,9 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
 
 // Lets the stop signal come at the hand-over itself, once the outputs are
 // written, and then lets the program be started.
-class SignalAtHandOver final : public test::QuietBackend {
+class SignalAtHandOver final : public testing::FakeBackend {
   public:
-    SignalAtHandOver() : QuietBackend(true) {}
+    SignalAtHandOver() : FakeBackend(true) {}
     bool handOver(const std::string&) override {
         std::raise(SIGTERM);
         return true;

@@ -8,7 +8,8 @@
 namespace skel {
 namespace {
 
-const std::string kLeft{'\0', static_cast<char>(75)};
+const std::string kLeft{kLeftArrowKey};
+const std::string kRight{kRightArrowKey};
 
 TEST(KeyScript, BurstsAndNamedKeys) {
     std::string error;
@@ -19,7 +20,7 @@ TEST(KeyScript, BurstsAndNamedKeys) {
     EXPECT_EQ((*script)[1].text, "d+D");
     EXPECT_EQ((*script)[1].keys, (std::vector<std::string>{"d", "D"}));
     EXPECT_EQ((*script)[2].keys, (std::vector<std::string>{"\r"}));
-    EXPECT_EQ((*script)[3].keys, (std::vector<std::string>{kLeft, std::string{'\0', 77}, "+"}));
+    EXPECT_EQ((*script)[3].keys, (std::vector<std::string>{kLeft, kRight, "+"}));
     EXPECT_EQ((*script)[4].keys, (std::vector<std::string>{std::string{'\0', 68}}));
     EXPECT_EQ((*script)[5].keys, (std::vector<std::string>{"q"}));
 }

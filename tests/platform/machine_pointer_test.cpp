@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "fake_backend.h"
 #include "machine.h"
-#include "quiet_backend.h"
 
 namespace skel {
 namespace {
@@ -19,10 +19,9 @@ namespace {
 using Input = std::variant<std::string, PointerEvent>;
 
 // Hands its inputs to the machine all at once, at the first look.
-class QueuedInput final : public test::QuietBackend {
+class QueuedInput final : public testing::FakeBackend {
   public:
-    explicit QueuedInput(std::vector<Input> inputs)
-        : QuietBackend(false), inputs_(std::move(inputs)) {}
+    explicit QueuedInput(std::vector<Input> inputs) : inputs_(std::move(inputs)) {}
     void pollInput(KeySink& sink) override {
         for (const Input& input : inputs_) {
             if (const auto* key = std::get_if<std::string>(&input)) {

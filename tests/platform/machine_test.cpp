@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "quiet_backend.h"
+#include "fake_backend.h"
 
 namespace skel {
 namespace {
 
-class CountingTones final : public test::QuietBackend {
+class CountingTones final : public testing::FakeBackend {
   public:
-    explicit CountingTones(int& played) : QuietBackend(true), played_(played) {}
+    explicit CountingTones(int& played) : FakeBackend(true), played_(played) {}
     void playTone(KeySink&, int, double) override { ++played_; }
 
   private:

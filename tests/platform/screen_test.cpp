@@ -5,6 +5,7 @@
 #include <array>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "font.h"
@@ -220,6 +221,97 @@ TEST(ScreenGraphics, BlocksCopyOnlyWhollyOnTheScreen) {
     screen.setTextMode();
     EXPECT_FALSE(screen.copyBlockIn(0, 0, 21, 3, block));
     EXPECT_FALSE(screen.copyBlockOut(0, 0, 21, 3, back));
+}
+
+// Keeps what a print listener is told, one character a cell.
+class PrintRecord final : public PrintListener {
+  public:
+    PrintRecord() { screenCleared(); }
+    void textPrinted(int row, int column, std::string_view text) override {
+        ASSERT_TRUE(row >= 1 && row <= 25 && column >= 1) << row << "," << column;
+        ASSERT_LE(column - 1 + static_cast<int>(text.size()), 40) << "past the row: " << text;
+        rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                        text.size(), text);
+    }
+    void screenCleared() override {
+        rows.assign(25, std::string(40, ' '));
+        ++clears;
+    }
+    void cellsFilled(int top, int left, int bottom, int right) override {
+        fills.push_back({top, left, bottom, right});
+        for (int r = top; r <= bottom; ++r) {
+            rows[static_cast<std::size_t>(r - 1)].replace(
+                static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1),
+                static_cast<std::size_t>(right - left + 1), ' ');
+        }
+    }
+
+    std::vector<std::string> rows;
+    int clears = 0;
+    std::vector<std::array<int, 4>> fills;
+};
+
+// Printed text, wraps, row 25 starting again at its column 1, a filled box
+// over text and a clear: the listener's record reads as the screen does.
+TEST(ScreenPrintListener, HearsTheTextAsTheScreenShowsIt) {
+    Screen screen;
+    PrintRecord record;
+    screen.setPrintListener(&record);
+    screen.printText("Mixing the deck ", false);
+    for (int i = 0; i < 44; ++i) screen.printText(". ", false);
+    screen.locate(5, 1);
+    screen.printText(std::string(40, 'x'), false);
+    screen.printText("y", false);
+    screen.locate(25, 38);
+    screen.printText("abcde", true);
+    screen.printText("Z", false);
+    EXPECT_EQ(record.rows, screen.asText()) << "text mode";
+
+    screen.setGraphicsMode();
+    EXPECT_EQ(record.clears, 2) << "the mode's clear";
+    screen.locate(1, 11);
+    screen.printText(" SKELVANDRIUM RULES ", true);
+    screen.locate(3, 2);
+    screen.printText("Players get rid of cards by playing", true);
+    screen.locate(25, 9);
+    screen.printText(" Hit any key to continue ", false);
+    EXPECT_EQ(record.rows, screen.asText()) << "graphics mode";
+    screen.fillBox(7, 7, 313, 191, 0);
+    EXPECT_EQ(record.rows, screen.asText()) << "after the page's box";
+    screen.clearScreen();
+    EXPECT_EQ(record.clears, 3);
+    EXPECT_EQ(record.rows, screen.asText()) << "after a clear";
+}
+
+// Only the cells a box covers wholly are reported, clipped to the screen.
+TEST(ScreenPrintListener, AFilledBoxReportsTheCellsItCoversWholly) {
+    struct Case {
+        const char* name;
+        std::array<int, 4> box;
+        std::vector<std::array<int, 4>> cells;
+    };
+    const std::vector<Case> cases = {
+        {"one cell", {8, 8, 15, 15}, {{2, 2, 2, 2}}},
+        {"corners given the other way", {15, 15, 8, 8}, {{2, 2, 2, 2}}},
+        {"a pixel short of a cell", {9, 8, 15, 15}, {}},
+        {"the rules page's box", {7, 7, 313, 191}, {{2, 2, 24, 39}}},
+        {"past every edge", {-100, -100, 1000, 1000}, {{1, 1, 25, 40}}},
+        {"the widest coordinates", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {{1, 1, 25, 40}}},
+        {"off the screen", {-50, -50, -1, -1}, {}},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        screen.setGraphicsMode();
+        PrintRecord record;
+        screen.setPrintListener(&record);
+        screen.fillBox(c.box[0], c.box[1], c.box[2], c.box[3], 0);
+        EXPECT_EQ(record.fills, c.cells) << c.name;
+    }
+    Screen text;
+    PrintRecord record;
+    text.setPrintListener(&record);
+    text.fillBox(0, 0, 319, 199, 3);
+    EXPECT_TRUE(record.fills.empty()) << "text mode draws no box";
 }
 
 }  // namespace

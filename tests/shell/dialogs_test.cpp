@@ -50,11 +50,11 @@ class RowTwentyFive : public ::testing::Test {
         void finishing() override {}
     };
 
-    void start(const std::string& keys, int soundSetting = 1, int delaySetting = 2000) {
+    void start(const std::string& keys, bool soundOn = true, int delaySetting = 2000) {
         freshMachine(scriptOf(keys));
         machine().setObserver(&recorder);
         setGraphicsMode();
-        gs.soundSetting = soundSetting;
+        gs.soundOn = soundOn;
         gs.delaySetting = delaySetting;
         locate(25, 1);
         printText(kFill, false);
@@ -99,7 +99,7 @@ TEST_F(RowTwentyFive, SetDelayAsksOnceAndSetsFiveHundredTimesADigit) {
             << c.name;
         EXPECT_EQ(gs.delaySetting, c.delayAfter) << c.name;
         EXPECT_EQ(row25(), blankedTo(30)) << c.name;
-        EXPECT_EQ(gs.soundSetting, 1) << c.name;
+        EXPECT_TRUE(gs.soundOn) << c.name;
     }
 }
 
@@ -116,21 +116,21 @@ TEST_F(RowTwentyFive, SetDelayTakesAKeyAlreadyWaiting) {
 
 struct SoundCase {
     const char* name;
-    int soundBefore;
-    int soundAfter;
+    bool soundBefore;
+    bool soundAfter;
     const char* text;
 };
 
 TEST_F(RowTwentyFive, ToggleSoundFlipsTheSettingAndSaysSo) {
     const SoundCase cases[] = {
-        {"on to off", 1, -1, "Sound Off"},
-        {"off to on", -1, 1, "Sound On"},
+        {"on to off", true, false, "Sound Off"},
+        {"off to on", false, true, "Sound On"},
     };
     for (const SoundCase& c : cases) {
         recorder.atWaits.clear();
         start("", c.soundBefore);
         toggleSound();
-        EXPECT_EQ(gs.soundSetting, c.soundAfter) << c.name;
+        EXPECT_EQ(gs.soundOn, c.soundAfter) << c.name;
         EXPECT_EQ(row25(), textAt(1, c.text + std::string(25 - std::string(c.text).size(), ' ')))
             << c.name;
         EXPECT_TRUE(recorder.atWaits.empty()) << c.name << ": toggling waited for a key";
@@ -142,7 +142,7 @@ TEST_F(RowTwentyFive, ToggleSoundTwiceReturnsToOn) {
     start("");
     toggleSound();
     toggleSound();
-    EXPECT_EQ(gs.soundSetting, 1);
+    EXPECT_TRUE(gs.soundOn);
     EXPECT_EQ(row25(), textAt(1, "Sound On                 "));
 }
 
@@ -176,7 +176,7 @@ TEST_F(RowTwentyFive, ConfirmQuitWaitsForYesOrNo) {
                 << c.name << ", wait " << i + 1;
         }
         EXPECT_EQ(row25(), blankedTo(38)) << c.name;
-        EXPECT_EQ(gs.soundSetting, 1) << c.name;
+        EXPECT_TRUE(gs.soundOn) << c.name;
         EXPECT_EQ(gs.delaySetting, 2000) << c.name;
     }
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "hand.h"
+#include "key_script.h"
 #include "run_game.h"
 
 namespace skel {
@@ -24,8 +26,8 @@ std::string scriptOf(const std::vector<std::string>& keys) {
     static const std::map<std::string, std::string> names = {
         {"\r", "Enter"},
         {" ", "Space"},
-        {std::string{'\0', static_cast<char>(75)}, "Left"},
-        {std::string{'\0', static_cast<char>(77)}, "Right"},
+        {std::string{kLeftArrowKey}, "Left"},
+        {std::string{kRightArrowKey}, "Right"},
     };
     std::string script;
     for (const std::string& key : keys) {
@@ -133,8 +135,7 @@ PointerEvent middleOfCard(int p, int count) {
 }
 
 int positionUnderCursor(const nlohmann::json& state) {
-    return (state.at("cursorX").get<int>() + 11) / 16 +
-           (state.at("cursorY").get<int>() > 49 ? 18 : 0);
+    return handPositionUnderCursor(state.at("cursorX").get<int>(), state.at("cursorY").get<int>());
 }
 
 // Every place of a one-row and a two-row hand, the cursor starting on the

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "hand.h"
 #include "run_game.h"
 #include "screen_cells.h"
 
@@ -239,9 +240,7 @@ inline std::vector<std::pair<int, int>> tonesAfter(const skel::testing::GameRun&
 
 // The hand position of the cursor, as the player's turn computes it.
 inline int cursorPosition(const nlohmann::json& state) {
-    int x = state.at("cursorX").get<int>();
-    int y = state.at("cursorY").get<int>();
-    return (x + 11) / 16 + (y > 49 ? 18 : 0);
+    return handPositionUnderCursor(state.at("cursorX").get<int>(), state.at("cursorY").get<int>());
 }
 
 // Whether the card at hand position pos (1-based) may be laid on the table the

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "prompt_print.h"
 #include "run_game.h"
 #include "shell_screens.h"
 
@@ -16,37 +17,10 @@ namespace {
 using skel::testing::GameRun;
 using skel::testing::playHeadless;
 
-// Where a run that used up its script is waiting.
-enum class Waiting {
-    PlayerTurn,
-    SuitChoice,
-    HandShown,
-    NextRoundPrompt,
-    QuitQuestion,
-    Menu,
-    Other
-};
-
-Waiting waitingAt(const GameRun& run) {
-    const ScreenText& screen = run.screen;
-    if (run.trace.back().at("mode") == "text") {
-        return screen[14].find("Your Choice?") != std::string::npos ? Waiting::Menu
-                                                                    : Waiting::Other;
-    }
-    if (screen[24].find("Do you really want to quit (Y/N)?") != std::string::npos) {
-        return Waiting::QuitQuestion;
-    }
-    if (screen[24].find("[Hit any key to continue]") != std::string::npos) {
-        return Waiting::HandShown;
-    }
-    if (screen[17].find("Hit any key for another round") != std::string::npos) {
-        return Waiting::NextRoundPrompt;
-    }
-    if (columns(screen[18], 27, 32) == "CHANGE") return Waiting::SuitChoice;
-    if (columns(screen[18], 27, 30) == "YOUR" && columns(screen[19], 27, 30) == "PLAY") {
-        return Waiting::PlayerTurn;
-    }
-    return Waiting::Other;
+// What a run that used up its script is waiting for: the prompt of its
+// last record.
+Prompt waitingAt(const GameRun& run) {
+    return promptFromName(run.trace.back().at("prompt").get<std::string>()).value_or(Prompt::None);
 }
 
 std::string dump(const ScreenText& screen) {
@@ -96,16 +70,16 @@ const FirstRound& firstRound() {
             }
             std::string keys;
             switch (waitingAt(run)) {
-                case Waiting::PlayerTurn:
+                case Prompt::Turn:
                     keys = playerMove(finalState(run));
                     break;
-                case Waiting::SuitChoice:
+                case Prompt::Suit:
                     keys = "Enter";
                     break;
-                case Waiting::HandShown:
+                case Prompt::Continue:
                     keys = "x";
                     break;
-                case Waiting::NextRoundPrompt:
+                case Prompt::AnotherRound:
                     return made;
                 default:
                     made.failure = "unexpected screen while playing a round:\n" + dump(run.screen);
@@ -122,7 +96,7 @@ const FirstRound& firstRound() {
 TEST(WholeGame, OptionsRoundEndQuitDeclinedThenQuitConfirmed) {
     GameRun run;
     ASSERT_TRUE(playTo(kFirstTurnOptions, run));
-    ASSERT_EQ(waitingAt(run), Waiting::PlayerTurn) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Turn) << dump(run.screen);
     // Each burst's record shows the screen at the wait that took it.
     ASSERT_EQ(run.trace.size(), 9u);
     const auto& trace = run.trace;
@@ -144,14 +118,14 @@ TEST(WholeGame, OptionsRoundEndQuitDeclinedThenQuitConfirmed) {
 
     // Q at the prompt asks on the cleared screen; no starts the next round.
     ASSERT_TRUE(playTo(round.script + " q", run));
-    ASSERT_EQ(waitingAt(run), Waiting::QuitQuestion) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Quit) << dump(run.screen);
     for (std::size_t row = 0; row < 24; ++row) {
         EXPECT_EQ(run.screen[row], std::string(40, ' '))
             << "row " << row + 1 << " of the round-end quit question";
     }
     EXPECT_EQ(run.screen[24], padded("   Do you really want to quit (Y/N)? ", 40));
     ASSERT_TRUE(playTo(round.script + " q n", run));
-    ASSERT_EQ(waitingAt(run), Waiting::PlayerTurn) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Turn) << dump(run.screen);
     EXPECT_EQ(finalState(run).at("playerCount"), 7) << "the next round was not dealt";
     EXPECT_EQ(finalState(run).at("playerTotal"), totals.at("playerTotal"));
     EXPECT_EQ(finalState(run).at("computerTotal"), totals.at("computerTotal"));
@@ -162,7 +136,7 @@ TEST(WholeGame, OptionsRoundEndQuitDeclinedThenQuitConfirmed) {
     EXPECT_EQ(run.screen[24], padded("   Do you really want to quit (Y/N)? ", 40));
     EXPECT_EQ(finalState(run).at("playerCount"), 8);
     ASSERT_TRUE(playTo(round.script + " q n S d Q Y", run));
-    ASSERT_EQ(waitingAt(run), Waiting::Menu) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Menu) << dump(run.screen);
     expectScreen(run.screen, screenOf(run.trace.front()), "menu after the game");
     EXPECT_EQ(finalState(run).at("lastKey"), "Q");
     EXPECT_EQ(finalState(run).at("soundSetting"), 1);
@@ -175,12 +149,12 @@ TEST(WholeGame, QuitConfirmedAtTheRoundEndReturnsToTheMenu) {
     ASSERT_EQ(round.failure, "");
     GameRun run;
     ASSERT_TRUE(playTo(round.script + " Q+y y", run));
-    ASSERT_EQ(waitingAt(run), Waiting::Menu) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Menu) << dump(run.screen);
     expectScreen(run.screen, screenOf(run.trace.front()), "menu after the round-end quit");
     EXPECT_EQ(finalState(run).at("roundEndKey"), "Q");
 
     ASSERT_TRUE(playTo(round.script + " Q+y y 2", run));
-    ASSERT_EQ(waitingAt(run), Waiting::PlayerTurn) << dump(run.screen);
+    ASSERT_EQ(waitingAt(run), Prompt::Turn) << dump(run.screen);
     EXPECT_EQ(finalState(run).at("playerTotal"), 0);
     EXPECT_EQ(finalState(run).at("computerTotal"), 0);
     EXPECT_EQ(finalState(run).at("delaySetting"), 1500);

@@ -3,6 +3,8 @@
 #include <set>
 #include <utility>
 
+#include "hand.h"
+
 namespace skel::soak {
 namespace {
 
@@ -15,10 +17,54 @@ constexpr int kCardsPerRow = 18;
 std::string num(long value) {
     return std::to_string(value);
 }
+std::string num(Suit suit) {
+    return num(suitNumber(suit));
+}
+std::string num(Side side) {
+    return num(static_cast<int>(side));
+}
 
-bool isRoundScreen(WaitScreen screen) {
-    return screen == WaitScreen::PlayerTurn || screen == WaitScreen::SuitChoice ||
-           screen == WaitScreen::Help || screen == WaitScreen::YourHand;
+// From the tally's second screen to the next deal the player's hand holds a
+// copy of the computer's; in a round the two never share a card, and they are
+// never both empty.
+bool handsAlike(const GameState& s) {
+    if (s.playerCount != s.computerCount) return false;
+    for (int i = 1; i <= s.playerCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (s.playerHand[at] != s.computerHand[at]) return false;
+    }
+    return true;
+}
+
+bool over(const GameState& s) {
+    return s.playerTotal > 99 || s.computerTotal > 99;
+}
+
+// The three screens that wait for any key: the tally's two, then the result,
+// the only one shown with a total past 99.
+bool result(Prompt p, const GameState& s) {
+    return p == Prompt::Continue && over(s);
+}
+bool computerHandShown(Prompt p, const GameState& s) {
+    return p == Prompt::Continue && !over(s) && handsAlike(s);
+}
+bool yourHandShown(Prompt p, const GameState& s) {
+    return p == Prompt::Continue && !over(s) && !handsAlike(s);
+}
+
+bool quitAfterRound(Prompt p, const GameState& s) {
+    return p == Prompt::Quit && handsAlike(s);
+}
+
+// A wait of the player's turn, the questions and the help screen included.
+bool inTurn(Prompt p, const GameState& s) {
+    return p == Prompt::Turn || p == Prompt::Help || p == Prompt::Delay ||
+           (p == Prompt::Quit && !handsAlike(s));
+}
+
+// A wait with the round's cards in play: its cards are followed.
+bool roundWait(Prompt p, const GameState& s) {
+    return inTurn(p, s) || p == Prompt::Suit || yourHandShown(p, s);
 }
 
 bool sameCards(const GameState& a, const GameState& b) {
@@ -36,30 +82,31 @@ std::string totals(int player, int computer) {
 
 }  // namespace
 
-const char* screenName(WaitScreen screen) {
-    switch (screen) {
-        case WaitScreen::Menu:
+std::string waitName(Prompt prompt, const GameState& s) {
+    switch (prompt) {
+        case Prompt::None:
+            return "wait without a prompt";
+        case Prompt::Menu:
             return "menu";
-        case WaitScreen::Rules:
+        case Prompt::Rules:
             return "rules page";
-        case WaitScreen::PlayerTurn:
-            return "player's turn";
-        case WaitScreen::SuitChoice:
-            return "suit choice";
-        case WaitScreen::Help:
+        case Prompt::Help:
             return "help screen";
-        case WaitScreen::YourHand:
-            return "tally of your hand";
-        case WaitScreen::ComputerHand:
-            return "tally of the computer's hand";
-        case WaitScreen::RoundPrompt:
+        case Prompt::Turn:
+            return "player's turn";
+        case Prompt::Suit:
+            return "suit choice";
+        case Prompt::Delay:
+            return "delay question";
+        case Prompt::Quit:
+            return quitAfterRound(prompt, s) ? "quit question after the round"
+                                             : "quit question in a turn";
+        case Prompt::Continue:
+            if (result(prompt, s)) return "game result";
+            return computerHandShown(prompt, s) ? "tally of the computer's hand"
+                                                : "tally of your hand";
+        case Prompt::AnotherRound:
             return "prompt for another round";
-        case WaitScreen::PromptQuit:
-            return "quit question after the round";
-        case WaitScreen::GameResult:
-            return "game result";
-        case WaitScreen::Unknown:
-            return "unknown screen";
     }
     return "?";
 }
@@ -78,33 +125,33 @@ void SoakChecker::reset() {
     inGame_ = false;
     inRound_ = false;
     gameWaits_ = 0;
-    previousScreen_ = WaitScreen::Menu;
+    previousPrompt_ = Prompt::Menu;
 }
 
-std::string SoakChecker::atWait(WaitScreen screen, const GameState& s) {
+std::string SoakChecker::atWait(Prompt prompt, const GameState& s) {
     std::string fault = checkRanges(s);
     if (fault.empty()) {
-        switch (screen) {
-            case WaitScreen::Menu:
+        switch (prompt) {
+            case Prompt::None:
+                fault = "a wait that says no prompt";
+                break;
+            case Prompt::Menu:
                 if (inGame_) fault = gameEnded(s);
                 break;
-            case WaitScreen::Rules:
+            case Prompt::Rules:
                 if (inGame_) {
                     fault = "the rules pages show during a game";
                 } else if (started_ && !sameCards(s, previous_)) {
                     fault = "the rules pages changed the cards or the totals";
                 }
                 break;
-            case WaitScreen::Unknown:
-                fault = "a wait on a screen that is none of the game's";
-                break;
             default:
-                fault = checkGameWait(screen, s);
+                fault = checkGameWait(prompt, s);
                 break;
         }
     }
     started_ = true;
-    previousScreen_ = screen;
+    previousPrompt_ = prompt;
     previous_ = s;
     return fault;
 }
@@ -129,90 +176,75 @@ std::string SoakChecker::checkRanges(const GameState& s) const {
         }
     }
     if (!within(s.topCard, 0, kDeckSize)) return "topCard " + num(s.topCard);
-    if (!within(s.wentOut, 0, 2)) return "wentOut " + num(s.wentOut);
+    if (!within(static_cast<int>(s.wentOut), 0, 2)) return "wentOut " + num(s.wentOut);
     if (!within(s.passCount, 0, 2)) return "passCount " + num(s.passCount);
     if (!within(s.keepTurn, 0, 1)) return "keepTurn " + num(s.keepTurn);
-    if (s.soundSetting != 1 && s.soundSetting != -1) return "soundSetting " + num(s.soundSetting);
     if (!within(s.delaySetting, 500, 4500) || s.delaySetting % 500 != 0) {
         return "delaySetting " + num(s.delaySetting);
     }
     return "";
 }
 
-std::string SoakChecker::checkGameWait(WaitScreen screen, const GameState& s) {
+std::string SoakChecker::checkGameWait(Prompt prompt, const GameState& s) {
     if (!inGame_) {
-        if (previousScreen_ != WaitScreen::Menu) {
-            return std::string("the ") + screenName(screen) + " follows the " +
-                   screenName(previousScreen_) + " without the menu";
+        if (previousPrompt_ != Prompt::Menu) {
+            return "the " + waitName(prompt, s) + " follows the " + previousName() +
+                   " without the menu";
         }
         inGame_ = true;
         inRound_ = false;
         gameWaits_ = 0;
         ++gamesStarted_;
-        if (!isRoundScreen(screen) || screen == WaitScreen::YourHand) {
-            return std::string("a game starts on the ") + screenName(screen);
+        if (!roundWait(prompt, s) || yourHandShown(prompt, s)) {
+            return "a game starts on the " + waitName(prompt, s);
         }
     }
     if (++gameWaits_ > maxWaitsPerGame_) {
         return "the game has not ended after " + num(maxWaitsPerGame_) + " waits";
     }
-    std::string fault = checkTotals(screen, s);
+    std::string fault = checkTotals(prompt, s);
     if (!fault.empty()) return fault;
-    if (isRoundScreen(screen)) return checkRound(screen, s);
+    if (roundWait(prompt, s)) return checkRound(prompt, s);
     inRound_ = false;
     return "";
 }
 
 // The totals change at one place only: from the computer's hand to the
 // screen after it, by the two hands' points as the tally showed them.
-std::string SoakChecker::checkTotals(WaitScreen screen, const GameState& s) {
-    const bool gameStart = previousScreen_ == WaitScreen::Menu;
+std::string SoakChecker::checkTotals(Prompt prompt, const GameState& s) {
+    const bool gameStart = previousPrompt_ == Prompt::Menu;
     int wantPlayer = gameStart ? 0 : previous_.playerTotal;
     int wantComputer = gameStart ? 0 : previous_.computerTotal;
     if (s.playerTotal < wantPlayer || s.computerTotal < wantComputer) {
         return "the totals shrank from " + totals(wantPlayer, wantComputer) + " to " +
                totals(s.playerTotal, s.computerTotal);
     }
-    auto follows = [&](std::initializer_list<WaitScreen> before) {
-        for (WaitScreen b : before) {
-            if (previousScreen_ == b) return std::string();
-        }
-        return std::string("the ") + screenName(screen) + " follows the " +
-               screenName(previousScreen_);
+    const Prompt before = previousPrompt_;
+    auto follows = [&](bool inOrder) {
+        return inOrder ? std::string()
+                       : "the " + waitName(prompt, s) + " follows the " + previousName();
     };
     std::string fault;
-    switch (screen) {
-        case WaitScreen::YourHand:
-            fault = follows({WaitScreen::PlayerTurn, WaitScreen::SuitChoice, WaitScreen::Help});
-            playerPoints_ = handPoints(s, s.playerHand, s.playerCount);
-            break;
-        case WaitScreen::ComputerHand:
-            fault = follows({WaitScreen::YourHand});
-            computerPoints_ = handPoints(s, s.computerHand, s.computerCount);
-            break;
-        case WaitScreen::RoundPrompt:
-        case WaitScreen::GameResult:
-            fault = follows({WaitScreen::ComputerHand});
-            wantPlayer += playerPoints_;
-            wantComputer += computerPoints_;
-            break;
-        case WaitScreen::PromptQuit:
-            fault = follows({WaitScreen::RoundPrompt, WaitScreen::PromptQuit});
-            break;
-        default:
-            break;
+    if (yourHandShown(prompt, s)) {
+        fault = follows(inTurn(before, previous_) || before == Prompt::Suit);
+        playerPoints_ = handPoints(s, s.playerHand, s.playerCount);
+    } else if (computerHandShown(prompt, s)) {
+        fault = follows(yourHandShown(before, previous_));
+        computerPoints_ = handPoints(s, s.computerHand, s.computerCount);
+    } else if (prompt == Prompt::AnotherRound || result(prompt, s)) {
+        fault = follows(computerHandShown(before, previous_));
+        wantPlayer += playerPoints_;
+        wantComputer += computerPoints_;
+    } else if (quitAfterRound(prompt, s)) {
+        fault = follows(before == Prompt::AnotherRound || quitAfterRound(before, previous_));
     }
     if (!fault.empty()) return fault;
     if (s.playerTotal != wantPlayer || s.computerTotal != wantComputer) {
         return "totals " + totals(s.playerTotal, s.computerTotal) + ", expected " +
                totals(wantPlayer, wantComputer);
     }
-    const bool over = s.playerTotal > 99 || s.computerTotal > 99;
-    if (screen == WaitScreen::GameResult && !over) {
-        return "the game result at totals " + totals(s.playerTotal, s.computerTotal);
-    }
-    if (screen != WaitScreen::GameResult && over) {
-        return std::string("the ") + screenName(screen) + " at totals " +
+    if (!result(prompt, s) && over(s)) {
+        return "the " + waitName(prompt, s) + " at totals " +
                totals(s.playerTotal, s.computerTotal);
     }
     return "";
@@ -225,7 +257,7 @@ std::string SoakChecker::checkNewDeal(const GameState& s) const {
         const auto at = static_cast<std::size_t>(i);
         order.insert(s.deckOrder[at]);
         const int value = s.cardValue[at];
-        const int suit = s.cardSuit[at];
+        const int suit = suitNumber(s.cardSuit[at]);
         if (value < 1 || value > 11 || suit < 1 || suit > 4) {
             return "CardId " + num(i) + " has the face " + num(value) + "/" + num(suit);
         }
@@ -238,7 +270,7 @@ std::string SoakChecker::checkNewDeal(const GameState& s) const {
     return "";
 }
 
-std::string SoakChecker::checkRound(WaitScreen screen, const GameState& s) {
+std::string SoakChecker::checkRound(Prompt prompt, const GameState& s) {
     const bool newRound = !inRound_;
     if (newRound) {
         std::string fault = checkNewDeal(s);
@@ -270,7 +302,7 @@ std::string SoakChecker::checkRound(WaitScreen screen, const GameState& s) {
     for (int p = 1; p <= s.deckTop; ++p) put(s.deckOrder[static_cast<std::size_t>(p)], Pile);
     // While the suit is chosen the eight is the top card and still stands in
     // the hand, at handPos, beyond the hand's new count.
-    const bool choosing = screen == WaitScreen::SuitChoice;
+    const bool choosing = prompt == Prompt::Suit;
     const int shownCards = choosing ? s.playerCount + 1 : s.playerCount;
     if (choosing && (s.handPos < 1 || s.handPos > shownCards ||
                      s.playerHand[static_cast<std::size_t>(s.handPos)] != s.topCard ||
@@ -304,35 +336,38 @@ std::string SoakChecker::checkRound(WaitScreen screen, const GameState& s) {
     places_ = now;
     inRound_ = true;
 
-    if (s.suitToMatch < 1 || s.suitToMatch > 4) return "suitToMatch " + num(s.suitToMatch);
+    if (suitNumber(s.suitToMatch) < 1 || suitNumber(s.suitToMatch) > kSuitCount) {
+        return "suitToMatch " + num(s.suitToMatch);
+    }
     const auto top = static_cast<std::size_t>(s.topCard);
     if (!choosing && s.cardValue[top] != 8 && s.suitToMatch != s.cardSuit[top]) {
         return "suit to match " + num(s.suitToMatch) + " under a top card of suit " +
                num(s.cardSuit[top]);
     }
-    if (screen == WaitScreen::YourHand) {
-        if ((s.wentOut == 1 && s.playerCount != 0) || (s.wentOut == 2 && s.computerCount != 0) ||
-            (s.wentOut == 0 && s.passCount < 2)) {
+    if (yourHandShown(prompt, s)) {
+        if ((s.wentOut == Side::Player && s.playerCount != 0) ||
+            (s.wentOut == Side::Computer && s.computerCount != 0) ||
+            (s.wentOut == Side::None && s.passCount < 2)) {
             return "the round ended with wentOut " + num(s.wentOut) + ", passCount " +
                    num(s.passCount) + ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
         }
         return "";
     }
-    if (s.wentOut != 0 || s.playerCount < 1 || s.computerCount < 1) {
-        return std::string("the ") + screenName(screen) + " waits with wentOut " + num(s.wentOut) +
-               ", hands " + num(s.playerCount) + "/" + num(s.computerCount);
+    if (s.wentOut != Side::None || s.playerCount < 1 || s.computerCount < 1) {
+        return "the " + waitName(prompt, s) + " waits with wentOut " + num(s.wentOut) + ", hands " +
+               num(s.playerCount) + "/" + num(s.computerCount);
     }
-    return checkCursor(screen, s);
+    return checkCursor(prompt, s);
 }
 
-std::string SoakChecker::checkCursor(WaitScreen screen, const GameState& s) const {
+std::string SoakChecker::checkCursor(Prompt prompt, const GameState& s) const {
     const bool onGrid = s.cursorX >= 5 && s.cursorX <= 5 + 16 * (kCardsPerRow - 1) &&
                         (s.cursorX - 5) % 16 == 0 &&
                         (s.cursorY == kFirstRowCursorY || s.cursorY == kSecondRowCursorY);
-    const int position = (s.cursorX + 11) / 16 + (s.cursorY > kFirstRowCursorY ? kCardsPerRow : 0);
+    const int position = handPositionUnderCursor(s.cursorX, s.cursorY);
     const std::string where = "the cursor at " + num(s.cursorX) + "," + num(s.cursorY);
     if (!onGrid) return where + " is off the hand's places";
-    if (screen == WaitScreen::SuitChoice) {
+    if (prompt == Prompt::Suit) {
         if (position != s.handPos) return where + " is not on the eight laid";
         return "";
     }
@@ -346,16 +381,16 @@ std::string SoakChecker::gameEnded(const GameState& s) {
     inGame_ = false;
     inRound_ = false;
     ++gamesFinished_;
-    if (previousScreen_ == WaitScreen::GameResult) {
+    if (result(previousPrompt_, previous_)) {
         ++gamesWon_;
         return "";
     }
-    if (previousScreen_ == WaitScreen::PlayerTurn || previousScreen_ == WaitScreen::PromptQuit) {
+    if (previousPrompt_ == Prompt::Quit) {
         ++gamesQuit_;
         if (s.lastKey != "Q") return "the game went back to the menu without a confirmed quit";
         return "";
     }
-    return std::string("the game went back to the menu from the ") + screenName(previousScreen_);
+    return "the game went back to the menu from the " + previousName();
 }
 
 }  // namespace skel::soak

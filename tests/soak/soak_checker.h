@@ -3,10 +3,15 @@
 // The invariants a run of the game keeps at every blocking wait, whatever
 // keys it is given.
 //
-// The checker is shown, wait after wait, which screen the wait stands on and
-// the game state at that moment. It does not predict what a key does (bursts
-// of typed-ahead keys make that a model of its own); it checks what must hold
-// at any wait and what may change between two waits:
+// The checker is shown, wait after wait, what the wait is for (the prompt
+// the game gave it) and the game state at that moment. Where one prompt
+// stands for several screens, the state tells them apart: the tally's second
+// screen copies the computer's hand over the player's, so from there to the
+// next deal both hands are alike, and only the result shows totals past 99.
+// It does not predict what a key does (bursts of typed-ahead keys make that a
+// model of its own); it checks what must hold at any wait and what may change
+// between two waits:
+// - every wait says what it waits for: no wait comes without a prompt;
 // - the counts, deckTop and the settings stay in their ranges;
 // - in a round, every CardId is in at most one place (the pile's positions
 //   1..deckTop, the player's hand, the computer's hand, the top card), and a
@@ -23,25 +28,13 @@
 #include <string>
 
 #include "game_state.h"
+#include "prompt.h"
 
 namespace skel::soak {
 
-// The screen a wait stands on, as its text shows it.
-enum class WaitScreen {
-    Menu,
-    Rules,
-    PlayerTurn,  // the table with "YOUR PLAY", its questions included
-    SuitChoice,
-    Help,
-    YourHand,
-    ComputerHand,
-    RoundPrompt,
-    PromptQuit,
-    GameResult,
-    Unknown,
-};
-
-const char* screenName(WaitScreen screen);
+// What a wait stands on, in words: the prompt, told apart by the state
+// where the prompt alone does not say ("the tally of your hand").
+std::string waitName(Prompt prompt, const GameState& s);
 
 // A hand's points: an eight counts 25, every other card its value.
 int handPoints(const GameState& s, const CardTable& hand, int count);
@@ -53,7 +46,7 @@ class SoakChecker {
     // The start of a run: the program has just started up.
     void reset();
     // One wait; returns what broke, or "" when everything holds.
-    std::string atWait(WaitScreen screen, const GameState& s);
+    std::string atWait(Prompt prompt, const GameState& s);
 
     long gamesStarted() const { return gamesStarted_; }
     long gamesFinished() const { return gamesFinished_; }
@@ -66,11 +59,12 @@ class SoakChecker {
     enum Place : char { Pile, PlayerHand, ComputerHand, Top, Out };
 
     std::string checkRanges(const GameState& s) const;
-    std::string checkGameWait(WaitScreen screen, const GameState& s);
-    std::string checkRound(WaitScreen screen, const GameState& s);
+    std::string checkGameWait(Prompt prompt, const GameState& s);
+    std::string checkRound(Prompt prompt, const GameState& s);
     std::string checkNewDeal(const GameState& s) const;
-    std::string checkCursor(WaitScreen screen, const GameState& s) const;
-    std::string checkTotals(WaitScreen screen, const GameState& s);
+    std::string checkCursor(Prompt prompt, const GameState& s) const;
+    std::string checkTotals(Prompt prompt, const GameState& s);
+    std::string previousName() const { return waitName(previousPrompt_, previous_); }
     std::string gameEnded(const GameState& s);
 
     long maxWaitsPerGame_;
@@ -78,7 +72,7 @@ class SoakChecker {
     bool inGame_ = false;
     bool inRound_ = false;
     long gameWaits_ = 0;
-    WaitScreen previousScreen_ = WaitScreen::Menu;
+    Prompt previousPrompt_ = Prompt::Menu;
     GameState previous_;
     std::array<Place, kDeckSize + 1> places_{};
     int playerPoints_ = 0;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "cards.h"
+#include "case_name.h"
 #include "game_state.h"
 #include "run_game.h"
 #include "soak_runner.h"
@@ -27,7 +27,7 @@ namespace {
 // A round just dealt from the deck order 44, 43, ..., 1, after which the
 // player drew one card: the pile holds 28 cards, the player 8 (its second,
 // CardId 3, given the face of an eight as a deal may swap faces), the
-// computer 7; the top card is CardId 15 (a 4 of suit 2) and the cursor
+// computer 7; the top card is CardId 15 (a 4 of hearts) and the cursor
 // stands on the first card.
 GameState dealtAndDrawn() {
     GameState s;
@@ -49,7 +49,7 @@ GameState dealtAndDrawn() {
     s.deckTop = 28;
     s.cursorX = 5;
     s.cursorY = 49;
-    s.soundSetting = 1;
+    s.soundOn = true;
     s.delaySetting = 2000;
     s.handPos = 1;
     return s;
@@ -58,7 +58,7 @@ GameState dealtAndDrawn() {
 using Change = std::function<void(GameState&)>;
 
 struct Step {
-    WaitScreen screen;
+    Prompt prompt;
     Change change;  // applied to the state of the wait before
 };
 
@@ -66,6 +66,8 @@ struct Case {
     const char* name;
     std::vector<Step> steps;  // after the menu and a first wait in the dealt round
     const char* fault;        // a part of the reason given; "" when everything holds
+
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 };
 
 void same(GameState&) {}
@@ -84,12 +86,13 @@ void computerGoesOut(GameState& s) {
     s.topCard = s.computerHand[1];
     s.suitToMatch = s.cardSuit[static_cast<std::size_t>(s.topCard)];
     s.computerCount = 0;
-    s.wentOut = 2;
+    s.wentOut = Side::Computer;
 }
 
 // The tally shows the computer's hand in the player's.
 void copyComputerHand(GameState& s) {
     s.playerCount = s.computerCount;
+    s.playerHand = s.computerHand;
 }
 
 // The player's points after laying its first card, the computer's none.
@@ -110,15 +113,15 @@ void newDeal(GameState& s) {
 }
 
 // A round to its tally, ending on the screen after the computer's hand.
-std::vector<Step> roundTo(WaitScreen last, Change totals) {
-    return {{WaitScreen::PlayerTurn, layFirstCard},
-            {WaitScreen::YourHand, computerGoesOut},
-            {WaitScreen::ComputerHand, copyComputerHand},
+std::vector<Step> roundTo(Prompt last, Change totals) {
+    return {{Prompt::Turn, layFirstCard},
+            {Prompt::Continue, computerGoesOut},
+            {Prompt::Continue, copyComputerHand},
             {last, std::move(totals)}};
 }
 
 std::vector<Step> soundRound() {
-    return roundTo(WaitScreen::RoundPrompt, addPoints());
+    return roundTo(Prompt::AnotherRound, addPoints());
 }
 
 std::vector<Step> plus(std::vector<Step> steps, std::vector<Step> more) {
@@ -127,54 +130,63 @@ std::vector<Step> plus(std::vector<Step> steps, std::vector<Step> more) {
 }
 
 // Two rounds of 64 points each for the player: past 100 at the second tally.
-std::vector<Step> twoRoundsTo(WaitScreen last) {
-    return plus(plus(soundRound(), {{WaitScreen::PlayerTurn, newDeal}}),
-                roundTo(last, addPoints()));
+std::vector<Step> twoRoundsTo(Prompt last) {
+    return plus(plus(soundRound(), {{Prompt::Turn, newDeal}}), roundTo(last, addPoints()));
 }
 
 const std::vector<Case> kCases = {
-    {"a sound round, its tally and the next deal",
-     plus(soundRound(), {{WaitScreen::PlayerTurn, newDeal}}), ""},
+    {"a sound round, its tally and the next deal", plus(soundRound(), {{Prompt::Turn, newDeal}}),
+     ""},
     {"an eight laid and its suit chosen",
-     {{WaitScreen::SuitChoice,
+     {{Prompt::Suit,
        [](GameState& s) {
            s.handPos = 2;
            s.cursorX = 21;
            s.topCard = s.playerHand[2];
-           s.suitToMatch = 4;
+           s.suitToMatch = Suit::Clubs;
            --s.playerCount;
        }}},
      ""},
-    {"a confirmed quit", {{WaitScreen::Menu, [](GameState& s) { s.lastKey = "Q"; }}}, ""},
+    {"a confirmed quit",
+     {{Prompt::Quit, same}, {Prompt::Menu, [](GameState& s) { s.lastKey = "Q"; }}},
+     ""},
+    {"a quit confirmed after the round",
+     plus(soundRound(),
+          {{Prompt::Quit, same}, {Prompt::Menu, [](GameState& s) { s.lastKey = "Q"; }}}),
+     ""},
+    {"a quit after the round asked at the tally",
+     {{Prompt::Turn, layFirstCard},
+      {Prompt::Continue, computerGoesOut},
+      {Prompt::Continue, copyComputerHand},
+      {Prompt::Quit, same}},
+     "the quit question after the round follows the tally of the computer's hand"},
     {"a card in both hands",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.computerHand[1] = s.playerHand[2]; }}},
+     {{Prompt::Turn, [](GameState& s) { s.computerHand[1] = s.playerHand[2]; }}},
      "is both in the player's hand and in the computer's hand"},
     {"a card of the pile in a hand",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.playerHand[2] = s.deckOrder[1]; }}},
+     {{Prompt::Turn, [](GameState& s) { s.playerHand[2] = s.deckOrder[1]; }}},
      "is both in the pile and in the player's hand"},
     {"the top card also in a hand",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.computerHand[3] = s.topCard; }}},
+     {{Prompt::Turn, [](GameState& s) { s.computerHand[3] = s.topCard; }}},
      "and in the top"},
     {"a hand of 37 cards",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.playerCount = 37; }}},
+     {{Prompt::Turn, [](GameState& s) { s.playerCount = 37; }}},
      "hand counts 37/7"},
-    {"the pile above 29",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.deckTop = 30; }}},
-     "deckTop 30"},
+    {"the pile above 29", {{Prompt::Turn, [](GameState& s) { s.deckTop = 30; }}}, "deckTop 30"},
     {"a hand holding CardId 0",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.computerHand[7] = 0; }}},
+     {{Prompt::Turn, [](GameState& s) { s.computerHand[7] = 0; }}},
      "computer's card 7 is CardId 0"},
     {"the cursor beyond the hand",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.cursorX = 5 + 16 * 8; }}},
+     {{Prompt::Turn, [](GameState& s) { s.cursorX = 5 + 16 * 8; }}},
      "(card 9) is beyond a hand of 8"},
     {"the cursor between two cards",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.cursorX = 6; }}},
+     {{Prompt::Turn, [](GameState& s) { s.cursorX = 6; }}},
      "is off the hand's places"},
     {"the cursor on the second row of a short hand",
-     {{WaitScreen::Help, [](GameState& s) { s.cursorY = 104; }}},
+     {{Prompt::Help, [](GameState& s) { s.cursorY = 104; }}},
      "(card 19) is beyond"},
     {"a card passed to the computer",
-     {{WaitScreen::PlayerTurn,
+     {{Prompt::Turn,
        [](GameState& s) {
            s.computerHand[8] = s.playerHand[8];
            s.computerCount = 8;
@@ -182,15 +194,15 @@ const std::vector<Case> kCases = {
        }}},
      "went from the player's hand to the computer's hand"},
     {"a drawn card back on the pile",
-     {{WaitScreen::PlayerTurn,
+     {{Prompt::Turn,
        [](GameState& s) {
            s.deckTop = 29;
            s.playerCount = 7;
        }}},
      "the pile grew from 28 to 29"},
     {"a laid card back in the hand",
-     {{WaitScreen::PlayerTurn, layFirstCard},
-      {WaitScreen::PlayerTurn,
+     {{Prompt::Turn, layFirstCard},
+      {Prompt::Turn,
        [](GameState& s) {
            s.playerHand[8] = s.topCard;
            s.playerCount = 8;
@@ -199,30 +211,30 @@ const std::vector<Case> kCases = {
        }}},
      "went from the top to the player's hand"},
     {"the deck order changed in a round",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { std::swap(s.deckOrder[1], s.deckOrder[2]); }}},
+     {{Prompt::Turn, [](GameState& s) { std::swap(s.deckOrder[1], s.deckOrder[2]); }}},
      "the deck order changed within a round"},
     {"a face changed in a round",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { std::swap(s.cardSuit[1], s.cardSuit[40]); }}},
+     {{Prompt::Turn, [](GameState& s) { std::swap(s.cardSuit[1], s.cardSuit[40]); }}},
      "a card's face changed within a round"},
     {"a new deal that is no shuffle",
-     plus(soundRound(), {{WaitScreen::PlayerTurn,
+     plus(soundRound(), {{Prompt::Turn,
                           [](GameState& s) {
                               newDeal(s);
                               s.deckOrder[44] = s.deckOrder[43];
                           }}}),
      "not a shuffle of 1..44"},
     {"two cards of one face",
-     plus(soundRound(), {{WaitScreen::PlayerTurn,
+     plus(soundRound(), {{Prompt::Turn,
                           [](GameState& s) {
                               newDeal(s);
                               s.cardValue[2] = s.cardValue[1];
                           }}}),
      "two CardIds share a face"},
     {"the suit to match not the top card's",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.suitToMatch = s.suitToMatch % 4 + 1; }}},
+     {{Prompt::Turn, [](GameState& s) { s.suitToMatch = nextSuit(s.suitToMatch); }}},
      "suit to match"},
     {"a suit chosen without the eight",
-     {{WaitScreen::SuitChoice,
+     {{Prompt::Suit,
        [](GameState& s) {
            s.handPos = 1;
            s.topCard = s.playerHand[2];
@@ -230,53 +242,58 @@ const std::vector<Case> kCases = {
        }}},
      "without the laid eight"},
     {"the tally before the round's end",
-     {{WaitScreen::YourHand, same}},
+     {{Prompt::Continue, same}},
      "the round ended with wentOut 0, passCount 0"},
     {"the player out with cards in hand",
-     {{WaitScreen::YourHand, [](GameState& s) { s.wentOut = 1; }}},
+     {{Prompt::Continue, [](GameState& s) { s.wentOut = Side::Player; }}},
      "the round ended with wentOut 1"},
-    {"the totals not added up", roundTo(WaitScreen::RoundPrompt, addPoints(1)), "expected"},
-    {"the prompt for another round past 100", twoRoundsTo(WaitScreen::RoundPrompt),
+    {"the totals not added up", roundTo(Prompt::AnotherRound, addPoints(1)), "expected"},
+    {"the prompt for another round past 100", twoRoundsTo(Prompt::AnotherRound),
      "the prompt for another round at totals 128/0"},
-    {"a game won in two rounds",
-     plus(twoRoundsTo(WaitScreen::GameResult), {{WaitScreen::Menu, same}}), ""},
+    {"a game won in two rounds", plus(twoRoundsTo(Prompt::Continue), {{Prompt::Menu, same}}), ""},
     {"the totals shrinking",
-     plus(soundRound(), {{WaitScreen::PlayerTurn,
+     plus(soundRound(), {{Prompt::Turn,
                           [](GameState& s) {
                               newDeal(s);
                               --s.playerTotal;
                           }}}),
      "the totals shrank"},
-    {"the game result below 100", roundTo(WaitScreen::GameResult, addPoints()),
-     "the game result at totals"},
+    {"the game result below 100", roundTo(Prompt::Continue, addPoints()),
+     "the tally of the computer's hand follows the tally of the computer's hand"},
     {"a tally screen out of order",
-     {{WaitScreen::ComputerHand, same}},
+     {{Prompt::Continue, copyComputerHand}},
      "follows the player's turn"},
-    {"back at the menu without a quit", {{WaitScreen::Menu, same}}, "without a confirmed quit"},
+    {"back at the menu without a quit",
+     {{Prompt::Quit, same}, {Prompt::Menu, same}},
+     "without a confirmed quit"},
+    {"back at the menu from the player's turn",
+     {{Prompt::Menu, [](GameState& s) { s.lastKey = "Q"; }}},
+     "back to the menu from the player's turn"},
     {"back at the menu from the suit choice",
-     {{WaitScreen::SuitChoice,
+     {{Prompt::Suit,
        [](GameState& s) {
            s.handPos = 2;
            s.cursorX = 21;
            s.topCard = s.playerHand[2];
            --s.playerCount;
        }},
-      {WaitScreen::Menu, [](GameState& s) { s.lastKey = "Q"; }}},
+      {Prompt::Menu, [](GameState& s) { s.lastKey = "Q"; }}},
      "back to the menu from the suit choice"},
-    {"a rules page in a game", {{WaitScreen::Rules, same}}, "the rules pages show during a game"},
-    {"a screen the game does not have", {{WaitScreen::Unknown, same}}, "none of the game's"},
+    {"a rules page in a game", {{Prompt::Rules, same}}, "the rules pages show during a game"},
+    {"a wait without a prompt", {{Prompt::None, same}}, "says no prompt"},
     {"a new game with old totals",
-     {{WaitScreen::Menu, [](GameState& s) { s.lastKey = "Q"; }},
-      {WaitScreen::PlayerTurn,
+     {{Prompt::Quit, same},
+      {Prompt::Menu, [](GameState& s) { s.lastKey = "Q"; }},
+      {Prompt::Turn,
        [](GameState& s) {
            s = dealtAndDrawn();
            s.computerTotal = 7;
        }}},
      "totals 0/7, expected 0/0"},
-    {"a game that never ends", std::vector<Step>(60, Step{WaitScreen::PlayerTurn, same}),
+    {"a game that never ends", std::vector<Step>(60, Step{Prompt::Turn, same}),
      "the game has not ended after 50 waits"},
     {"a delay outside 1..9",
-     {{WaitScreen::PlayerTurn, [](GameState& s) { s.delaySetting = 0; }}},
+     {{Prompt::Turn, [](GameState& s) { s.delaySetting = 0; }}},
      "delaySetting 0"},
 };
 
@@ -287,15 +304,15 @@ TEST_P(SoakCheckerTest, JudgesTheRun) {
     SoakChecker checker(50);
     checker.reset();
     GameState state;
-    state.soundSetting = 1;
+    state.soundOn = true;
     state.delaySetting = 2000;
-    ASSERT_EQ(checker.atWait(WaitScreen::Menu, state), "");
+    ASSERT_EQ(checker.atWait(Prompt::Menu, state), "");
     state = dealtAndDrawn();
-    ASSERT_EQ(checker.atWait(WaitScreen::PlayerTurn, state), "");
+    ASSERT_EQ(checker.atWait(Prompt::Turn, state), "");
     std::string fault;
     for (const Step& step : c.steps) {
         step.change(state);
-        fault = checker.atWait(step.screen, state);
+        fault = checker.atWait(step.prompt, state);
         if (!fault.empty()) break;
     }
     if (std::string(c.fault).empty()) {
@@ -307,13 +324,7 @@ TEST_P(SoakCheckerTest, JudgesTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SoakCheckerTest, ::testing::ValuesIn(kCases),
-                         [](const auto& testInfo) {
-                             std::string name;
-                             for (char c : std::string(testInfo.param.name)) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+                         testing::CaseNamed{});
 
 SoakOptions shortSoak(long games) {
     SoakOptions options;

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <string_view>
 #include <utility>
 
 #include "dialogs.h"
-#include "font.h"
+#include "fake_backend.h"
 #include "game_state.h"
 #include "key_script.h"
 #include "machine.h"
@@ -36,48 +35,6 @@ struct InvariantBroken {
     std::string what;
 };
 
-// Whether the text cell shows the characters in the graphics screen's
-// colours, exactly as the font draws them.
-bool showsText(int row, int column, std::string_view text) {
-    const auto& pixels = machine().screen().pixels();
-    for (char c : text) {
-        const GlyphRows& glyph = fontGlyph(static_cast<unsigned char>(c));
-        for (int y = 0; y < 8; ++y) {
-            const std::size_t line =
-                static_cast<std::size_t>(((row - 1) * 8 + y) * 320 + (column - 1) * 8);
-            for (int x = 0; x < 8; ++x) {
-                const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-                if (pixels[line + static_cast<std::size_t>(x)] != (ink ? 3 : 0)) return false;
-            }
-        }
-        ++column;
-    }
-    return true;
-}
-
-WaitScreen screenNow() {
-    if (machine().screen().mode() == ScreenMode::Text) return WaitScreen::Menu;
-    if (showsText(1, 15, " YOUR HAND ")) {
-        if (showsText(19, 27, "YOUR    ") && showsText(20, 27, "PLAY ")) {
-            return WaitScreen::PlayerTurn;
-        }
-        if (showsText(19, 27, "CHANGE  ") && showsText(20, 27, "SUIT ")) {
-            return WaitScreen::SuitChoice;
-        }
-        return WaitScreen::Unknown;
-    }
-    if (showsText(1, 14, " HELP SCREEN ")) return WaitScreen::Help;
-    if (showsText(25, 9, " Hit any key to continue ")) return WaitScreen::Rules;
-    if (showsText(19, 1, "Your hand")) return WaitScreen::YourHand;
-    if (showsText(19, 1, "Computer hand")) return WaitScreen::ComputerHand;
-    if (showsText(25, 4, "Do you really want to quit (Y/N)?")) return WaitScreen::PromptQuit;
-    if (showsText(19, 14, "(Q TO QUIT)") || showsText(19, 15, "(Q TO QUIT)")) {
-        return WaitScreen::RoundPrompt;
-    }
-    if (showsText(25, 7, "[HIT ANY KEY TO CONTINUE]")) return WaitScreen::GameResult;
-    return WaitScreen::Unknown;
-}
-
 // Every key a script can name: the named keys and each printable character.
 const std::vector<std::string>& everyKeyName() {
     static const std::vector<std::string> names = [] {
@@ -100,14 +57,14 @@ class KeyMaker {
     void seed(std::uint64_t seed) { rng_.seed(seed); }
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
-    std::string burst(WaitScreen screen, bool hostProgram) {
+    std::string burst(Prompt prompt, bool hostProgram) {
         for (;;) {
-            std::string text = key(screen, hostProgram);
+            std::string text = key(prompt, hostProgram);
             if (below(1000) < 120) {
                 const int more = 1 + below(5);
-                for (int i = 0; i < more; ++i) text += "+" + key(WaitScreen::PlayerTurn, true);
+                for (int i = 0; i < more; ++i) text += "+" + key(Prompt::Turn, true);
             }
-            if (hostProgram || screen != WaitScreen::Menu || menuChoice(text) != 3) return text;
+            if (hostProgram || prompt != Prompt::Menu || menuChoice(text) != 3) return text;
         }
     }
 
@@ -132,9 +89,9 @@ class KeyMaker {
         return all[static_cast<std::size_t>(below(static_cast<int>(all.size())))];
     }
 
-    std::string key(WaitScreen screen, bool hostProgram) {
+    std::string key(Prompt prompt, bool hostProgram) {
         const int r = below(1000);
-        if (screen == WaitScreen::Menu) {
+        if (prompt == Prompt::Menu) {
             if (r < 700) return "2";
             if (r < 780) return "1";
             if (r < 790 && hostProgram) return "3";
@@ -161,32 +118,6 @@ std::uint64_t mix(std::uint64_t z) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);
 }
-
-class SoakBackend final : public Backend {
-  public:
-    explicit SoakBackend(SoakRunner& runner) : runner_(runner) {}
-
-    void present(const Screen&) override {}
-    void pollInput(KeySink&) override {}
-    // The headless machine's clock: only pauses and tones move it.
-    void waitInput(KeySink& sink, double timeoutMs) override {
-        if (timeoutMs >= 0) {
-            clockMs_ += timeoutMs;
-            return;
-        }
-        runner_.atWait(sink);
-    }
-    double nowMs() override { return clockMs_; }
-    void pause(KeySink&, double durationMs) override { clockMs_ += durationMs; }
-    void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
-    // Not headless for the machine, which would end the process when its
-    // script is used up: here the runner writes the script as it goes.
-    bool isHeadless() const override { return false; }
-
-  private:
-    SoakRunner& runner_;
-    double clockMs_ = 0;
-};
 
 // Stands where the trace writer of a traced binary stands, so that the
 // machine keeps the narration's lines for the record as it does there.
@@ -279,13 +210,14 @@ SoakRunner::~SoakRunner() {
     dyingOptions = nullptr;
 }
 
-void SoakRunner::atWait(KeySink& sink) {
+std::vector<std::string> SoakRunner::atWait() {
     Impl& m = *impl_;
     ++m.current.wait;
     ++totals_.waits;
-    const WaitScreen screen = screenNow();
-    std::string fault = m.checker.atWait(screen, gs);
-    if (!fault.empty()) throw InvariantBroken{std::string(screenName(screen)) + ": " + fault};
+    if (options_.atEveryWait) options_.atEveryWait();
+    const Prompt prompt = machine().prompt();
+    std::string fault = m.checker.atWait(prompt, gs);
+    if (!fault.empty()) throw InvariantBroken{waitName(prompt, gs) + ": " + fault};
     if (m.checker.inGame()) {
         if (gs.playerCount > totals_.largestHand) totals_.largestHand = gs.playerCount;
         ++m.gameWaits;
@@ -293,7 +225,7 @@ void SoakRunner::atWait(KeySink& sink) {
     } else {
         m.gameWaits = 0;
     }
-    if (screen == WaitScreen::Menu) {
+    if (prompt == Prompt::Menu) {
         const long finished = m.checker.gamesFinished();
         if (finished >= options_.games || finished - m.finishedBefore >= m.plannedGames) {
             if (options_.keepLastRecords) {
@@ -307,11 +239,11 @@ void SoakRunner::atWait(KeySink& sink) {
     machine().takeToneLog();
     machine().takeSaidLog();
 
-    std::string burst = m.keys.burst(screen, options_.hostProgram);
+    std::string burst = m.keys.burst(prompt, options_.hostProgram);
     m.current.script.push_back(burst);
     ++totals_.bursts;
     if (burst.find('+', 1) != std::string::npos) ++totals_.typedAhead;
-    if (screen == WaitScreen::Menu) {
+    if (prompt == Prompt::Menu) {
         const int choice = KeyMaker::menuChoice(burst);
         if (choice == 1) ++totals_.rulesRead;
         if (choice == 3) {
@@ -322,10 +254,8 @@ void SoakRunner::atWait(KeySink& sink) {
     std::string error;
     auto parsed = parseKeyScript(burst, error);
     if (!parsed || parsed->size() != 1) throw InvariantBroken{"the soak made a bad burst " + burst};
-    for (const std::string& key : parsed->front().keys) {
-        ++totals_.keys;
-        sink.keyTyped(key);
-    }
+    totals_.keys += static_cast<long>(parsed->front().keys.size());
+    return parsed->front().keys;
 }
 
 std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRecord&)>& onRun) {
@@ -370,8 +300,11 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
         Machine::Options machineOptions;
         machineOptions.startSecondOfDay = m.current.startSecondOfDay;
         machineOptions.dataDir = options_.dataDir;
-        installMachine(std::make_unique<Machine>(std::make_unique<SoakBackend>(*this),
-                                                 std::move(machineOptions)));
+        // Not headless for the machine, which would end the process when its
+        // script is used up: here the runner writes the script as it goes.
+        auto backend = std::make_unique<testing::FakeBackend>();
+        backend->keySource = [this] { return std::optional(atWait()); };
+        installMachine(std::make_unique<Machine>(std::move(backend), std::move(machineOptions)));
         static NoTrace noTrace;
         machine().setObserver(&noTrace);
         installNarration();

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
 #include "soak_checker.h"
 
 namespace skel::soak {
@@ -35,8 +34,11 @@ struct SoakOptions {
     bool hostProgram = true;        // whether the menu may be given choice 3
     long maxWaitsPerGame = 20000;
     std::string dataDir;
-    int watchdogSeconds = 0;              // ends the process when one run takes longer
-    bool keepLastRecords = false;         // make RunRecord::lastRecord
+    int watchdogSeconds = 0;       // ends the process when one run takes longer
+    bool keepLastRecords = false;  // make RunRecord::lastRecord
+    // Called at every wait, the last of a run included, with the machine as
+    // the wait found it.
+    std::function<void()> atEveryWait;
     std::string binary = "skelvandrium";  // named in the replay commands
 };
 
@@ -83,8 +85,8 @@ class SoakRunner {
     std::optional<SoakFailure> run(const std::function<void(const RunRecord&)>& onRun = {});
     const SoakTotals& totals() const { return totals_; }
 
-    // Called by the backend at every wait.
-    void atWait(KeySink& sink);
+    // Called by the backend at every wait: the keys to type there.
+    std::vector<std::string> atWait();
 
   private:
     struct Impl;

@@ -64,14 +64,33 @@ try {
   const context = await browser.newContext();
   await context.addInitScript(() => {
     window.__bench = {firstFrame: null, exited: null};
+    // The end is stamped when the page shows it, not when the waiting here
+    // notices it, which may be a while later.
+    new MutationObserver(() => {
+      const ended = document.getElementById("ended");
+      if (ended && !ended.hidden && window.__bench.ended === undefined) {
+        window.__bench.ended = performance.now();
+      }
+    }).observe(document, {subtree: true, attributes: true, attributeFilter: ["hidden"]});
     window.Module = {
       onPresent() {
         if (window.__bench.firstFrame === null) window.__bench.firstFrame = performance.now();
       },
-      onRuntimeInitialized() {
-        window.__bench.started = performance.now();
-      },
     };
+    // The page sets its own start handler; the start is stamped before it runs.
+    let pageStarted = null;
+    Object.defineProperty(window.Module, "onRuntimeInitialized", {
+      configurable: true,
+      get() {
+        return () => {
+          window.__bench.started = performance.now();
+          if (pageStarted) pageStarted();
+        };
+      },
+      set(handler) {
+        pageStarted = handler;
+      },
+    });
     window.addEventListener("load", () => {
       window.__bench.loaded = performance.now();
     });
@@ -98,7 +117,7 @@ try {
   const page = await context.newPage();
   await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);
   await page.locator("#ended").waitFor({state: "visible", timeout: 120000});
-  const web = await page.evaluate(() => performance.now() - window.__bench.started);
+  const web = await page.evaluate(() => window.__bench.ended - window.__bench.started);
   await page.close();
 
   const start = process.hrtime.bigint();

@@ -18,9 +18,18 @@ const kTypes = {
 // Resolves to {server, url} once it listens.
 export function serveFolder(folder, port = 0) {
   const root = resolve(folder);
-  // Long key scripts travel in the address, so the request line may be long.
-  const server = createServer({maxHeaderSize: 1 << 18}, async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+  // Long key scripts travel in the address, so the request line may be as
+  // long as the browser allows an address to be.
+  const server = createServer({maxHeaderSize: 1 << 22}, async (request, response) => {
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    } catch {
+      // A malformed escape or address is the client's fault, not the end of
+      // the server.
+      response.writeHead(400).end("bad request\n");
+      return;
+    }
     const file = normalize(join(root, path.endsWith("/") ? path + "index.html" : path));
     if (file !== root && !file.startsWith(root + sep)) {
       response.writeHead(403).end();

@@ -10,7 +10,8 @@
 // picture mismatch both pictures are kept in WORK_DIR.
 
 import {execFileSync} from "node:child_process";
-import {mkdirSync, readFileSync, writeFileSync} from "node:fs";
+import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {request as httpRequest} from "node:http";
 import {join, resolve} from "node:path";
 import {chromium} from "playwright-core";
 import {PNG} from "pngjs";
@@ -414,6 +415,94 @@ try {
     }
     return problems;
   });
+  // Address values are checked as the command line checks its options; a
+  // refused address starts nothing.
+  await check("a bad address value is refused with one line on the page", async () => {
+    const problems = [];
+    for (const [query, want] of [["keys=2%00Bogus", /keys holds a NUL/],
+                                 ["time=12:00:00%00junk", /time holds a NUL/],
+                                 ["keys=2&keys=d", /gives keys twice/],
+                                 ["headless=no", /headless takes no value/],
+                                 ["speed=fast", /unknown address option "speed"/],
+                                 ["keys=%E0%A4%A", /malformed escape/]]) {
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(`${base}?${query}`);
+      await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+      const text = await page.locator("#ended-text").textContent();
+      await page.waitForTimeout(200);
+      const presents = await page.evaluate(() => window.__run.presents);
+      await page.close();
+      if (!want.test(text) || text.includes("\n")) problems.push(`${query}: message "${text}"`);
+      if (presents !== 0) problems.push(`${query}: the game started anyway`);
+      for (const error of errors) problems.push(`${query}: page error ${error}`);
+    }
+    return problems;
+  });
+
+  // The native game plays millions of bursts from a file; the page plays as
+  // many as an address holds, and a headless run leaves the page its turn.
+  await check("a 150,000-burst script plays and the page stays responsive", async () => {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.__gaps = {last: performance.now(), longest: 0};
+      setInterval(() => {
+        const now = performance.now();
+        window.__gaps.longest = Math.max(window.__gaps.longest, now - window.__gaps.last);
+        window.__gaps.last = now;
+      }, 10);
+    });
+    const keys = ["2", ...Array(149999).fill("d")].join(" ");
+    await page.goto(`${base}?keys=${encodeURIComponent(keys)}&time=${kTime}&headless`);
+    await page.locator("#ended").waitFor({state: "visible", timeout: 120000});
+    const text = await page.locator("#ended-text").textContent();
+    const {bursts, longest} = await page.evaluate(
+        () => ({bursts: window.__run.keys.length, longest: window.__gaps.longest}));
+    await page.close();
+    console.log(`    (150,000 bursts: the page's longest wait for its turn ${longest.toFixed(0)} ms)`);
+    return [text === "The game has ended." ? "" : `message "${text}"`,
+            bursts === 150001 ? "" : `${bursts} records for 150,000 bursts`,
+            longest < 1000 ? "" : `the page waited ${longest.toFixed(0)} ms for its turn`];
+  });
+
+  await check("a missing data file is named on the page within a few seconds", async () => {
+    const broken = join(work, "site-without-data");
+    rmSync(broken, {recursive: true, force: true});
+    cpSync(site, broken, {recursive: true});
+    rmSync(join(broken, "skelvandrium.data"));
+    const {server: brokenServer, url: brokenBase} = await serveFolder(broken);
+    const page = await context.newPage();
+    const started = Date.now();
+    await page.goto(brokenBase);
+    let text = "";
+    try {
+      await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+      text = await page.locator("#ended-text").textContent();
+    } catch {
+      text = "(nothing shown in 5 s)";
+    }
+    await page.close();
+    brokenServer.close();
+    return [/could not start/.test(text) && /skelvandrium\.data/.test(text)
+                ? "" : `after ${Date.now() - started} ms: "${text}"`];
+  });
+
+  await check("the test server answers a malformed request with 400 and goes on", async () => {
+    const status = (path) => new Promise((resolveStatus, reject) => {
+      const ask = httpRequest(new URL(base), {path, method: "GET"}, (answer) => {
+        answer.resume();
+        resolveStatus(answer.statusCode);
+      });
+      ask.on("error", reject);
+      ask.end();
+    });
+    const bad = await status("/%E0%A4%A");
+    const good = await status("/index.html");
+    return [bad === 400 ? "" : `a malformed escape got ${bad}`,
+            good === 200 ? "" : `the next request got ${good}`];
+  });
+
   // The picture's accessible name is the description of the screen it shows.
   // A new screen is said whole, so the native run's lines for the last screen
   // shown are the name.

@@ -12,29 +12,41 @@
   const narration = document.getElementById("narration");
   const captionLine = document.getElementById("caption");
 
-  // A key script keeps its "+" (keys typed together): the query is decoded
-  // without the form rule that turns "+" into a blank.
-  function addressOptions() {
+  // The address's options, checked as the command line checks its own: each
+  // known one at most once, no malformed escape, no NUL (a program argument
+  // would end there), headless without a value. A key script keeps its "+"
+  // (keys typed together): the query is decoded without the form rule that
+  // turns "+" into a blank. Returns the program's arguments, or the problem.
+  const kAddressOptions = ["keys", "time", "headless"];
+  function addressArguments() {
     const options = new Map();
     for (const part of location.search.replace(/^\?/, "").split("&")) {
       if (part === "") continue;
       const equals = part.indexOf("=");
-      const name = equals < 0 ? part : part.slice(0, equals);
-      const value = equals < 0 ? "" : part.slice(equals + 1);
+      let name, value;
       try {
-        options.set(decodeURIComponent(name), decodeURIComponent(value));
+        name = decodeURIComponent(equals < 0 ? part : part.slice(0, equals));
+        value = equals < 0 ? "" : decodeURIComponent(part.slice(equals + 1));
       } catch (error) {
-        options.set(name, value);
+        return {problem: `the address has a malformed escape in "${part.slice(0, 40)}"`};
       }
+      if (!kAddressOptions.includes(name)) {
+        return {problem: `unknown address option "${name.slice(0, 40)}" (keys, time, headless)`};
+      }
+      if (options.has(name)) return {problem: `the address gives ${name} twice`};
+      if (value.includes("\0")) return {problem: `the address's ${name} holds a NUL character`};
+      if (name === "headless" && value !== "") return {problem: "headless takes no value"};
+      options.set(name, value);
     }
-    return options;
+    const args = [];
+    if (options.get("keys")) args.push("--keys", options.get("keys"));
+    if (options.has("time")) args.push("--time", options.get("time"));
+    if (options.has("headless")) args.push("--headless");
+    return {options, args};
   }
 
-  const options = addressOptions();
-  const args = [];
-  if (options.get("keys")) args.push("--keys", options.get("keys"));
-  if (options.has("time")) args.push("--time", options.get("time"));
-  if (options.has("headless")) args.push("--headless");
+  const address = addressArguments();
+  const options = address.options || new Map();
 
   let lastError = "";
   let handedOver = false;
@@ -49,7 +61,9 @@
   }
 
   const Module = (window.Module = window.Module || {});
-  Module.arguments = args;
+  Module.arguments = address.args || [];
+  // An address the game cannot play starts nothing.
+  if (address.problem) Module.noInitialRun = true;
   Module.canvas = canvas;
   Module.print = (line) => console.log(line);
   Module.printErr = (line) => {
@@ -72,6 +86,21 @@
   Module.onAbort = (what) => {
     showEnd("The game stopped: " + (lastError || what));
   };
+
+  // The game's files that fail to arrive (the data file's loader throws
+  // outside the program) end the page with what went wrong, and so does a
+  // start that never comes.
+  const kStartSeconds = 20;
+  let machineReady = false;
+  Module.onRuntimeInitialized = () => {
+    machineReady = true;
+    clearTimeout(startWatch);
+  };
+  const startWatch = setTimeout(() => {
+    if (!machineReady && !over) {
+      showEnd(`The game did not start within ${kStartSeconds} seconds: its files did not load.`);
+    }
+  }, kStartSeconds * 1000);
 
   // What the game says goes into the live region for screen readers; only the
   // latest lines are kept, so a long game does not grow the page.
@@ -106,7 +135,11 @@
     return error && error.name === "ExitStatus";
   }
   window.addEventListener("error", (event) => {
-    if (isNormalEnd(event.error)) event.preventDefault();
+    if (isNormalEnd(event.error)) {
+      event.preventDefault();
+    } else if (!machineReady && !over) {
+      showEnd("The game could not start: " + (event.message || "its files did not load"));
+    }
   });
   window.addEventListener("unhandledrejection", (event) => {
     if (isNormalEnd(event.reason)) event.preventDefault();
@@ -200,4 +233,8 @@
   }
   window.addEventListener("resize", fit);
   showTouchKeys();
+  if (address.problem) {
+    clearTimeout(startWatch);
+    showEnd("This address cannot be played: " + address.problem + ".");
+  }
 })();

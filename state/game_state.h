@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "suit.h"
+
 namespace skel {
 
 inline constexpr int kDeckSize = 44;
@@ -11,16 +13,21 @@ inline constexpr int kGlyphDataSize = 1008;
 
 // Card tables, deck and hands count from 1: index 0 is never used.
 using CardTable = std::array<int, kDeckSize + 1>;
+using SuitTable = std::array<Suit, kDeckSize + 1>;
+
+// Who ran out of cards in the round; the numbers are the trace's.
+enum class Side : int { None = 0, Player = 1, Computer = 2 };
 
 // Image buffers of the work images: 4 header bytes, then one 16-bit word a row.
 using ValueImage = std::array<std::uint8_t, 4 + 8 * 2>;
 using PipImage = std::array<std::uint8_t, 4 + 7 * 2>;
 
-// The program's global variables. Everything starts at 0 (strings empty)
-// when the program starts and lives for the whole run.
+// The program's global variables. Everything starts at 0 (strings empty,
+// no suit, nobody out, sound off) when the program starts and lives for the
+// whole run.
 struct GameState {
     CardTable cardValue{};
-    CardTable cardSuit{};
+    SuitTable cardSuit{};
     CardTable deckOrder{};
     int deckTop = 0;
     CardTable playerHand{};
@@ -28,11 +35,11 @@ struct GameState {
     CardTable computerHand{};
     int computerCount = 0;
     int topCard = 0;
-    int suitToMatch = 0;
+    Suit suitToMatch = Suit::None;
 
     int playerTotal = 0;
     int computerTotal = 0;
-    int wentOut = 0;
+    Side wentOut = Side::None;
     int passCount = 0;
     int keepTurn = 0;
     int handPos = 0;
@@ -41,7 +48,7 @@ struct GameState {
     int cursorY = 0;
     std::string lastKey;
     std::string roundEndKey;
-    int soundSetting = 0;
+    bool soundOn = false;
     int delaySetting = 0;
     int menuChoice = 0;
 

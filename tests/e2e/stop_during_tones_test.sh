@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A stop signal while tones play ends the window at once, also with a sound
+# server behind SDL's audio: a private pulseaudio server with a null sink,
+# the refused-card tune sounding over and over, SIGTERM at a random moment
+# of it, a few times. The bound is loose for a loaded machine; a run that
+# waits for the audio thread to drain takes up to half a second and more.
+#
+#   stop_during_tones_test.sh GAME
+
+GAME=$1
+source "$(dirname "$0")/x_session.sh"
+require pulseaudio pactl
+readonly kTries=8
+readonly kMostMs=300
+
+PULSE_PID=""
+stop_pulse() {
+    [ -n "$PULSE_PID" ] && kill "$PULSE_PID" 2>/dev/null && wait "$PULSE_PID" 2>/dev/null
+    PULSE_PID=""
+}
+trap 'stop_pulse; cleanup' EXIT
+
+export HOME="$WORK/home" PULSE_RUNTIME_PATH="$WORK/pulse"
+mkdir -p "$HOME" "$PULSE_RUNTIME_PATH"
+export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit -L module-null-sink \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$PULSE_RUNTIME_PATH/native" \
+    >"$WORK/pulse.log" 2>&1 &
+PULSE_PID=$!
+for _ in $(seq 100); do
+    [ -S "$PULSE_RUNTIME_PATH/native" ] && break
+    sleep 0.05
+done
+[ -S "$PULSE_RUNTIME_PATH/native" ] || fail "pulseaudio did not start: $(cat "$WORK/pulse.log")"
+
+start_x
+keys="2"
+for _ in $(seq 2000); do keys+=" Enter"; done
+printf '%s' "$keys" >"$WORK/keys"
+longest=0
+for try in $(seq "$kTries"); do
+    set -m
+    "$GAME" --window --time "$RUN_TIME" --keys-file "$WORK/keys" >/dev/null 2>"$WORK/game.err" &
+    GAME_PID=$!
+    set +m
+    sleep "1.$((RANDOM % 10))"
+    [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] || fail "try $try: no tone reached the server"
+    start=$(date +%s%N)
+    kill -TERM "$GAME_PID"
+    wait "$GAME_PID"
+    status=$?
+    took=$((($(date +%s%N) - start) / 1000000))
+    GAME_PID=""
+    [ "$status" = 0 ] || fail "try $try: exit status $status after SIGTERM: $(cat "$WORK/game.err")"
+    [ "$took" -gt "$longest" ] && longest=$took
+done
+echo "the longest of $kTries stops during tones: $longest ms"
+[ "$longest" -le "$kMostMs" ] || fail "a stop during tones took $longest ms"
+echo "PASS"
