@@ -20,5 +20,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "the suit to match. The cards left in a hand count against its owner.\n"
     ".\n"
     "The game plays on an emulated PC screen with PC-speaker tones, full\n"
-    "screen or in a window, entirely from the keyboard.")
+    "screen or in a window, with the keyboard, the mouse, a touch screen or\n"
+    "a gamepad. With speech on it says what the screen shows and what each\n"
+    "tone means, so it can be played without seeing the screen.")
 include(CPack)

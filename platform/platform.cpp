@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <iostream>
+#include <system_error>
 
 #include "machine.h"
 #include "memory_image.h"
@@ -190,7 +190,12 @@ void runProgram(const std::string& name) {
         if (error == ENOENT || error == ENOTDIR) continue;
         if (failure.empty()) failure = candidate + ": " + std::strerror(error);
     }
-    if (failure.empty()) failure = name + ": not found in any absolute folder of PATH";
+    // Most machines have no host program at all; leaving for it is then the
+    // same as quitting, so it ends as a quit does, with a line saying why.
+    if (failure.empty()) {
+        std::cerr << "skelvandrium: " << printable(name) << " is not on PATH; quitting\n";
+        machine().endRun(0);
+    }
     std::cerr << "skelvandrium: cannot start " << printable(failure) << "\n";
     machine().endRun(1);
 }

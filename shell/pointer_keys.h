@@ -10,11 +10,13 @@
 
 namespace skel {
 
-// The part of the game state a click in the player's turn depends on.
+// The part of the game state a click depends on: the hand for a turn, the
+// digit the delay question shows for that question.
 struct HandView {
     int playerCount = 0;
     int cursorX = kCursorStartX;
     int cursorY = kCursorStartY;
+    int delayDigit = 4;
 };
 
 // The keys a player would type for the pointer event at the prompt, as key

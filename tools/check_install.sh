@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks an installed tree as a player's desktop and a packager see it:
 #
-#   check_install.sh ROOT BINDIR PROJECT_VERSION
+#   check_install.sh ROOT BINDIR PROJECT_VERSION [PREFIX]
 #
 # ROOT is where the files were installed (a prefix, or an unpacked package's
-# root with usr/ in it), BINDIR the binary folder under it. Runs the game
+# root with usr/ in it), BINDIR the binary folder under it, PREFIX the prefix
+# the tree was installed for when it has been moved or unpacked elsewhere
+# (ROOT when left out). Runs the game
 # from another folder, validates the desktop entry, the metainfo and the
 # manual page, and checks every icon's size, --version and --help against
 # the manual page. Prints "FAIL: ..." and exits 1 at the first fault.
@@ -13,6 +15,7 @@ set -euo pipefail
 root=$1
 bindir=$2
 version=$3
+prefix=${4:-$root}
 id=io.github.skelvandrium.Skelvandrium
 share=$(dirname "$root/$bindir")/share
 game=$root/$bindir/skelvandrium
@@ -41,6 +44,14 @@ out=$(desktop-file-validate "$share/applications/$id.desktop" 2>&1) ||
 [ -z "$out" ] || fail "desktop-file-validate printed: $out"
 grep -qx "StartupWMClass=$id" "$share/applications/$id.desktop" || fail "no StartupWMClass=$id"
 grep -qx "Icon=$id" "$share/applications/$id.desktop" || fail "no Icon=$id"
+# Both commands of the entry start the installed program by its absolute
+# path under the prefix, found here at the same place under ROOT.
+for exec in $(sed -n 's/^Exec=\("[^"]*"\|[^ ]*\).*/\1/p' "$share/applications/$id.desktop" |
+  tr -d '"'); do
+  [ "$exec" = "$prefix/$bindir/skelvandrium" ] ||
+    fail "the entry's Exec names $exec, not $prefix/$bindir/skelvandrium"
+  [ "$root${exec#"$prefix"}" -ef "$game" ] || fail "the entry's Exec $exec is not the installed program"
+done
 
 out=$(appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate: $out"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "sdl_speaker.h"
 #include "sdl_stop_wake.h"
 #include "window_icon.h"
+#include "window_overlay.h"
 #include "window_title.h"
 #include "x11_full_screen.h"
 #include "x_display.h"
@@ -271,6 +273,10 @@ class SdlBackend final : public Backend {
                 return !keys.empty();
             }
             case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    pressBandKey(event.button.x, event.button.y, sink)) {
+                    return true;
+                }
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     return point(event.button.x, event.button.y, PointerButton::Left, sink);
                 }
@@ -297,6 +303,20 @@ class SdlBackend final : public Backend {
         if (!at) return false;
         logFrameEvent("pointer");
         sink.pointerPressed(PointerEvent{at->x, at->y, button});
+        return true;
+    }
+
+    // A click on a key cap in the band is that key, typed.
+    bool pressBandKey(int windowX, int windowY, KeySink& sink) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        std::optional<char> key =
+            bandKeyAt(bandKeys_, windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (!key) return false;
+        logFrameEvent("band-key");
+        sink.keyTyped(std::string(1, static_cast<char>(std::tolower(*key))));
         return true;
     }
 
@@ -431,9 +451,12 @@ class SdlBackend final : public Backend {
                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         }
         fillAroundPicture(surface, black);
+        bandKeys_ = bandKeys(scaler_.rect(), surface->w);
         if (hasByteChannels(*surface->format)) {
-            scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(surface->pixels),
-                          surface->pitch / 4);
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
+            drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
+                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black);
         } else {
             redrawThroughStaging(surface);
         }
@@ -456,6 +479,11 @@ class SdlBackend final : public Backend {
         }
     }
 
+    void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
+        drawBandKeys(target, bandKeys_, ink, paper);
+        drawNotice(target, scaler_.rect(), notice_, ink, paper);
+    }
+
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
     // let SDL convert.
     void redrawThroughStaging(SDL_Surface* surface) {
@@ -465,17 +493,25 @@ class SdlBackend final : public Backend {
         SDL_FillRect(staging, nullptr, 0);
         std::array<std::uint32_t, 256> colours{};
         for (std::size_t i = 0; i < framePalette_.size(); ++i) colours[i] = framePalette_[i];
-        scaler_.scale(frame_, colours, static_cast<std::uint32_t*>(staging->pixels),
-                      staging->pitch / 4);
+        auto* pixels = static_cast<std::uint32_t*>(staging->pixels);
+        scaler_.scale(frame_, colours, pixels, staging->pitch / 4);
+        drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0);
         SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_FreeSurface(staging);
     }
 
     SDL_Window* window_ = nullptr;
     std::string screenshotDir_;
+    // What the title says beyond the game's name also stands over the
+    // picture, for as long as the title says it.
     WindowTitle title_{kWindowTitle, [this](const std::string& text) {
                            SDL_SetWindowTitle(window_, text.c_str());
+                           const std::string prefix = std::string(kWindowTitle) + " - ";
+                           notice_ = text.starts_with(prefix) ? text.substr(prefix.size()) : "";
+                           redraw();
                        }};
+    std::string notice_;
+    std::vector<BandKey> bandKeys_;
     WindowScaling scaling_ = WindowScaling::Sharp;
     PictureScaler scaler_;
     int scalerWidth_ = 0;

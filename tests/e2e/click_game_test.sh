@@ -7,6 +7,9 @@
 # menu again.
 #
 #   click_game_test.sh GAME CLOSE_WINDOW CLICK_PLAN
+#
+# at and wide print a point as "X Y": the two arguments of click_to.
+# shellcheck disable=SC2046
 
 GAME=$1
 CLOSE_WINDOW=$2
@@ -46,6 +49,55 @@ wait_for_picture "$WORK/menu.png"
 grep -q "^frame-log key " "$WORK/game.err" && fail "a key reached the game"
 echo "$clicks clicks, $(grep -c '^frame-log pointer ' "$WORK/game.err") pointer events"
 
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+
+# The questions by the mouse: Q-QUIT, the quit question's N, Q-QUIT and Y,
+# then in a window wide enough for the key caps beside the picture, the P
+# cap, the wheel twice up the delay question's digit and a click taking it,
+# and the P cap again to see the new digit. After each click the window
+# shows the headless screen of the keys it stands for.
+SKEL_FRAME_LOG=1 start_game --window --scale 2
+seen=0
+step=0
+# click_to X Y BUTTON KEYS [CROP]: the window point (X, Y) is clicked once
+# the game waits; the window must then show the headless screen of KEYS.
+click_to() {
+    step=$((step + 1))
+    for _ in $(seq 1200); do
+        [ "$(waits)" -gt "$seen" ] && break
+        sleep 0.05
+    done
+    [ "$(waits)" -gt "$seen" ] || fail "the game did not wait for step $step"
+    seen=$(waits)
+    xdotool mousemove --window "$GAME_WINDOW" "$1" "$2" click "$3"
+    headless_run "step$step" "$4"
+    wait_for_picture "$WORK/step$step.png" "${5:-}" || fail "after step $step ('$4')"
+}
+# The middle of a screen pixel in the 640x480 window.
+at() { echo "$((2 * $1 + 1)) $(((2 * $2 + 1) * 480 / 400))"; }
+click_to $(at 100 83) 1 "2"
+click_to $(at 230 130) 1 "2 q"
+grep -q "Do you really want to quit (Y/N)?" "$WORK/step2.txt" || fail "Q-QUIT asked nothing"
+click_to $(at 268 195) 1 "2 q n"
+click_to $(at 230 130) 1 "2 q n q"
+click_to $(at 250 195) 1 "2 q n q y"
+grep -q "Your Choice?" "$WORK/step5.txt" || fail "the question's Y did not quit the game"
+click_to $(at 100 83) 1 "2 q n q y 2"
+# 800x500: the picture is 666x500 from column 67, the caps 24x24 from
+# column 754, P's from row 238.
+xdotool windowsize "$GAME_WINDOW" 800 500
+sleep 0.5
+wide() { echo "$((67 + (2 * $1 + 1) * 666 / 640)) $(((2 * $2 + 1) * 500 / 400))"; }
+picture=666x500+67+0
+click_to 766 250 1 "2 q n q y 2 p" "$picture"
+grep -q "Set delay (1-9): 4" "$WORK/step7.txt" || fail "the P cap did not ask the delay"
+click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p" "$picture"
+click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p 6 p" "$picture"
+click_to $(wide 100 100) 1 "2 q n q y 2 p 5 p 6 p 6" "$picture"
+click_to 766 250 1 "2 q n q y 2 p 5 p 6 p 6 p" "$picture"
+grep -q "Set delay (1-9): 6" "$WORK/step11.txt" || fail "the wheel and the click did not set 6"
+grep -q "^frame-log key " "$WORK/game.err" && fail "a key reached the game"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
 echo "PASS"

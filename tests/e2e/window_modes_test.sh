@@ -2,7 +2,8 @@
 # Full screen and window: the game starts full screen, F11 and Alt+Enter
 # switch, a resized window keeps the picture at 4:3 and centred between black
 # bars, F12 saves the screen as a PNG in the pictures folder of the desktop,
-# saying so in the window title for a while, and a window fits the desktop.
+# saying so in the window title and over the picture for a while, and a
+# window fits the desktop.
 # None of these keys reaches the game: the rules page that waits for any key
 # stays on its first page.
 #
@@ -92,6 +93,35 @@ for _ in $(seq 50); do
 done
 [ "$title" = "Skelvandrium" ] || fail "the title still says '$title' 5 s after F12"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
+
+# F12 in full screen, where no title shows: the notice stands over the top of
+# the picture (its box, 528x48 from 376,64 of the screen, sampled back into
+# the 320x200 picture, lies within 93,6 to 226,17), the rest of the picture
+# is the game's; after its 3 s it is gone, and the file holds the game's
+# screen alone.
+masked() { convert "$1" -fill black -draw "rectangle 93,6 226,17" "$2"; }
+masked "$WORK/expected.png" "$WORK/expected-masked.png"
+xdotool key F12
+seen=""
+for _ in $(seq 50); do
+    capture_picture "$WORK/notice.png" 1280x960+0+32 || fail "cannot capture the screen"
+    masked "$WORK/notice.png" "$WORK/notice-masked.png"
+    if [ "$(pixel_difference "$WORK/expected.png" "$WORK/notice.png")" != "0" ] &&
+        [ "$(pixel_difference "$WORK/expected-masked.png" "$WORK/notice-masked.png")" = "0" ]; then
+        seen=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$seen" ] || fail "no notice over the full-screen picture after F12"
+for _ in $(seq 50); do
+    [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = 3 ] && break
+    sleep 0.1
+done
+third=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
+{ [ -f "$third" ] && [ "$third" != "$second" ]; } || fail "F12 in full screen said: $(cat "$WORK/game.out")"
+[ "$(pixel_difference "$WORK/expected.png" "$third")" = "0" ] || fail "$third holds the notice"
+wait_for_picture "$WORK/expected.png" 1280x960+0+32
 xdotool key alt+KP_Enter
 sleep 0.5
 [ "$(window_size)" = "960x720" ] || fail "after Alt+keypad Enter the window is $(window_size)"
@@ -102,7 +132,11 @@ sleep 0.5
 [ "$(window_size)" = "800x500" ] || fail "the window did not take the size 800x500"
 wait_for_picture "$WORK/expected.png" 666x500+67+0
 all_black "$WORK/capture.png" 67x500+0+0 || fail "the left bar is not black"
-all_black "$WORK/capture.png" 67x500+733+0 || fail "the right bar is not black"
+# The right bar holds the S, P and H key caps, 24 pixels wide from column
+# 754, and is black beside them.
+all_black "$WORK/capture.png" 21x500+733+0 || fail "the right bar is not black left of the caps"
+all_black "$WORK/capture.png" 22x500+778+0 || fail "the right bar is not black right of the caps"
+all_black "$WORK/capture.png" 24x500+754+0 && fail "no key caps in the right bar"
 
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"

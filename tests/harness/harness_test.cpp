@@ -261,13 +261,23 @@ TEST(Harness, ChoiceThreeHandsOverToTheHostProgramAfterTheOutputs) {
     EXPECT_EQ(run.screen[14], "     ║      Your Choice? 3      ║       ");
 }
 
-TEST(Harness, MissingHostProgramEndsWithOneLine) {
+// Without a host program, choice 3 is a quit: exit 0, one line, and the
+// outputs of the run written as for any other end.
+TEST(Harness, MissingHostProgramEndsAsAQuitWithOneLine) {
     TempDir dir;
-    auto run = runGame({"--headless", "--keys", "3"}, "PATH=" + dir.path().string());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              "skelvandrium: cannot start tornvale: not found in any absolute folder of PATH\n");
-    EXPECT_EQ(run.screen.size(), 25u);
+    std::string trace = dir / "trace.jsonl";
+    auto run =
+        runGame({"--headless", "--keys", "x 3", "--trace", trace}, "PATH=" + dir.path().string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "skelvandrium: tornvale is not on PATH; quitting\n");
+    ASSERT_EQ(run.screen.size(), 25u);
+    EXPECT_EQ(run.screen[14], "     ║      Your Choice? 3      ║       ");
+    std::ifstream written(trace);
+    std::string line;
+    int records = 0;
+    while (std::getline(written, line)) ++records;
+    EXPECT_EQ(records, 2);
 }
 
 }  // namespace

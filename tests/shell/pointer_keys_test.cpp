@@ -13,6 +13,7 @@
 
 #include "hand.h"
 #include "key_script.h"
+#include "pause.h"
 #include "run_game.h"
 
 namespace skel {
@@ -49,7 +50,8 @@ Waiting waitingAfter(const std::string& keys) {
     const nlohmann::json& last = waiting.run.trace.back();
     waiting.prompt = promptFromName(last.at("prompt").get<std::string>()).value_or(Prompt::None);
     const nlohmann::json& state = last.at("state");
-    waiting.hand = HandView{state.at("playerCount"), state.at("cursorX"), state.at("cursorY")};
+    waiting.hand = HandView{state.at("playerCount"), state.at("cursorX"), state.at("cursorY"),
+                            state.at("delaySetting").get<int>() / kDelayUnit};
     return waiting;
 }
 
@@ -116,9 +118,52 @@ TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
         {"another round", Prompt::AnotherRound, {}, {160, 100, kRight}, "Space"},
         {"tally, right button", Prompt::Continue, {}, {319, 199, kRight}, "Space"},
         {"tally, wheel", Prompt::Continue, {}, {10, 10, PointerButton::WheelDown}, ""},
-        {"quit question", Prompt::Quit, seven, {8, 30, kLeft}, ""},
-        {"delay question", Prompt::Delay, seven, {8, 30, kLeft}, ""},
-        {"quit question, right button", Prompt::Quit, seven, {8, 30, kRight}, ""},
+        {"Q-QUIT, its Q", Prompt::Turn, seven, {209, 130, kLeft}, "Q"},
+        {"Q-QUIT, its last T", Prompt::Turn, seven, {255, 135, kLeft}, "Q"},
+        {"right of Q-QUIT", Prompt::Turn, seven, {256, 130, kLeft}, ""},
+        {"above Q-QUIT", Prompt::Turn, seven, {230, 127, kLeft}, ""},
+        {"Q-QUIT, right button", Prompt::Turn, seven, {230, 130, kRight}, "D"},
+        {"(Q TO QUIT) under the totals", Prompt::AnotherRound, {}, {110, 150, kLeft}, "Q"},
+        {"beside (Q TO QUIT)", Prompt::AnotherRound, {}, {200, 150, kLeft}, "Space"},
+        {"quit question, its Y", Prompt::Quit, seven, {250, 195, kLeft}, "Y"},
+        {"quit question, its bracket before Y", Prompt::Quit, seven, {240, 192, kLeft}, "Y"},
+        {"quit question, its N", Prompt::Quit, seven, {266, 199, kLeft}, "N"},
+        {"quit question, its bracket after N", Prompt::Quit, seven, {279, 195, kLeft}, "N"},
+        {"quit question, the slash", Prompt::Quit, seven, {260, 195, kLeft}, ""},
+        {"quit question, its words", Prompt::Quit, seven, {100, 195, kLeft}, ""},
+        {"quit question, a card", Prompt::Quit, seven, {8, 30, kLeft}, ""},
+        {"quit question, Y by the right button", Prompt::Quit, seven, {250, 195, kRight}, ""},
+        {"quit question, wheel", Prompt::Quit, seven, {250, 195, PointerButton::WheelUp}, ""},
+        {"delay question, a click takes the shown digit",
+         Prompt::Delay,
+         seven,
+         {8, 30, kLeft},
+         "4"},
+        {"delay question, its 1", Prompt::Delay, seven, {165, 195, kLeft}, "1"},
+        {"delay question, its 9", Prompt::Delay, seven, {180, 195, kLeft}, "9"},
+        {"delay question, the dash", Prompt::Delay, seven, {172, 195, kLeft}, "4"},
+        {"delay question, wheel up", Prompt::Delay, seven, {8, 30, PointerButton::WheelUp}, "5 P"},
+        {"delay question, wheel down",
+         Prompt::Delay,
+         seven,
+         {8, 30, PointerButton::WheelDown},
+         "3 P"},
+        {"delay question at 9, wheel up",
+         Prompt::Delay,
+         {7, 5, 49, 9},
+         {8, 30, PointerButton::WheelUp},
+         ""},
+        {"delay question at 1, wheel down",
+         Prompt::Delay,
+         {7, 5, 49, 1},
+         {8, 30, PointerButton::WheelDown},
+         ""},
+        {"delay question at 1, wheel up",
+         Prompt::Delay,
+         {7, 5, 49, 1},
+         {8, 30, PointerButton::WheelUp},
+         "2 P"},
+        {"delay question, right button", Prompt::Delay, seven, {8, 30, kRight}, ""},
         {"outside the screen", Prompt::Continue, {}, {320, 10, kLeft}, ""},
     };
     for (const ClickCase& c : cases) {
@@ -208,6 +253,75 @@ TEST(PointerKeys, SuitChoiceByClicksIsTheKeys) {
     waiting = waitingAfter(keys);
     EXPECT_NE(waiting.prompt, Prompt::Suit) << "the click beside the box took no suit";
     EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit + 1) % 4 + 1);
+}
+
+// The prompts a mouse-only player meets on the way out and at the delay,
+// played from the keys each click becomes at the prompt of that moment: each
+// step must reach the prompt, and the screen, that typing its keys does.
+TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
+    struct Step {
+        const char* name;
+        PointerEvent click;
+        Prompt then;
+        const char* messageLine;  // what row 25 then holds, leading and trailing blanks cut
+    };
+    const PointerEvent qQuit{230, 130, kLeft};
+    const PointerEvent wheelUp{100, 100, PointerButton::WheelUp};
+    const PointerEvent wheelDown{100, 100, PointerButton::WheelDown};
+    const Step steps[] = {
+        {"Q-QUIT", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
+        {"the words of the question",
+         {60, 195, kLeft},
+         Prompt::Quit,
+         "Do you really want to quit (Y/N)?"},
+        {"the question's N", {268, 195, kLeft}, Prompt::Turn, ""},
+        {"the wheel at the turn moves the cursor only", wheelUp, Prompt::Turn, ""},
+        {"Q-QUIT again", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
+        {"the question's Y", {250, 195, kLeft}, Prompt::Menu, ""},
+    };
+    std::string keys = "2";
+    Waiting waiting = waitingAfter(keys);
+    for (const Step& step : steps) {
+        std::string script = scriptOf(keysForPointer(waiting.prompt, waiting.hand, step.click));
+        if (!script.empty()) keys += " " + script;
+        waiting = waitingAfter(keys);
+        EXPECT_EQ(waiting.prompt, step.then) << step.name << ", keys " << keys;
+        if (step.then != Prompt::Menu) {
+            std::string line = waiting.run.screen.at(24);
+            line.erase(0, line.find_first_not_of(' '));
+            line.erase(line.find_last_not_of(' ') + 1);
+            EXPECT_EQ(line, step.messageLine) << step.name;
+        }
+    }
+
+    struct DelayStep {
+        const char* name;
+        PointerEvent click;
+        Prompt then;
+        int delay;  // the delay setting's digit after the step
+    };
+    const DelayStep delaySteps[] = {
+        {"wheel up from 4", wheelUp, Prompt::Delay, 5},
+        {"wheel up from 5", wheelUp, Prompt::Delay, 6},
+        {"wheel down from 6", wheelDown, Prompt::Delay, 5},
+        {"a click takes the shown 5", {100, 100, kLeft}, Prompt::Turn, 5},
+    };
+    keys = "2 p";
+    waiting = waitingAfter(keys);
+    ASSERT_EQ(waiting.prompt, Prompt::Delay);
+    for (const DelayStep& step : delaySteps) {
+        std::string script = scriptOf(keysForPointer(waiting.prompt, waiting.hand, step.click));
+        keys += " " + script;
+        waiting = waitingAfter(keys);
+        EXPECT_EQ(waiting.prompt, step.then) << step.name << ", keys " << keys;
+        EXPECT_EQ(waiting.hand.delayDigit, step.delay) << step.name;
+        if (step.then == Prompt::Delay) {
+            EXPECT_NE(
+                waiting.run.screen.at(24).find("Set delay (1-9): " + std::to_string(step.delay)),
+                std::string::npos)
+                << step.name << ": the question does not show the new digit";
+        }
+    }
 }
 
 }  // namespace

@@ -36,7 +36,29 @@ share/skelvandrium/pirnel.DAT
 LIST
 (cd "$work/moved" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got-install"
 same_list "the installed file list" "$work/want-install" "$work/got-install"
-bash tools/check_install.sh "$work/moved" games "$version"
+bash tools/check_install.sh "$work/moved" games "$version" "$work/prefix"
+# Each screenshot the metainfo names was taken by the build, at its size.
+metainfo=$work/moved/share/metainfo/io.github.skelvandrium.Skelvandrium.metainfo.xml
+shots=$(grep -o '<image [^<]*</image>' "$metainfo" || true)
+[ "$(grep -c . <<<"$shots")" = 2 ] || { echo "FAIL: the metainfo names: $shots" >&2; exit 1; }
+while read -r shot; do
+  file=build/install-check/dist/screenshots/$(sed 's|.*/\([^/<]*\)</image>|\1|' <<<"$shot")
+  size=$(sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/' <<<"$shot")
+  [ "$(identify -format '%wx%h' "$file")" = "$size" ] || { echo "FAIL: $file is not $size" >&2; exit 1; }
+done <<<"$shots"
+
+echo "-- the README's user install, its menu entry and its uninstall"
+cmake -S . -B build/user-install -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX="$work/home/.local" >/dev/null
+cmake --build build/user-install -j"${JOBS:-$(nproc)}"
+cmake --install build/user-install >/dev/null
+entry=$work/home/.local/share/applications/io.github.skelvandrium.Skelvandrium.desktop
+exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
+[ "$exec" = "$work/home/.local/bin/skelvandrium" ] || { echo "FAIL: the entry starts '$exec'" >&2; exit 1; }
+[ "$("$exec" --version)" = "skelvandrium $version" ] || { echo "FAIL: $exec does not start" >&2; exit 1; }
+xargs -d '\n' rm -f <build/user-install/install_manifest.txt
+left=$(find "$work/home" ! -type d)
+[ -z "$left" ] || { echo "FAIL: the uninstall left $left" >&2; exit 1; }
 
 echo "-- the Debian package"
 cmake --preset package >/dev/null
@@ -60,5 +82,5 @@ fi
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort >"$work/got-deb"
 same_list "the package's file list" "$work/want-deb" "$work/got-deb"
 dpkg-deb -x "$deb" "$work/deb"
-bash tools/check_install.sh "$work/deb/usr" games "$version"
+bash tools/check_install.sh "$work/deb/usr" games "$version" /usr
 echo "package: $deb, $(stat -c %s "$deb") bytes"
