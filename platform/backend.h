@@ -24,12 +24,24 @@ struct PointerEvent {
     PointerButton button = PointerButton::Left;
 };
 
+// A game controller's buttons by their place on the common layout: A the
+// bottom face button, B the right, X the left, Y the top; Back is also called
+// Select. The four directions come from the D-pad and the left stick alike.
+enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right };
+
+// A press of a pad's button, or a repeat of a direction held down. Like a
+// pointer event it becomes keys only when the program reads it.
+struct PadEvent {
+    PadButton button = PadButton::A;
+};
+
 // What a backend hands back to the machine while it waits.
 class KeySink {
   public:
     virtual ~KeySink() = default;
     virtual void keyTyped(const std::string& keyText) = 0;
     virtual void pointerPressed(const PointerEvent& event) = 0;
+    virtual void padPressed(const PadEvent& /*event*/) {}
     // The window was closed or the process was asked to stop: the run ends
     // at once (this does not return).
     virtual void quitRequested() = 0;

@@ -53,21 +53,26 @@ Machine::Machine(std::unique_ptr<Backend> backend, Options options)
 Machine::~Machine() = default;
 
 void Machine::keyTyped(const std::string& keyText) {
-    keyBuffer_.push_back(BufferedInput{keyText, std::nullopt});
+    keyBuffer_.push_back(BufferedInput{keyText, std::nullopt, std::nullopt});
 }
 
 void Machine::pointerPressed(const PointerEvent& event) {
-    if (pointerMapper_) keyBuffer_.push_back(BufferedInput{"", event});
+    if (pointerMapper_) keyBuffer_.push_back(BufferedInput{"", event, std::nullopt});
+}
+
+void Machine::padPressed(const PadEvent& event) {
+    if (padMapper_) keyBuffer_.push_back(BufferedInput{"", std::nullopt, event});
 }
 
 void Machine::expandPointerEvents() {
-    while (!keyBuffer_.empty() && keyBuffer_.front().pointer) {
-        PointerEvent event = *keyBuffer_.front().pointer;
+    while (!keyBuffer_.empty() && (keyBuffer_.front().pointer || keyBuffer_.front().pad)) {
+        BufferedInput input = std::move(keyBuffer_.front());
         keyBuffer_.pop_front();
         std::vector<std::string> keys;
-        if (pointerMapper_) keys = pointerMapper_(event);
+        if (input.pointer && pointerMapper_) keys = pointerMapper_(*input.pointer);
+        if (input.pad && padMapper_) keys = padMapper_(*input.pad);
         for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-            keyBuffer_.push_front(BufferedInput{std::move(*key), std::nullopt});
+            keyBuffer_.push_front(BufferedInput{std::move(*key), std::nullopt, std::nullopt});
         }
     }
 }

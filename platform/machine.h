@@ -49,6 +49,9 @@ class Machine : private KeySink {
     // the program reads the event's place in the keyboard buffer, so keys
     // that came before it have already moved the cursor it starts from.
     using PointerMapper = std::function<std::vector<std::string>(const PointerEvent&)>;
+    // Turns a pad's press into keys, asked when the program reads it, as for
+    // the pointer.
+    using PadMapper = std::function<std::vector<std::string>(const PadEvent&)>;
     // The lines that describe the screen now shown.
     using Describer = std::function<std::vector<std::string>()>;
 
@@ -71,6 +74,7 @@ class Machine : private KeySink {
     Backend& backend() { return *backend_; }
     void setObserver(RunObserver* observer) { observer_ = observer; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
+    void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
 
     std::string pollKey();
@@ -115,19 +119,21 @@ class Machine : private KeySink {
     std::vector<std::string> describeScreen() { return screenDescription(); }
 
   private:
-    // A key, or a pointer event still to be turned into keys.
+    // A key, or a pointer or pad event still to be turned into keys.
     struct BufferedInput {
         std::string key;
         std::optional<PointerEvent> pointer;
+        std::optional<PadEvent> pad;
     };
 
-    // Replaces pointer events at the front of the buffer by their keys, until
-    // a key stands first or the buffer is empty.
+    // Replaces pointer and pad events at the front of the buffer by their
+    // keys, until a key stands first or the buffer is empty.
     void expandPointerEvents();
     std::string takeKey();
 
     void keyTyped(const std::string& keyText) override;
     void pointerPressed(const PointerEvent& event) override;
+    void padPressed(const PadEvent& event) override;
     [[noreturn]] void quitRequested() override;
     void describeRequested() override;
     std::vector<std::string> screenDescription() override;
@@ -142,6 +148,7 @@ class Machine : private KeySink {
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
     PointerMapper pointerMapper_;
+    PadMapper padMapper_;
     Describer describer_;
     std::vector<std::string> saidLog_;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};

@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "machine.h"
 #include "narration.h"
+#include "pad_keys.h"
 #include "pointer_keys.h"
 #include "rules_help.h"
 #include "shell_hooks.h"
@@ -15,6 +16,7 @@ namespace {
 void playFromStart() {
     installNarration();
     installPointerKeys();
+    installPadKeys();
     installShellHooks(ShellHooks{
         .toggleSound = toggleSound,
         .setDelay = setDelay,

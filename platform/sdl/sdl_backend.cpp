@@ -26,6 +26,7 @@
 #include "png_image.h"
 #include "screen.h"
 #include "sdl_keys.h"
+#include "sdl_pad.h"
 #include "sdl_picture.h"
 #include "sdl_speaker.h"
 #include "sdl_stop_wake.h"
@@ -158,6 +159,7 @@ class SdlBackend final : public Backend {
     ~SdlBackend() override {
         forgetLostDisplayHook();
         stopWake_.reset();
+        pads_.reset();
         bool audioAbandoned = speaker_->abandon();
         speaker_.reset();
         SDL_DestroyWindow(window_);
@@ -241,6 +243,9 @@ class SdlBackend final : public Backend {
                 std::chrono::duration<double, std::milli>(*restore - Clock::now()).count();
             waitMs = std::min(waitMs.value_or(untilRestore), untilRestore);
         }
+        if (std::optional<double> untilPad = padWaitMs()) {
+            waitMs = std::min(waitMs.value_or(*untilPad), *untilPad);
+        }
         if (deadline) {
             double untilDeadline =
                 std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count();
@@ -248,10 +253,20 @@ class SdlBackend final : public Backend {
         }
         SDL_Event event{};
         int timeout = waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
-        if (!SDL_WaitEventTimeout(&event, timeout)) return false;
+        if (!SDL_WaitEventTimeout(&event, timeout)) return pads_->deliverRepeat(sink, nowMs());
         bool keyDelivered = handleEvent(event, sink);
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
-        return keyDelivered;
+        return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;
+    }
+
+    // A held direction's next repeat is due then; with no pad at all SDL
+    // looks for one each time it is woken, so the wait is kept short enough
+    // that a pad plugged in while the game waits is seen within a second.
+    std::optional<double> padWaitMs() {
+        static constexpr double kPadLookMs = 1000;
+        std::optional<double> untilRepeat = pads_->msUntilRepeat(nowMs());
+        if (pads_->watchingForPads()) return std::min(untilRepeat.value_or(kPadLookMs), kPadLookMs);
+        return untilRepeat;
     }
 
     bool handleEvent(const SDL_Event& event, KeySink& sink) {
@@ -287,7 +302,7 @@ class SdlBackend final : public Backend {
             case SDL_MOUSEWHEEL:
                 return wheel(event.wheel, sink);
             default:
-                return false;
+                return pads_->handle(event, sink, nowMs());
         }
     }
 
@@ -526,6 +541,7 @@ class SdlBackend final : public Backend {
     std::vector<std::uint32_t> framePalette_;
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
     std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
+    std::unique_ptr<SdlPads> pads_ = std::make_unique<SdlPads>();
 };
 
 }  // namespace

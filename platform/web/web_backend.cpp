@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pad_input.h"
 #include "screen.h"
 #include "web_keys.h"
 
@@ -17,10 +18,11 @@ namespace {
 
 // What the page has handed over since the machine last looked.
 struct PageInput {
-    enum class Kind { Key, Pointer, Describe };
+    enum class Kind { Key, Pointer, Describe, Pad };
     Kind kind = Kind::Key;
     std::string keyText;
     skel::PointerEvent pointer;
+    skel::PadEvent pad;
 };
 
 std::deque<PageInput>& pendingInput() {
@@ -37,7 +39,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int skel_web_key(const char* key, int shortcut) {
     std::string text = skel::webKeyText(key, shortcut != 0);
     if (text.empty()) return 0;
-    pendingInput().push_back(PageInput{PageInput::Kind::Key, std::move(text), {}});
+    pendingInput().push_back(PageInput{PageInput::Kind::Key, std::move(text), {}, {}});
     return 1;
 }
 
@@ -48,19 +50,36 @@ EMSCRIPTEN_KEEPALIVE void skel_web_pointer(int x, int y, int button) {
     if (button < 0 || button > 3) return;
     if (x < 0 || x >= skel::Screen::kWidth || y < 0 || y >= skel::Screen::kHeight) return;
     pendingInput().push_back(
-        PageInput{PageInput::Kind::Pointer, "", skel::PointerEvent{x, y, kButtons[button]}});
+        PageInput{PageInput::Kind::Pointer, "", skel::PointerEvent{x, y, kButtons[button]}, {}});
+}
+
+// The page's gamepads of the standard layout, read every animation frame
+// while one is connected: bit i of pressed is button i of the layout pressed
+// on any of them, x and y the left stick pushed furthest. Returns how many
+// presses that makes.
+EMSCRIPTEN_KEEPALIVE int skel_web_pad(int pressed, double x, double y) {
+    static skel::PadPresses presses;
+    std::vector<skel::PadButton> made =
+        presses.update(skel::standardLayoutButtons(static_cast<std::uint32_t>(pressed)) |
+                           skel::stickDirections(x, y),
+                       emscripten_get_now());
+    for (skel::PadButton button : made) {
+        pendingInput().push_back(PageInput{PageInput::Kind::Pad, "", {}, skel::PadEvent{button}});
+    }
+    return static_cast<int>(made.size());
 }
 
 // F2 or the page's Describe button: the game never sees it.
 EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
-    pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}});
+    pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}});
 }
 }
 
-// The page side of the machine. Module.skelPress, Module.skelPoint and
-// Module.skelDescribe are what the page's handlers call; they queue the input
-// and wake the game if it sleeps. The speaker starts with the first key or
-// tap, as browsers allow.
+// The page side of the machine. Module.skelPress, Module.skelPoint,
+// Module.skelPad and Module.skelDescribe are what the page's handlers call;
+// they queue the input and wake the game if it sleeps. The speaker starts with
+// the first key or tap, as browsers allow (a pad's press tries as well, which
+// some browsers refuse).
 // clang-format off
 EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     const web = Module.skelWeb = {wake: null, timer: 0, wakeups: 0, tonesEndMs: 0,
@@ -91,6 +110,11 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     Module.skelPoint = (x, y, button) => {
         startAudio();
         _skel_web_pointer(x, y, button);
+        wake();
+    };
+    Module.skelPad = (pressed, x, y) => {
+        if (_skel_web_pad(pressed, x, y) === 0) return;
+        startAudio();
         wake();
     };
     Module.skelDescribe = () => {
@@ -264,6 +288,10 @@ class WebBackend final : public Backend {
                     break;
                 case PageInput::Kind::Pointer:
                     sink.pointerPressed(input.pointer);
+                    any = true;
+                    break;
+                case PageInput::Kind::Pad:
+                    sink.padPressed(input.pad);
                     any = true;
                     break;
                 case PageInput::Kind::Describe:

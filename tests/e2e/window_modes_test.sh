@@ -154,7 +154,7 @@ sleep 0.5
 "$SCALE_SCREENSHOT" "$WORK/expected.png" 320 240 sharp "$WORK/small.png" || fail "cannot scale"
 differing=""
 for _ in $(seq 25); do
-    import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null &&
+    timeout 10 import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null &&
         differing=$(pixel_difference "$WORK/small.png" "$WORK/capture.png")
     [ "$differing" = "0" ] && break
     sleep 0.2

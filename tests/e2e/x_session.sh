@@ -90,7 +90,7 @@ start_game() {
     set +m
     GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium$' | head -n 1)
     [ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
-    xdotool windowfocus --sync "$GAME_WINDOW"
+    timeout 10 xdotool windowfocus --sync "$GAME_WINDOW" || fail "the game window never took the keyboard"
 }
 
 # headless_run NAME KEYS: the headless run of the same keys, leaving
@@ -108,7 +108,7 @@ window_size() {
 # (WxH+X+Y; the whole window when left out) and sampled back to 320x200.
 capture_picture() {
     local crop=${2:-}
-    import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
+    timeout 10 import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
     if [ -n "$crop" ]; then
         convert "$WORK/capture.png" -crop "$crop" +repage -sample '320x200!' "$1"
     else

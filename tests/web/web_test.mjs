@@ -47,6 +47,32 @@ function nativeTrace(time, bursts) {
 
 // --- the browser side -----------------------------------------------------
 
+// Runs in the page before its own scripts: one connected gamepad of the
+// standard layout, whose buttons and left stick the test sets.
+function standInGamepad() {
+  const pad = {id: "stand-in", index: 0, connected: true, mapping: "standard", timestamp: 0,
+               axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  window.__pad = {
+    reads: 0,
+    hold({button, stickX = 0}) {
+      pad.buttons.forEach((b, i) => {
+        b.pressed = i === button;
+        b.value = b.pressed ? 1 : 0;
+      });
+      pad.axes[0] = stickX;
+      pad.timestamp = performance.now();
+    },
+  };
+  Object.defineProperty(Navigator.prototype, "getGamepads", {
+    configurable: true,
+    value() {
+      window.__pad.reads++;
+      return [pad, null, null, null];
+    },
+  });
+}
+
 // Runs in the page before its own scripts: records every burst's canvas, the
 // tones, the times, the live region's lines and the picture's name, and
 // counts the oscillators the speaker starts.
@@ -322,6 +348,48 @@ try {
       }
       await pointerContext.close();
     }
+    return problems;
+  });
+
+  await check("a gamepad plays as the keys its buttons stand for", async () => {
+    const pageContext = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await pageContext.addInitScript(recorder);
+    await pageContext.addInitScript(standInGamepad);
+    const page = await pageContext.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+    const problems = [];
+    const typed = [];
+    // The standard layout's A, B and D-pad right, then the left stick.
+    const kA = 0, kB = 1, kRight = 15;
+    const steps = [["A", {button: kA}, "2"], ["D-pad right", {button: kRight}, "Right"],
+                   ["A", {button: kA}, "Enter"], ["B", {button: kB}, "d"],
+                   ["stick left", {stickX: -1}, "Left"]];
+    for (const [label, hold, burst] of steps) {
+      await page.evaluate((held) => window.__pad.hold(held), hold);
+      await page.waitForTimeout(150);
+      await page.evaluate(() => window.__pad.hold({}));
+      await page.waitForTimeout(100);
+      typed.push(burst);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `pad ${label}`));
+    }
+    // Held past the keyboard's repeat delay, a direction repeats: each
+    // step of the cursor is said.
+    const cursorLines = () => page.evaluate(() => [...document.querySelectorAll("#narration p")]
+        .filter((line) => /^Card \d+ of \d+:/.test(line.textContent)).length);
+    const before = await cursorLines();
+    await page.evaluate(() => window.__pad.hold({button: 15}));
+    await page.waitForTimeout(900);
+    await page.evaluate(() => window.__pad.hold({}));
+    await page.waitForTimeout(200);
+    const steps900 = (await cursorLines()) - before;
+    const reads = await page.evaluate(() => window.__pad.reads);
+    console.log(`    900 ms of D-pad right: ${steps900} steps of the cursor; ${reads} reads of the pad`);
+    if (steps900 < 3 || steps900 > 20) problems.push(`held right made ${steps900} steps`);
+    const moved = [...typed, ...Array(steps900).fill("Right")];
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, moved), "after held right"));
+    await pageContext.close();
     return problems;
   });
 

@@ -193,6 +193,30 @@
     }
   }, {passive: false});
 
+  // Gamepads of the standard layout, read every animation frame while one is
+  // connected, so that a page without one does no work. The game turns their
+  // buttons into keys by the table the window uses too.
+  let padFrame = 0;
+  function readPads() {
+    padFrame = 0;
+    if (over) return;
+    let pressed = 0, x = 0, y = 0, connected = false;
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad || !pad.connected || pad.mapping !== "standard") continue;
+      connected = true;
+      pad.buttons.forEach((button, i) => {
+        if (i < 31 && button.pressed) pressed |= 1 << i;
+      });
+      if (Math.abs(pad.axes[0] || 0) > Math.abs(x)) x = pad.axes[0];
+      if (Math.abs(pad.axes[1] || 0) > Math.abs(y)) y = pad.axes[1];
+    }
+    if (Module.skelPad) Module.skelPad(pressed, x, y);
+    if (connected) padFrame = requestAnimationFrame(readPads);
+  }
+  window.addEventListener("gamepadconnected", () => {
+    if (!padFrame) padFrame = requestAnimationFrame(readPads);
+  });
+
   // On-screen keys for touch screens, sending what the keyboard's keys send.
   for (const button of touchKeys.querySelectorAll("button[data-key]")) {
     button.addEventListener("pointerdown", (event) => {
