@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/release/skelvandrium}
 site=build/web-site
-tools/build-web "$site" >/dev/null
+tools/build_web.sh "$site" >/dev/null
 cd tests/web
 [ -d node_modules ] || PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 node bench_web.mjs "../../$site" "../../$native"

@@ -38,7 +38,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 XVFB_PID=$!
 for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+DISPLAY=":$(head -n 1 "$WORK/display")"
+export DISPLAY
 if [ "$use_wm" = 1 ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
@@ -131,7 +132,7 @@ window=$(xdotool search --name '^Skelvandrium$' | head -n 1)
 xdotool windowfocus --sync "$window"
 sent_delays=()
 received_delays=()
-for round in $(seq 4); do
+for _ in $(seq 4); do
     for key in 1 space space space space; do
         presents=$(log_times "$log" present | wc -l)
         keys=$(log_times "$log" key | wc -l)

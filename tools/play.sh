@@ -3,7 +3,7 @@
 # to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh play
+bash tools/install_deps.sh play
 cmake --preset play >/dev/null
 cmake --build --preset play -j"$(nproc)" --target skelvandrium
 exec build/play/skelvandrium "$@"

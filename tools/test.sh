@@ -4,8 +4,10 @@
 # more than CTest (each script in tools/ci/, in name order).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh test
-jobs=$(nproc)
+bash tools/install_deps.sh test
+# JOBS=n limits the parallel jobs of the builds, the tests and the checks.
+export JOBS=${JOBS:-$(nproc)}
+jobs=$JOBS
 for preset in debug asan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null

@@ -82,6 +82,7 @@ std::vector<BandKey> bandKeys(const PictureRect& picture, int windowWidth) {
     int top = picture.y + (picture.height - count * height - (count - 1) * gap) / 2;
     int left = picture.x + picture.width + (band - width) / 2;
     std::vector<BandKey> keys;
+    keys.reserve(count);
     for (int i = 0; i < count; ++i) {
         keys.push_back(
             BandKey{kBandKeyLetters[i], OverlayBox{left, top + i * (height + gap), width, height}});

@@ -180,6 +180,7 @@ TEST_F(GoldenTest, TableAtTheStartOfARound) {
 // another suit to match.
 TEST_F(GoldenTest, HandOfTwentyFiveCards) {
     std::vector<int> hand;
+    hand.reserve(25);
     for (int i = 0; i < 25; ++i) hand.push_back((i * 17) % kDeckSize + 1);
     gs.topCard = cardOf(8, 4);
     gs.suitToMatch = Suit::Hearts;

@@ -31,6 +31,7 @@ void fillCardTables() {
 // A hand of count cards in a mixed order that visits every suit.
 std::vector<int> handOf(int count) {
     std::vector<int> cards;
+    cards.reserve(count);
     for (int i = 0; i < count; ++i) cards.push_back((i * 17) % kDeckSize + 1);
     return cards;
 }

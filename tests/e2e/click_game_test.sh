@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A whole game played by the mouse alone in the real window: the clicks that
 # click_plan chose (menu line, cards, the wheel, the suit box, right clicks
 # to draw and pass, the prompts) are clicked with xdotool, each once the game
@@ -6,10 +7,14 @@
 # menu again.
 #
 #   click_game_test.sh GAME CLOSE_WINDOW CLICK_PLAN
+#
+# at and wide print a point as "X Y": the two arguments of click_to.
+# shellcheck disable=SC2046
 
 GAME=$1
 CLOSE_WINDOW=$2
 CLICK_PLAN=$(realpath "$3")
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 "$CLICK_PLAN" "$RUN_TIME" >"$WORK/plan.txt" || fail "no plan of clicks"

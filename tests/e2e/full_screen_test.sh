@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Full screen with no window manager (a bare X session, a kiosk): the window
 # covers the whole display and shows the whole picture, exactly the headless
 # screenshot scaled the same way; Alt+Enter gives a window of the fitting size
@@ -8,6 +9,7 @@
 GAME=$1
 CLOSE_WINDOW=$2
 SCALE_SCREENSHOT=$(realpath "$3")
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 # wait_for_whole_picture W H: the window is W x H and shows the headless

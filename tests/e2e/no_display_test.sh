@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # With no display the game cannot open its window: one line saying so and
 # exit 1.
 #

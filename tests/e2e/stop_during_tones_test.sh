@@ -8,7 +8,6 @@
 #   stop_during_tones_test.sh GAME
 
 GAME=$1
-CLOSE_WINDOW=""
 source "$(dirname "$0")/x_session.sh"
 require pulseaudio pactl
 readonly kTries=8

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A tone takes its time in the window, and the screen stands meanwhile: while
 # the going-out tune plays, the window shows the message of who went out on
 # row 25, and the next screen (the tally) comes only once the tune's 30
@@ -7,6 +8,7 @@
 
 GAME=$1
 SCREEN_TEXT_OF=$(realpath "$2")
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 TUNE_MS=1648

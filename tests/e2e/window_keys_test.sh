@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Keys typed on the real keyboard reach the game as the PC's key texts: each
 # step types one key with xdotool and the window must then show what the
 # headless run shows after the same keys from a script. SIGINT ends the run
@@ -6,6 +7,7 @@
 #   window_keys_test.sh GAME
 
 GAME=$1
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 # "xdotool keys|the script's name for what the game should get". Numbers are

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Full screen and window: the game starts full screen, F11 and Alt+Enter
 # switch, a resized window keeps the picture at 4:3 and centred between black
 # bars, F12 saves the screen as a PNG in the pictures folder of the desktop,
@@ -11,6 +12,7 @@
 GAME=$1
 CLOSE_WINDOW=$2
 SCALE_SCREENSHOT=$(realpath "$3")
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 # all_black FILE CROP: true when the cropped area holds black pixels only.
@@ -23,6 +25,7 @@ start_window_manager
 headless_run expected "1"
 # A home of its own whose desktop names its pictures folder "Bilder".
 mkdir -p "$WORK/home/.config" "$WORK/elsewhere"
+# shellcheck disable=SC2016 # $HOME is written as it stands, for the desktop to expand
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >"$WORK/home/.config/user-dirs.dirs"
 cd "$WORK/elsewhere" || fail "no folder to start in"
 HOME=$WORK/home XDG_CONFIG_HOME='' start_game --keys 1
@@ -75,7 +78,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 second=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
-[ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ] ||
+{ [ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ]; } ||
     fail "the second F12 said: $(cat "$WORK/game.out")"
 if compgen -G "$WORK/planted*" >/dev/null; then fail "F12 wrote through a planted link"; fi
 
@@ -116,7 +119,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 third=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
-[ -f "$third" ] && [ "$third" != "$second" ] || fail "F12 in full screen said: $(cat "$WORK/game.out")"
+{ [ -f "$third" ] && [ "$third" != "$second" ]; } || fail "F12 in full screen said: $(cat "$WORK/game.out")"
 [ "$(pixel_difference "$WORK/expected.png" "$third")" = "0" ] || fail "$third holds the notice"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
 xdotool key alt+KP_Enter

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The window shows exactly what the headless run of the same keys shows:
 # the key script is typed first, then the window waits for the player; closing
 # it ends the run with exit 0 and complete outputs.
@@ -6,6 +7,7 @@
 
 GAME=$1
 CLOSE_WINDOW=$2
+# shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
 # Deal, move the cursor both ways, draw twice and try to lay a card.

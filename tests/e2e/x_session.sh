@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the window tests, sourced by each of them: a private X
 # server, the game in a window, pictures of the window compared with the
 # headless run of the same keys.
@@ -57,7 +58,8 @@ start_x() {
         sleep 0.05
     done
     [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
 }
 
 # Ends the game (if any) and the X server, so another can start.
@@ -119,7 +121,7 @@ capture_picture() {
 
 # Number of pixels that differ between two pictures.
 pixel_difference() {
-    compare -metric AE "$1" "$2" null: 2>&1 >/dev/null
+    { compare -metric AE "$1" "$2" null: >/dev/null; } 2>&1
 }
 
 # wait_for_picture EXPECTED [CROP]: waits until the window shows the expected

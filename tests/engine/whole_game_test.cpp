@@ -243,7 +243,7 @@ TEST_P(HarnessTraces, KeepTheRulesBetweenRecords) {
 
 INSTANTIATE_TEST_SUITE_P(WholeGames, HarnessTraces,
                          ::testing::ValuesIn(testing::wholeGameScripts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace skel

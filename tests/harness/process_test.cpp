@@ -43,7 +43,7 @@ class Process : public ::testing::Test {
     // option, the command that starts the game); its standard output goes to
     // the descriptor given or into a file read back.
     Ended run(std::vector<std::string> args, testing::SpawnRequest request = {}) {
-        if (args.empty() || args.front().rfind("-", 0) == 0) {
+        if (args.empty() || args.front().rfind('-', 0) == 0) {
             args.insert(args.begin(), SKEL_GAME_BINARY);
         }
         request.argv = args;

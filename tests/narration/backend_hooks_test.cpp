@@ -91,6 +91,7 @@ TEST_F(BackendHooks, ARefusedCardIsCaptionedOnlyWithTheSoundOn) {
 TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
     play({"2", "s", kRight}, 2);
     std::vector<std::string> expected = {
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split to fit
         "Your hand: 9 of clubs, 9 of spades, 6 of spades, 2 of spades, 3 of clubs, 5 of hearts, "
         "8 of spades.",
         "Top card 5 of diamonds.",

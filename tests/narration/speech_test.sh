@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # What --speech sends to speech-dispatcher. A private speech-dispatcher runs
 # with a test configuration whose only voice is a generic module that writes
 # each text it is given to a file, a line a text, after a short delay (so a
@@ -13,6 +14,7 @@
 GAME=$1
 CLOSE_WINDOW=$2
 command -v speech-dispatcher >/dev/null || { echo "SKIP: speech-dispatcher is not installed" >&2; exit 77; }
+# shellcheck source=../e2e/x_session.sh
 source "$(dirname "$0")/../e2e/x_session.sh"
 
 SPEECHD_PID=""

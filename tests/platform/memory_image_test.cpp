@@ -106,7 +106,7 @@ TEST_F(MemoryImageTest, BadFilesEndTheProgramPromptlyWithOneLine) {
         std::function<void()> make;  // puts the bad thing at file()
         const char* message;         // after "skelvandrium: <path>: "
     };
-    auto bytes = [this](std::vector<std::uint8_t> b) { return [this, b] { write(b); }; };
+    auto bytes = [this](const std::vector<std::uint8_t>& b) { return [this, b] { write(b); }; };
     auto link = [this](const char* target) {
         return [this, target] { fs::create_symlink(target, file()); };
     };

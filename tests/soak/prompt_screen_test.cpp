@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Traces, PromptOnScreen,
                          ::testing::Values(Source{"WholeGames", wholeGames},
                                            Source{"MenuAndRules", menuAndRules},
                                            Source{"RandomSoak", randomSoak}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace skel

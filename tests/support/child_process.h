@@ -54,10 +54,12 @@ inline pid_t spawnChild(const SpawnRequest& request) {
     }
     env.insert(env.end(), request.env.begin(), request.env.end());
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = request.argv;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 

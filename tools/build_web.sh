@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds the web version with Debian's emscripten and writes its static files
 # (index.html, page.js, the JS, the WASM and the data file) into OUTDIR.
-# Usage: tools/build-web OUTDIR
+# Usage: tools/build_web.sh OUTDIR
 set -euo pipefail
 if [ $# -ne 1 ] || [ -z "$1" ]; then
-  echo "usage: tools/build-web OUTDIR" >&2
+  echo "usage: tools/build_web.sh OUTDIR" >&2
   exit 2
 fi
 mkdir -p "$1"
 out=$(cd "$1" && pwd)
 cd "$(dirname "$0")/.."
 if ! command -v emcc >/dev/null; then
-  echo "tools/build-web: emcc not found (apt-get install emscripten)" >&2
+  echo "tools/build_web.sh: emcc not found (apt-get install emscripten)" >&2
   exit 1
 fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree as a player's desktop and a packager see it:
 #
-#   check-install.sh ROOT BINDIR PROJECT_VERSION [PREFIX]
+#   check_install.sh ROOT BINDIR PROJECT_VERSION [PREFIX]
 #
 # ROOT is where the files were installed (a prefix, or an unpacked package's
 # root with usr/ in it), BINDIR the binary folder under it, PREFIX the prefix
@@ -31,7 +31,7 @@ cd "$elsewhere"
 
 # The menu, with the data found from the game's own place.
 menu=$("$game" --headless --keys "" --screen-text -) || fail "the installed game exits with $?"
-grep -q "SKELVANDRIUM" <<<"$menu" && grep -q "Your Choice?" <<<"$menu" ||
+{ grep -q "SKELVANDRIUM" <<<"$menu" && grep -q "Your Choice?" <<<"$menu"; } ||
   fail "the installed game does not show the menu: $menu"
 
 [ "$("$game" --version)" = "skelvandrium $version" ] ||

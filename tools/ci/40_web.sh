@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 site=build/web-site
-tools/build-web "$site"
+tools/build_web.sh "$site"
 cd tests/web
 # playwright-core drives the installed Chromium; it never downloads one.
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -269,9 +270,14 @@ void benchBinary(const std::string& binary) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    std::string binary = argc > 2 ? argv[2] : SKEL_GAME_BINARY;
-    benchInProcess(seconds);
-    benchBinary(binary);
+    try {
+        double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+        std::string binary = argc > 2 ? argv[2] : SKEL_GAME_BINARY;
+        benchInProcess(seconds);
+        benchBinary(binary);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_games: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a purpose needs:
 #
-#   install-deps.sh play   building and running the game
-#   install-deps.sh test   the play set, the test tools and the packaging checks
+#   install_deps.sh play   building and running the game
+#   install_deps.sh test   the play set, the test tools and the packaging checks
 #
 # Uses sudo when not run as root; does nothing when everything is there.
 set -euo pipefail
@@ -47,6 +47,9 @@ test_packages=(
   clang-14
   libclang-rt-14-dev
   time
+  git
+  shellcheck
+  clang-tidy
 )
 # Some nodejs builds bring their own npm and conflict with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)
@@ -55,7 +58,7 @@ case "${1:-}" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: install-deps.sh play|test" >&2
+    echo "usage: install_deps.sh play|test" >&2
     exit 2
     ;;
 esac

@@ -18,7 +18,7 @@ same_list() {
 echo "-- install into a prefix with bindir games"
 cmake -S . -B build/install-check -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_BINDIR=games >/dev/null
-cmake --build build/install-check -j"$(nproc)"
+cmake --build build/install-check -j"${JOBS:-$(nproc)}"
 cmake --install build/install-check --prefix "$work/prefix" >/dev/null
 mv "$work/prefix" "$work/moved"
 cat >"$work/want-install" <<LIST
@@ -36,7 +36,7 @@ share/skelvandrium/pirnel.DAT
 LIST
 (cd "$work/moved" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$work/got-install"
 same_list "the installed file list" "$work/want-install" "$work/got-install"
-bash tools/check-install.sh "$work/moved" games "$version" "$work/prefix"
+bash tools/check_install.sh "$work/moved" games "$version" "$work/prefix"
 # Each screenshot the metainfo names was taken by the build, at its size.
 metainfo=$work/moved/share/metainfo/io.github.skelvandrium.Skelvandrium.metainfo.xml
 shots=$(grep -o '<image [^<]*</image>' "$metainfo" || true)
@@ -50,7 +50,7 @@ done <<<"$shots"
 echo "-- the README's user install, its menu entry and its uninstall"
 cmake -S . -B build/user-install -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_PREFIX="$work/home/.local" >/dev/null
-cmake --build build/user-install -j"$(nproc)"
+cmake --build build/user-install -j"${JOBS:-$(nproc)}"
 cmake --install build/user-install >/dev/null
 entry=$work/home/.local/share/applications/io.github.skelvandrium.Skelvandrium.desktop
 exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
@@ -62,7 +62,7 @@ left=$(find "$work/home" ! -type d)
 
 echo "-- the Debian package"
 cmake --preset package >/dev/null
-cmake --build --preset package -j"$(nproc)"
+cmake --build --preset package -j"${JOBS:-$(nproc)}"
 cpack --preset package >/dev/null
 deb=$(ls build/package/skelvandrium_"$version"_*.deb)
 lintian --fail-on error,warning "$deb"
@@ -82,5 +82,5 @@ fi
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort >"$work/got-deb"
 same_list "the package's file list" "$work/want-deb" "$work/got-deb"
 dpkg-deb -x "$deb" "$work/deb"
-bash tools/check-install.sh "$work/deb/usr" games "$version" /usr
+bash tools/check_install.sh "$work/deb/usr" games "$version" /usr
 echo "package: $deb, $(stat -c %s "$deb") bytes"
