@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A game played in the window survives its end: after SIGTERM and after
 # SIGKILL the next start shows the screen the headless run of the keys typed
 # so far shows, and a further key plays on as that headless run would. A run
@@ -54,7 +55,9 @@ wait_for_picture "$WORK/menu.png" || fail "--new does not start at the menu"
 [ -e "$RECORD" ] && fail "--new left the kept game in place"
 kill -TERM "$GAME_PID"
 expect_exit_zero "SIGTERM after --new"
-ls "$XDG_STATE_HOME/skelvandrium" | grep -q bad && fail "a good record was set aside"
+if compgen -G "$XDG_STATE_HOME/skelvandrium/*.bad*" >/dev/null; then
+    fail "a good record was set aside"
+fi
 [ -s "$WORK/game.err" ] && fail "the game printed: $(cat "$WORK/game.err")"
 
 # A record that cannot be continued is set aside with one line, and the game
@@ -64,8 +67,9 @@ start_game --window --scale 2
 wait_for_picture "$WORK/menu.png" || fail "a record cut short does not start a new game"
 cmp -s "$RECORD.bad" <(printf 'skelvandrium game record 1\nversion 0\n') ||
     fail "the record cut short was not set aside as game.record.bad"
-[ "$(wc -l <"$WORK/game.err")" = "1" ] && grep -q "(cut short).*set aside" "$WORK/game.err" ||
+if [ "$(wc -l <"$WORK/game.err")" != "1" ] || ! grep -q "(cut short).*set aside" "$WORK/game.err"; then
     fail "the game did not say it in one line: $(cat "$WORK/game.err")"
+fi
 kill -TERM "$GAME_PID"
 expect_exit_zero "SIGTERM after a bad record"
 echo "PASS"
