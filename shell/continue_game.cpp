@@ -244,7 +244,7 @@ std::unique_ptr<RecordStore> makeFileRecordStore(const std::string& folder) {
     return std::make_unique<FileRecordStore>(folder);
 }
 
-int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
+int runKeptGame(std::unique_ptr<Backend> backend, const Machine::Options& options,
                 const KeepOptions& keep) {
     const std::string fingerprint = dataFingerprint(options.dataDir);
     if (keep.startAfresh) keep.store->remove();

@@ -49,7 +49,7 @@ struct KeepOptions {
 // the wait where the player was, which is then shown; one that cannot be
 // continued is set aside with a line on the standard error, and a new game
 // starts. Returns the run's exit status.
-int runKeptGame(std::unique_ptr<Backend> backend, Machine::Options options,
+int runKeptGame(std::unique_ptr<Backend> backend, const Machine::Options& options,
                 const KeepOptions& keep);
 
 }  // namespace skel

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         return skel::runGame();
     }
     static std::unique_ptr<skel::RecordStore> store = skel::makeFileRecordStore(recordFolder);
-    return skel::runKeptGame(std::move(backend), std::move(machineOptions),
+    return skel::runKeptGame(std::move(backend), machineOptions,
                              skel::KeepOptions{.store = store.get(),
                                                .startAfresh = options->startAfresh,
                                                .version = SKEL_VERSION,

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // As in a window, only the player's own games are kept, not a script's.
     if (!options->headless && !options->scripted) {
         static std::unique_ptr<skel::RecordStore> store = skel::makeWebRecordStore();
-        return skel::runKeptGame(std::move(backend), std::move(machineOptions),
+        return skel::runKeptGame(std::move(backend), machineOptions,
                                  skel::KeepOptions{.store = store.get(),
                                                    .startAfresh = options->startAfresh,
                                                    .version = SKEL_VERSION,

@@ -78,7 +78,7 @@ double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Pr
     options.keepToneLog = false;
     skel::resetGameState();
     auto start = Clock::now();
-    skel::runKeptGame(std::move(backend), std::move(options),
+    skel::runKeptGame(std::move(backend), options,
                       skel::KeepOptions{.store = &store, .version = "bench"});
     endedAt = typing.endedAt;
     return msSince(start);
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {1000, 5000};
-    fs::path folder = fs::temp_directory_path() / ("skel-bench-continue-" + std::to_string(getpid()));
+    fs::path folder =
+        fs::temp_directory_path() / ("skel-bench-continue-" + std::to_string(getpid()));
     for (int bursts : sizes) {
         fs::remove_all(folder);
         auto store = skel::makeFileRecordStore(folder.string());

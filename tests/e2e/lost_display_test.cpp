@@ -107,8 +107,8 @@ class LostDisplay : public ::testing::Test {
         // kept apart from the player's.
         game.env = {"DISPLAY=" + display, "SKEL_FRAME_LOG=1", "SDL_AUDIODRIVER=dummy",
                     "XDG_STATE_HOME=" + (dir_ / "state").string(),
-                    "LSAN_OPTIONS=suppressions=" SKEL_SOURCE_DIR
-                    "/tests/e2e/sdl_lsan.supp:print_suppressions=0"};
+                    std::string("LSAN_OPTIONS=suppressions=") + SKEL_SOURCE_DIR +
+                        "/tests/e2e/sdl_lsan.supp:print_suppressions=0"};
         game.stderrFd = err[1];
         game_ = testing::spawnChild(game);
         close(err[1]);

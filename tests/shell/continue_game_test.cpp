@@ -87,7 +87,7 @@ RunSeen playRun(MemoryStore& store, const std::vector<std::string>& keys, int st
     std::ostringstream errors;
     std::streambuf* before = std::cerr.rdbuf(errors.rdbuf());
     int status =
-        runKeptGame(std::move(backend), std::move(options),
+        runKeptGame(std::move(backend), options,
                     KeepOptions{.store = &store,
                                 .startAfresh = startAfresh,
                                 .version = kVersion,
