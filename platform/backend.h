@@ -81,6 +81,9 @@ class Backend {
     // A line of the spoken description. A line about the cursor is stale
     // once a newer line about the cursor comes, and may be cut short by it.
     virtual void narrate(const std::string& /*line*/, bool /*aboutCursor*/) {}
+    // The player's key has been taken (or a description asked for): what was
+    // said before it is stale, and what comes next is the answer to it.
+    virtual void keyTaken() {}
     // What a tone sequence means, for a player who cannot hear it; shown for
     // a few seconds.
     virtual void caption(const std::string& /*text*/) {}

@@ -90,6 +90,7 @@ void Machine::quitRequested() {
 // A repeat is for the player who asked; it is not part of what the game
 // said as it ran, so the observer does not see it.
 void Machine::describeRequested() {
+    backend_->keyTaken();
     for (const std::string& line : screenDescription()) backend_->narrate(line, false);
 }
 
@@ -143,10 +144,18 @@ std::string Machine::waitKey(Prompt prompt) {
             const Burst& burst = options_.script[nextBurst_++];
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
             for (const std::string& key : burst.keys) keyTyped(key);
+            scriptKeysAhead_ = keyBuffer_.size();
         }
         if (!keyBuffer_.empty()) {
             std::string key = takeKey();
             if (recorder_ != nullptr) recorder_->keyTaken(key);
+            // A script's keys come all at once, and what each one makes the
+            // game say is meant to be heard in full.
+            if (scriptKeysAhead_ > 0) {
+                --scriptKeysAhead_;
+            } else {
+                backend_->keyTaken();
+            }
             return key;
         }
         if (!scriptEndReported_) {

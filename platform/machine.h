@@ -159,6 +159,8 @@ class Machine : private KeySink {
     Screen screen_;
     std::deque<BufferedInput> keyBuffer_;
     std::size_t nextBurst_ = 0;
+    // How many keys at the front of the buffer came from the key script.
+    std::size_t scriptKeysAhead_ = 0;
     bool scriptEndReported_ = false;
     Prompt prompt_ = Prompt::None;
     std::vector<ToneRecord> toneLog_;

@@ -101,6 +101,9 @@ class ReplayBackend final : public Backend {
     void caption(const std::string& text) override {
         if (!replaying_) inner_->caption(text);
     }
+    void keyTaken() override {
+        if (!replaying_) inner_->keyTaken();
+    }
     // A replay never starts another program: a record that leads there is
     // no game in progress. It is set aside at once, as the page's run ends
     // here for good.

@@ -2,10 +2,27 @@
 
 #include <libspeechd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace skel {
 namespace {
+
+using namespace std::chrono_literals;
+
+// How long the game waits for the service before it plays on: at start, for
+// a quick answer to whether speech can be had at all, and at the end, for
+// each step of what is still queued. A service that answers keeps up far
+// faster; one that does not is left behind.
+constexpr auto kConnectWait = 500ms;
+constexpr auto kStepWait = 300ms;
+// A service that never answers must not make the queue grow without end.
+constexpr std::size_t kMostQueued = 256;
 
 std::string oneLine(const char* text) {
     std::string line;
@@ -18,21 +35,126 @@ std::string oneLine(const char* text) {
     return line.empty() ? "speech-dispatcher gave no reason" : line;
 }
 
+// The service is started on demand when it is not running, as for any
+// desktop program that speaks.
+SPDConnection* connect(const char* name, std::string& error) {
+    char* reason = nullptr;
+    SPDConnection* connection =
+        spd_open2("skelvandrium", name, nullptr, SPD_MODE_SINGLE, nullptr, 1, &reason);
+    if (connection == nullptr) error = oneLine(reason);
+    std::free(reason);
+    return connection;
+}
+
+struct Job {
+    enum class Kind { Say, SayAboutCursor, Cancel };
+    Kind kind = Kind::Say;
+    std::string text;
+};
+
+// What the game thread and the speaker thread share. Every call into the
+// service waits for its answer, so only the speaker thread makes them: the
+// game only queues, and never waits on a service that may never answer.
+struct Queue {
+    enum class State { Connecting, Ready, Failed };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable progressed;
+    std::deque<Job> jobs;
+    State state = State::Connecting;
+    std::string error;
+    // Set once the game has stopped waiting for the connection: a failure
+    // found after that is the speaker's to tell.
+    bool gameWentOn = false;
+    bool closing = false;
+    bool finished = false;
+    unsigned long steps = 0;
+
+    // Called with the mutex held.
+    void fail(const std::string& reason) {
+        if (state == State::Failed) return;
+        state = State::Failed;
+        error = reason;
+        jobs.clear();
+        if (gameWentOn) {
+            std::fprintf(stderr, "skelvandrium: no speech, playing on without it: %s\n",
+                         reason.c_str());
+        }
+    }
+};
+
 // Two connections, because cancelling works per connection: a line about the
 // cursor cancels the one before it, so fast arrows leave no backlog, without
 // cutting short what the game said about its play. Cursor lines go at text
 // priority, which a game line interrupts.
+void speak(const std::shared_ptr<Queue>& queue) {
+    std::string error;
+    SPDConnection* lines = connect("narration", error);
+    SPDConnection* cursor = lines == nullptr ? nullptr : connect("cursor", error);
+    std::unique_lock lock(queue->mutex);
+    if (cursor == nullptr) {
+        queue->fail(error);
+    } else {
+        queue->state = Queue::State::Ready;
+    }
+    ++queue->steps;
+    queue->progressed.notify_all();
+    while (queue->state == Queue::State::Ready) {
+        queue->wake.wait(lock, [&] { return !queue->jobs.empty() || queue->closing; });
+        if (queue->jobs.empty()) break;
+        Job job = std::move(queue->jobs.front());
+        queue->jobs.pop_front();
+        lock.unlock();
+        bool said = true;
+        switch (job.kind) {
+            case Job::Kind::Say:
+                said = spd_say(lines, SPD_MESSAGE, job.text.c_str()) >= 0;
+                break;
+            case Job::Kind::SayAboutCursor:
+                spd_cancel(cursor);
+                said = spd_say(cursor, SPD_TEXT, job.text.c_str()) >= 0;
+                break;
+            case Job::Kind::Cancel:
+                spd_cancel(lines);
+                spd_cancel(cursor);
+                break;
+        }
+        lock.lock();
+        if (!said) queue->fail("speech-dispatcher stopped taking speech");
+        ++queue->steps;
+        queue->progressed.notify_all();
+    }
+    lock.unlock();
+    if (cursor != nullptr) spd_close(cursor);
+    if (lines != nullptr) spd_close(lines);
+    lock.lock();
+    queue->finished = true;
+    queue->progressed.notify_all();
+}
+
 class SpeakingBackend final : public Backend {
   public:
-    SpeakingBackend(std::unique_ptr<Backend> inner, SPDConnection* lines, SPDConnection* cursor)
-        : inner_(std::move(inner)), lines_(lines), cursor_(cursor) {}
+    SpeakingBackend(std::unique_ptr<Backend> inner, std::shared_ptr<Queue> queue)
+        : inner_(std::move(inner)), queue_(std::move(queue)) {}
 
     SpeakingBackend(const SpeakingBackend&) = delete;
     SpeakingBackend& operator=(const SpeakingBackend&) = delete;
 
+    // What is queued is still said as long as the service keeps taking it;
+    // a service that stalls is given up on, and its thread dies with the
+    // process.
     ~SpeakingBackend() override {
-        spd_close(cursor_);
-        spd_close(lines_);
+        std::unique_lock lock(queue_->mutex);
+        queue_->closing = true;
+        queue_->wake.notify_all();
+        while (!queue_->finished) {
+            unsigned long steps = queue_->steps;
+            if (!queue_->progressed.wait_for(
+                    lock, kStepWait, [&] { return queue_->finished || queue_->steps != steps; })) {
+                break;
+            }
+        }
     }
 
     void present(const Screen& screen) override { inner_->present(screen); }
@@ -47,43 +169,55 @@ class SpeakingBackend final : public Backend {
     void caption(const std::string& text) override { inner_->caption(text); }
 
     void narrate(const std::string& line, bool aboutCursor) override {
-        if (aboutCursor) {
-            spd_cancel(cursor_);
-            spd_say(cursor_, SPD_TEXT, line.c_str());
-        } else {
-            spd_say(lines_, SPD_MESSAGE, line.c_str());
+        {
+            std::lock_guard lock(queue_->mutex);
+            if (queue_->state != Queue::State::Failed) {
+                if (aboutCursor) dropQueued(Job::Kind::SayAboutCursor);
+                if (queue_->jobs.size() >= kMostQueued) queue_->jobs.pop_front();
+                queue_->jobs.push_back(
+                    Job{aboutCursor ? Job::Kind::SayAboutCursor : Job::Kind::Say, line});
+                queue_->wake.notify_all();
+            }
         }
         inner_->narrate(line, aboutCursor);
     }
 
-  private:
-    std::unique_ptr<Backend> inner_;
-    SPDConnection* lines_ = nullptr;
-    SPDConnection* cursor_ = nullptr;
-};
+    // Nothing said before the key is worth hearing after it: what has not
+    // reached the service yet is dropped here, and what has is cancelled.
+    void keyTaken() override {
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->state == Queue::State::Failed) return;
+        dropQueued(Job::Kind::Say);
+        dropQueued(Job::Kind::SayAboutCursor);
+        if (queue_->jobs.empty()) queue_->jobs.push_back(Job{Job::Kind::Cancel, ""});
+        queue_->wake.notify_all();
+    }
 
-// The service is started on demand when it is not running, as for any
-// desktop program that speaks.
-SPDConnection* connect(const char* name, std::string& error) {
-    char* reason = nullptr;
-    SPDConnection* connection =
-        spd_open2("skelvandrium", name, nullptr, SPD_MODE_SINGLE, nullptr, 1, &reason);
-    if (connection == nullptr) error = oneLine(reason);
-    std::free(reason);
-    return connection;
-}
+  private:
+    // Called with the mutex held.
+    void dropQueued(Job::Kind kind) {
+        std::erase_if(queue_->jobs, [kind](const Job& job) { return job.kind == kind; });
+    }
+
+    std::unique_ptr<Backend> inner_;
+    std::shared_ptr<Queue> queue_;
+};
 
 }  // namespace
 
 std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error) {
-    SPDConnection* lines = connect("narration", error);
-    if (lines == nullptr) return nullptr;
-    SPDConnection* cursor = connect("cursor", error);
-    if (cursor == nullptr) {
-        spd_close(lines);
+    auto queue = std::make_shared<Queue>();
+    std::thread(speak, queue).detach();
+    std::unique_lock lock(queue->mutex);
+    queue->progressed.wait_for(lock, kConnectWait,
+                               [&] { return queue->state != Queue::State::Connecting; });
+    if (queue->state == Queue::State::Failed) {
+        error = queue->error;
         return nullptr;
     }
-    return std::make_unique<SpeakingBackend>(std::move(inner), lines, cursor);
+    queue->gameWentOn = true;
+    lock.unlock();
+    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(queue));
 }
 
 }  // namespace skel
