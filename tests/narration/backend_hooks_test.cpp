@@ -78,6 +78,25 @@ TEST_F(BackendHooks, CursorLinesAreMarkedAndOthersAreNot) {
     }
 }
 
+// A backend that speaks cancels what is pending when told a key was taken:
+// each key is told before any line of its answer, and a description asked
+// for is told too, so that it replaces what was queued.
+TEST_F(BackendHooks, EachKeyIsToldBeforeItsAnswer) {
+    play({"2", kRight, kRight});
+    const std::vector<Heard>& heard = listener_->narrated;
+    ASSERT_EQ(listener_->keysTakenAt.size(), 3u);
+    EXPECT_GT(listener_->keysTakenAt[0], 0u) << "the menu's lines came before the first key";
+    EXPECT_EQ(listener_->keysTakenAt[1] + 1, listener_->keysTakenAt[2]);
+    EXPECT_EQ(heard.at(listener_->keysTakenAt[1]), (Heard{"Card 2 of 7: 9 of spades", true}));
+    EXPECT_EQ(listener_->keysTakenAt[2] + 1, heard.size());
+    EXPECT_EQ(heard.back(), (Heard{"Card 3 of 7: 6 of spades", true}));
+
+    play({"2", kRight}, 1);
+    ASSERT_EQ(listener_->keysTakenAt.size(), 3u) << "the request was not told as a key";
+    EXPECT_EQ(listener_->keysTakenAt[1], 0u) << "the description was not told before its lines";
+    EXPECT_EQ(listener_->keysTakenAt[2], description_.size());
+}
+
 TEST_F(BackendHooks, ARefusedCardIsCaptionedOnlyWithTheSoundOn) {
     play({"2", kRight, kEnter});
     EXPECT_EQ(listener_->captions, std::vector<std::string>{"Sound: refused card"});

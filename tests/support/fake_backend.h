@@ -58,6 +58,8 @@ class FakeBackend : public Backend {
     int waits = 0;
     std::vector<Narrated> narrated;
     std::vector<std::string> captions;
+    // How many lines had been narrated at each keyTaken call.
+    std::vector<std::size_t> keysTakenAt;
 
     void present(const Screen&) override {}
     void pollInput(KeySink&) override {}
@@ -90,6 +92,7 @@ class FakeBackend : public Backend {
         narrated.push_back({line, aboutCursor});
     }
     void caption(const std::string& text) override { captions.push_back(text); }
+    void keyTaken() override { keysTakenAt.push_back(narrated.size()); }
 
   private:
     bool headless_;
