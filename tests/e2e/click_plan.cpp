@@ -37,11 +37,7 @@ using skel::PointerEvent;
 using skel::Prompt;
 
 std::string scriptName(const std::string& key) {
-    if (key == "\r") return "Enter";
-    if (key == " ") return "Space";
-    if (key == skel::kLeftArrowKey) return "Left";
-    if (key == skel::kRightArrowKey) return "Right";
-    return key;
+    return skel::keyNameFromText(key);
 }
 
 bool playable(int card) {

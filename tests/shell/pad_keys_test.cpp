@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "case_name.h"
+#include "key_names.h"
 #include "key_script.h"
 #include "run_game.h"
 
@@ -24,21 +24,7 @@ constexpr std::array<PadButton, 10> kButtons = {
 constexpr std::array<const char*, 10> kButtonNames = {"A",     "B",  "X",    "Y",    "Back",
                                                       "Start", "Up", "Down", "Left", "Right"};
 
-// The script's name of each key text the table can give.
-std::string scriptOf(const std::vector<std::string>& keys) {
-    static const std::map<std::string, std::string> names = {
-        {"\r", "Enter"},
-        {" ", "Space"},
-        {std::string{kLeftArrowKey}, "Left"},
-        {std::string{kRightArrowKey}, "Right"},
-    };
-    std::string script;
-    for (const std::string& key : keys) {
-        auto named = names.find(key);
-        script += (script.empty() ? "" : " ") + (named != names.end() ? named->second : key);
-    }
-    return script;
-}
+using testing::scriptOf;
 
 struct PromptCase {
     const char* name;

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "hand.h"
+#include "key_names.h"
 #include "key_script.h"
 #include "pause.h"
 #include "run_game.h"
@@ -22,21 +22,7 @@ namespace {
 using skel::testing::GameRun;
 using skel::testing::playHeadless;
 
-// The script's name of each key text the mapping can give.
-std::string scriptOf(const std::vector<std::string>& keys) {
-    static const std::map<std::string, std::string> names = {
-        {"\r", "Enter"},
-        {" ", "Space"},
-        {std::string{kLeftArrowKey}, "Left"},
-        {std::string{kRightArrowKey}, "Right"},
-    };
-    std::string script;
-    for (const std::string& key : keys) {
-        auto named = names.find(key);
-        script += (script.empty() ? "" : " ") + (named != names.end() ? named->second : key);
-    }
-    return script;
-}
+using testing::scriptOf;
 
 struct Waiting {
     GameRun run;
