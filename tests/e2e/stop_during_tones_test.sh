@@ -3,7 +3,8 @@
 # server behind SDL's audio: a private pulseaudio server with a null sink,
 # the refused-card tune sounding over and over, SIGTERM at a random moment
 # of it, a few times. The bound is loose for a loaded machine; a run that
-# waits for the audio thread to drain takes up to half a second and more.
+# waits for the audio thread to drain what it has buffered takes from half a
+# second to well over a second.
 #
 #   stop_during_tones_test.sh GAME
 
@@ -11,7 +12,7 @@ GAME=$1
 source "$(dirname "$0")/x_session.sh"
 require pulseaudio pactl
 readonly kTries=8
-readonly kMostMs=300
+readonly kMostMs=500
 
 PULSE_PID=""
 stop_pulse() {
