@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "pad_input.h"
+#include "picture_scaler.h"
+#include "prompt.h"
 #include "screen.h"
 #include "web_keys.h"
 
@@ -73,6 +76,11 @@ EMSCRIPTEN_KEEPALIVE int skel_web_pad(int pressed, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
     pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}});
 }
+
+// The page's room for the picture in device pixels: the picture is scaled to
+// the largest 4:3 rectangle in it, as the window scales it, and drawn again.
+// Returns the picture's width * 65536 + height, or 0 before the machine is up.
+EMSCRIPTEN_KEEPALIVE int skel_web_fit(int deviceWidth, int deviceHeight);
 }
 
 // The page side of the machine. Module.skelPress, Module.skelPoint,
@@ -124,11 +132,30 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     if (Module.onMachineReady) Module.onMachineReady();
 });
 
-EM_JS(void, skelWebPresent, (const std::uint8_t* rgba), {
+// The 320 x 200 picture goes to Module.skelPicture (the picture saved and
+// compared, never shown), the scaled one to the page's canvas, at the size
+// the page asked for in device pixels.
+EM_JS(void, skelWebPresent, (const std::uint8_t* rgba, const std::uint8_t* scaled,
+                             int width, int height), {
     const web = Module.skelWeb;
-    if (!web.context) web.context = Module.canvas.getContext("2d");
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
-    web.context.putImageData(new ImageData(pixels, 320, 200), 0, 0);
+    if (!Module.skelPicture) {
+        Module.skelPicture = document.createElement("canvas");
+        Module.skelPicture.width = 320;
+        Module.skelPicture.height = 200;
+    }
+    const picture = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
+    Module.skelPicture.getContext("2d").putImageData(new ImageData(picture, 320, 200), 0, 0);
+    if (width > 0 && height > 0) {
+        const canvas = Module.canvas;
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+            web.context = null;
+        }
+        if (!web.context) web.context = canvas.getContext("2d");
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, scaled, width * height * 4);
+        web.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    }
     if (Module.onPresent) Module.onPresent();
 });
 
@@ -185,6 +212,10 @@ EM_JS(void, skelWebDescription, (const char* text), {
     if (Module.onDescription) Module.onDescription(UTF8ToString(text));
 });
 
+EM_JS(void, skelWebPrompt, (const char* name), {
+    if (Module.onPrompt) Module.onPrompt(UTF8ToString(name));
+});
+
 EM_JS(void, skelWebHandOver, (const char* program), {
     if (Module.onHandOver) Module.onHandOver(UTF8ToString(program));
 });
@@ -210,21 +241,36 @@ class WebBackend final : public Backend {
 
     void present(const Screen& screen) override {
         std::span<const std::uint32_t> palette = screen.palette();
-        const auto& pixels = screen.pixels();
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            std::uint32_t rgb = pixels[i] < palette.size() ? palette[pixels[i]] : 0;
-            rgba_[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
-            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-            rgba_[i * 4 + 3] = 0xFF;
+        pixels_ = screen.pixels();
+        colours_.fill(kOpaque);
+        for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i) {
+            colours_[i] = canvasColour(palette[i]);
         }
-        skelWebPresent(rgba_.data());
+        for (std::size_t i = 0; i < pixels_.size(); ++i) {
+            std::uint32_t colour = colours_[pixels_[i]];
+            for (std::size_t b = 0; b < 4; ++b) {
+                rgba_[i * 4 + b] = static_cast<std::uint8_t>(colour >> (8 * b));
+            }
+        }
+        presented_ = true;
+        drawScaled();
+    }
+
+    // A new room for the picture: the scaler is worked out for it once.
+    int fit(int deviceWidth, int deviceHeight) {
+        // Drawn from the canvas's corner: the page places the canvas.
+        PictureRect rect = PictureScaler(WindowScaling::Sharp, deviceWidth, deviceHeight).rect();
+        scaler_ = PictureScaler(WindowScaling::Sharp, rect);
+        scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
+        if (presented_) drawScaled();
+        return rect.width * 65536 + rect.height;
     }
 
     void pollInput(KeySink& sink) override { deliverPending(sink); }
 
     void waitInput(KeySink& sink, double timeoutMs) override {
         showDescription(sink.screenDescription());
+        showPrompt();
         double deadline = nowMs() + timeoutMs;
         while (!deliverPending(sink)) {
             if (timeoutMs < 0) {
@@ -270,12 +316,36 @@ class WebBackend final : public Backend {
         skelWebDescription(text.c_str());
     }
 
+    // The page shows the touch keys the prompt needs; sent only when it changes.
+    void showPrompt() {
+        Prompt prompt = machine().prompt();
+        if (prompt == shownPrompt_) return;
+        shownPrompt_ = prompt;
+        skelWebPrompt(std::string(promptName(prompt)).c_str());
+    }
+
     bool handOver(const std::string& program) override {
         skelWebHandOver(program.c_str());
         return false;
     }
 
   private:
+    static constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+    // 0xRRGGBB as the canvas's bytes R, G, B, A in a little-endian word.
+    static std::uint32_t canvasColour(std::uint32_t rgb) {
+        return kOpaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    }
+
+    void drawScaled() {
+        const PictureRect& rect = scaler_.rect();
+        if (rect.width > 0 && rect.height > 0) {
+            scaler_.scale(pixels_, colours_, scaled_.data(), rect.width);
+        }
+        skelWebPresent(rgba_.data(), reinterpret_cast<const std::uint8_t*>(scaled_.data()),
+                       rect.width, rect.height);
+    }
+
     static bool deliverPending(KeySink& sink) {
         bool any = false;
         while (!pendingInput().empty()) {
@@ -313,7 +383,13 @@ class WebBackend final : public Backend {
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
+    Prompt shownPrompt_ = Prompt::None;
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * 4> rgba_{};
+    std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
+    std::array<std::uint32_t, 256> colours_{};
+    bool presented_ = false;
+    PictureScaler scaler_;
+    std::vector<std::uint32_t> scaled_;
 };
 
 class WebRunObserver final : public RunObserver {
@@ -322,6 +398,7 @@ class WebRunObserver final : public RunObserver {
         if (machine().backend().isHeadless()) yieldNowAndThen();
         machine().presentIfChanged();
         describe();
+        if (thePage != nullptr) thePage->showPrompt();
         machine().takeToneLog();
         machine().takeSaidLog();
         skelWebBurst(burst ? burst->c_str() : nullptr);
@@ -352,6 +429,17 @@ class WebRunObserver final : public RunObserver {
 };
 
 }  // namespace
+
+}  // namespace skel
+
+int skel_web_fit(int deviceWidth, int deviceHeight) {
+    if (skel::thePage == nullptr || deviceWidth <= 0 || deviceHeight <= 0) return 0;
+    // No canvas is larger than a browser can hold.
+    constexpr int kLargest = 8192;
+    return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest));
+}
+
+namespace skel {
 
 std::unique_ptr<Backend> makeWebBackend() {
     return std::make_unique<WebBackend>();
