@@ -260,8 +260,10 @@ class WebBackend final : public Backend {
     int fit(int deviceWidth, int deviceHeight) {
         // Drawn from the canvas's corner: the page places the canvas.
         PictureRect rect = PictureScaler(WindowScaling::Sharp, deviceWidth, deviceHeight).rect();
-        scaler_ = PictureScaler(WindowScaling::Sharp, rect);
-        scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
+        if (rect.width != scaler_.rect().width || rect.height != scaler_.rect().height) {
+            scaler_ = PictureScaler(WindowScaling::Sharp, rect);
+            scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
+        }
         if (presented_) drawScaled();
         return rect.width * 65536 + rect.height;
     }

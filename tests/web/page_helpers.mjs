@@ -37,7 +37,9 @@ export function recorder() {
   window.Module = {
     onBurst(key) {
       const canvas = document.getElementById("screen");
-      run.frames.push(window.Module.skelPicture.toDataURL("image/png"));
+      // A run on the headless clock draws nothing.
+      const picture = window.Module.skelPicture;
+      run.frames.push(picture ? picture.toDataURL("image/png") : null);
       run.narration.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
       run.labels.push(canvas.getAttribute("aria-label"));
       run.keys.push(key);

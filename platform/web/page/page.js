@@ -292,6 +292,11 @@
   showPromptKeys("");
 
   document.getElementById("describe").addEventListener("click", describe);
+  // A click on the page's buttons leaves the focus, and so the keys, with the
+  // game; Tab still reaches them.
+  for (const button of pageButtons.querySelectorAll("button")) {
+    button.addEventListener("mousedown", (event) => event.preventDefault());
+  }
 
   // Touch screens get the keys; the page's own buttons join them, and the
   // key list for a keyboard goes.
