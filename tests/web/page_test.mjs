@@ -355,6 +355,36 @@ try {
     return problems;
   });
 
+  await check("turning the phone lays the picture out anew and draws it at the new size",
+              async () => {
+    const {context, page} = await openGame(kPhone, [], ["2"]);
+    const problems = [];
+    const sizes = [];
+    for (const [width, height] of [[844, 390], [390, 844]]) {
+      await page.setViewportSize({width, height});
+      await page.waitForTimeout(300);
+      const shown = await page.evaluate(() => {
+        const canvas = document.getElementById("screen");
+        const box = canvas.getBoundingClientRect();
+        // The canvas is drawn, not left blank.
+        const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+        let lit = 0;
+        for (let i = 0; i < data.length; i += 4) if (data[i] || data[i + 1] || data[i + 2]) lit++;
+        return {device: [canvas.width, canvas.height], css: [box.width, box.height], lit};
+      });
+      sizes.push(shown.device.join("x"));
+      const want = width > height ? [Math.floor((height * 3 * 4) / 3), height * 3]
+                                  : [width * 3, Math.floor((width * 3 * 3) / 4)];
+      if (Math.abs(shown.device[0] - want[0]) > 1 || Math.abs(shown.device[1] - want[1]) > 1) {
+        problems.push(`${width}x${height}: canvas ${shown.device}, want about ${want}`);
+      }
+      if (shown.lit < 1000) problems.push(`${width}x${height}: ${shown.lit} pixels drawn`);
+    }
+    console.log(`    sideways then upright: ${sizes.join(", ")} device px`);
+    await context.close();
+    return problems;
+  });
+
   await check("a full-screen button on phones, none on a desktop", async () => {
     const problems = [];
     for (const [label, options, want] of [["phone", kPhone, true], ["desktop", kDesktop, false]]) {

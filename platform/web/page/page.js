@@ -402,7 +402,9 @@
     location.reload();
   });
   showTouchKeys();
-  game.focus({preventScroll: true});
+  // The game has the focus from the start; its ring shows once Tab brings
+  // the focus back to it.
+  game.focus({preventScroll: true, focusVisible: false});
   if (address.problem) {
     clearTimeout(startWatch);
     showEnd("This address cannot be played: " + address.problem + ".");
