@@ -436,8 +436,9 @@ class WebRunObserver final : public RunObserver {
 
 int skel_web_fit(int deviceWidth, int deviceHeight) {
     if (skel::thePage == nullptr || deviceWidth <= 0 || deviceHeight <= 0) return 0;
-    // No canvas is larger than a browser can hold.
-    constexpr int kLargest = 8192;
+    // A picture of at most 4096 x 3072 device pixels (48 MiB): beyond that a
+    // view shows it smaller than its room, centred, rather than fail for memory.
+    constexpr int kLargest = 4096;
     return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest));
 }
 

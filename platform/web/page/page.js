@@ -124,7 +124,8 @@
   Module.onDescription = (text) => {
     canvas.setAttribute("aria-label", text || "The game's screen");
   };
-  // A tone sequence's meaning stands under the picture for three seconds.
+  // A tone sequence's meaning stands over the bottom of the picture for three
+  // seconds.
   let captionTimer = 0;
   Module.onCaption = (text) => {
     const shown = document.createElement("span");
