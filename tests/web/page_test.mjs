@@ -330,9 +330,18 @@ try {
   await check("the touch keys shown match each prompt; Enter and the arrows keep their places",
               async () => {
     const problems = [];
+    for (const view of [kViews[2], kViews[3]]) {
+      problems.push(...await promptKeys(view));
+    }
+    return problems;
+  });
+  // The keys of each prompt on one view, and the places of the arrows and
+  // Enter, the same at every prompt.
+  async function promptKeys(view) {
+    const problems = [];
     let thumbPlaces = null;
     for (const row of kPromptCases) {
-      const {context, page} = await openGame(kPhone, row.keys);
+      const {context, page} = await openGame(view.options, row.keys);
       const trace = native.trace(kTime, row.keys.length ? row.keys : ["Space"]);
       const prompt = row.keys.length ? trace[trace.length - 1].prompt : trace[0].prompt;
       if (prompt !== row.name) problems.push(`${row.name}: the native game is at ${prompt}`);
@@ -340,7 +349,8 @@ try {
                                                                !/full screen/i.test(key.name));
       const names = shown.map((key) => key.name).sort();
       if (JSON.stringify(names) !== JSON.stringify([...row.want].sort())) {
-        problems.push(`${row.name}: shows ${JSON.stringify(names)}, want ${JSON.stringify(row.want)}`);
+        problems.push(`${view.name}, ${row.name}: shows ${JSON.stringify(names)}, ` +
+                      `want ${JSON.stringify(row.want)}`);
       }
       // The arrows and Enter stand in one place whether shown or not.
       const places = await page.evaluate(() => [...document.querySelectorAll("#thumb-keys button")]
@@ -349,11 +359,13 @@ try {
             return `${button.dataset.key}@${Math.round(box.left)},${Math.round(box.top)}`;
           }).join(" "));
       if (thumbPlaces === null) thumbPlaces = places;
-      if (places !== thumbPlaces) problems.push(`${row.name}: ${places}, before ${thumbPlaces}`);
+      if (places !== thumbPlaces) {
+        problems.push(`${view.name}, ${row.name}: ${places}, before ${thumbPlaces}`);
+      }
       await context.close();
     }
     return problems;
-  });
+  }
 
   await check("turning the phone lays the picture out anew and draws it at the new size",
               async () => {
