@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct RoomCase {
     int width;
     int height;
 };
+
+void PrintTo(const RoomCase& room, std::ostream* out) {
+    *out << room.name << " " << room.width << "x" << room.height;
+}
 
 class PictureOfItsOwnSize : public ::testing::TestWithParam<RoomCase> {};
 
