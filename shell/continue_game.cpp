@@ -11,6 +11,7 @@
 #include "game_record.h"
 #include "game_state.h"
 #include "key_script.h"
+#include "may_wait.h"
 #include "output_file.h"
 #include "rules.h"
 #include "run_game.h"
@@ -72,7 +73,9 @@ class ReplayBackend final : public Backend {
     void pollInput(KeySink& sink) override {
         if (!replaying_) inner_->pollInput(sink);
     }
+    // The real backend's waits are reached through a pointer (may_wait.h).
     void waitInput(KeySink& sink, double timeoutMs) override {
+        mayWait();
         if (replaying_) goLive(sink);
         inner_->waitInput(sink, timeoutMs);
     }
@@ -81,6 +84,7 @@ class ReplayBackend final : public Backend {
         return virtualMs_ + inner_->nowMs() - innerAtLiveMs_;
     }
     void pause(KeySink& sink, double durationMs) override {
+        mayWait();
         if (replaying_) {
             virtualMs_ += durationMs;
         } else {
@@ -88,6 +92,7 @@ class ReplayBackend final : public Backend {
         }
     }
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
+        mayWait();
         if (replaying_) {
             virtualMs_ += durationMs;
         } else {
