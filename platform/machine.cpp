@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 
 #include "may_wait.h"
 #include "output_file.h"
@@ -257,8 +256,8 @@ bool Machine::finishOutputs() {
 
 void Machine::outputFailed(const std::string& path, const std::string& reason) {
     if (!outputLost_) {
-        std::cerr << "skelvandrium: cannot write " << printable(outputName(path)) << ": " << reason
-                  << "\n";
+        printToStderr("skelvandrium: cannot write " + printable(outputName(path)) + ": " + reason +
+                      "\n");
     }
     outputLost_ = true;
 }

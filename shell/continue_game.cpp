@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -189,8 +188,8 @@ class Recorder final : public InputRecorder {
             writtenKeys_ = record_.keys.size();
         } else if (!failureTold_) {
             failureTold_ = true;
-            std::cerr << "skelvandrium: cannot keep the game for the next start: "
-                      << printable(error) << "\n";
+            printToStderr("skelvandrium: cannot keep the game for the next start: " +
+                          printable(error) + "\n");
         }
     }
 
@@ -214,14 +213,15 @@ std::string dataFingerprint(const std::string& dataDir) {
 void tellSetAside(RecordStore& store, const std::string& reason) {
     std::string error;
     std::string aside = store.setAside(error);
-    std::cerr << "skelvandrium: the game left in progress cannot be continued (" << reason << "); ";
+    std::string told =
+        "skelvandrium: the game left in progress cannot be continued (" + reason + "); ";
     if (aside.empty()) {
         store.remove();
-        std::cerr << "it could not be set aside (" << printable(error) << ") and was dropped";
+        told += "it could not be set aside (" + printable(error) + ") and was dropped";
     } else {
-        std::cerr << "it was set aside as " << printable(aside);
+        told += "it was set aside as " + printable(aside);
     }
-    std::cerr << "; a new game starts\n";
+    printToStderr(told + "; a new game starts\n");
 }
 
 // The record kept from an earlier run if it can be continued; one that
