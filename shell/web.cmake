@@ -13,6 +13,9 @@ set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SI
 # calls through pointers are then built to unwind as well.
 # The glyph file is the committed copy: the tool that makes it is a host
 # program.
+# Built at the release preset's -O3: -Oz made the wasm 84 -> 72 KB gzipped but
+# the page's games about 40 % slower, and the page is well inside its size
+# budget at -O3 without iostreams.
 set(SKEL_WEB_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/web_waits_through_pointers.txt)
 target_link_options(skelvandrium PRIVATE
   -sASYNCIFY

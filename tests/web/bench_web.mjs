@@ -49,7 +49,15 @@ function brotli(bytes) {
 console.log("files (raw / gzip -9 / brotli 11; the .gz and .br beside them not counted):");
 const totals = {raw: 0, gzip: 0, brotli: 0};
 let wasmAndJs = {gzip: 0, brotli: 0};
-for (const file of readdirSync(site).sort()) {
+function filesUnder(folder, prefix = "") {
+  const found = [];
+  for (const entry of readdirSync(folder, {withFileTypes: true})) {
+    if (entry.isDirectory()) found.push(...filesUnder(join(folder, entry.name), `${entry.name}/`));
+    else found.push(prefix + entry.name);
+  }
+  return found.sort();
+}
+for (const file of filesUnder(site)) {
   if (file.endsWith(".gz") || file.endsWith(".br")) continue;
   const bytes = readFileSync(join(site, file));
   const sizes = {raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length, brotli: brotli(bytes)};
@@ -58,7 +66,7 @@ for (const file of readdirSync(site).sort()) {
     wasmAndJs.gzip += sizes.gzip;
     wasmAndJs.brotli += sizes.brotli;
   }
-  console.log(`  ${file.padEnd(24)} ${String(sizes.raw).padStart(7)} B / ` +
+  console.log(`  ${file.padEnd(28)} ${String(sizes.raw).padStart(7)} B / ` +
               `${String(sizes.gzip).padStart(6)} B / ${String(sizes.brotli).padStart(6)} B`);
 }
 console.log(`  all files: ${totals.raw} B / ${totals.gzip} B / ${totals.brotli} B`);
@@ -140,8 +148,7 @@ const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args
 const xvfb = await startXvfb();
 const stateDir = mkdtempSync(join(tmpdir(), "bench-web-"));
 try {
-  const context = await browser.newContext();
-  await context.addInitScript(() => {
+  const watch = () => {
     window.__bench = {firstFrame: null};
     // The end is stamped when the page shows it, not when the waiting here
     // notices it, which may be a while later.
@@ -173,30 +180,58 @@ try {
     window.addEventListener("load", () => {
       window.__bench.loaded = performance.now();
     });
-  });
-
-  // One page load, then one native start, and so on: both see the same
-  // machine at the same moment.
-  const pageFrames = [];
-  const afterLoad = [];
-  const nativeFrames = [];
-  for (let i = 0; i < loads; ++i) {
+  };
+  async function newContext() {
+    const context = await browser.newContext();
+    await context.addInitScript(watch);
+    return context;
+  }
+  async function firstFrame(context) {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.__bench.firstFrame !== null &&
                                      window.__bench.loaded !== undefined);
     const figures = await page.evaluate(() => window.__bench);
+    await page.close();
+    return figures;
+  }
+
+  // One page load, then one native start, and so on: both see the same
+  // machine at the same moment. Each first visit is a browser profile of its
+  // own (nothing kept from before); the return visits share one, in which
+  // the site's service worker, where it has one, keeps the files.
+  const pageFrames = [];
+  const afterLoad = [];
+  const returnFrames = [];
+  const nativeFrames = [];
+  const returning = await newContext();
+  await firstFrame(returning);
+  const hasWorker = existsSync(join(site, "sw.js"));
+  if (hasWorker) {
+    const page = await returning.newPage();
+    await page.goto(url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.close();
+  }
+  for (let i = 0; i < loads; ++i) {
+    const context = await newContext();
+    const figures = await firstFrame(context);
+    await context.close();
     pageFrames.push(figures.firstFrame);
     afterLoad.push(figures.firstFrame - figures.loaded);
-    await page.close();
+    returnFrames.push((await firstFrame(returning)).firstFrame);
     nativeFrames.push(await nativeFirstFrame(xvfb.display, stateDir));
   }
-  console.log(`first frame, ${loads} loads and ${loads} starts one after the other, ms:`);
-  console.log(`  page, from navigation:          ${spread(pageFrames)}` +
+  await returning.close();
+  console.log(`first frame, ${loads} loads of each kind and ${loads} native starts in turn, ms:`);
+  console.log(`  page, first visit, from navigation: ${spread(pageFrames)}` +
               ` (${spread(afterLoad)} after the load event)`);
+  console.log(`  page, return visit${hasWorker ? " (service worker)" : ""}: ` +
+              `${spread(returnFrames)}`);
   console.log(`  native window (--window --scale 2, Xvfb ${xvfb.display}), from its start: ` +
               `${spread(nativeFrames)}`);
-  console.log(`  page / native: ${(median(pageFrames) / median(nativeFrames)).toFixed(2)}`);
+  console.log(`  first visit / native: ${(median(pageFrames) / median(nativeFrames)).toFixed(2)}` +
+              `, return visit / native: ${(median(returnFrames) / median(nativeFrames)).toFixed(2)}`);
 
   const bursts = 20000;
   const runs = 5;
@@ -204,6 +239,7 @@ try {
   const games = countGames(script);
   const webRates = [];
   const nativeRates = [];
+  const context = await newContext();
   for (let i = 0; i < runs; ++i) {
     const page = await context.newPage();
     await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);

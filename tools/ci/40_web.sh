@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web version: built with emscripten into a folder of static files, then
 # tested in the system's Chromium against the debug build's native game: the
-# page's play, and the page as an app (installable, offline, compressed).
+# page's play, whole random games against the native trace, and the page as
+# an app (installable, offline, compressed).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 site=build/web-site
@@ -12,4 +13,5 @@ PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 status=0
 node web_test.mjs "../../$site" ../../build/debug/skelvandrium ../../build/web-test || status=1
 node app_test.mjs "../../$site" ../../build/debug/skelvandrium ../../build/app-test || status=1
+node random_games_test.mjs "../../$site" ../../build/debug/skelvandrium || status=1
 exit "$status"
