@@ -172,6 +172,17 @@ EM_ASYNC_JS(void, skelWebSleep, (double timeoutMs), {
     web.wakeups++;
 });
 
+// Lets the page take its turn (draw, take input) and comes back at once: a
+// message to itself, not a timer, which the browser would hold back for a
+// few milliseconds.
+EM_ASYNC_JS(void, skelWebYield, (), {
+    await new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    });
+});
+
 // Schedules a square wave right after the tones already scheduled and returns
 // the milliseconds until all of them have sounded. Without a running speaker
 // (no key or tap yet) the tone is silent but takes its time all the same.
@@ -196,6 +207,20 @@ EM_JS(double, skelWebTone, (int frequencyHz, double durationMs), {
 
 EM_JS(void, skelWebBurst, (const char* burst), {
     if (Module.onBurst) Module.onBurst(burst ? UTF8ToString(burst) : null);
+});
+
+// What a trace record holds of each burst, for a page that asks for it with
+// Module.onBurstRecord (the tests compare it with the native game's trace).
+EM_JS(int, skelWebWantsRecords, (), {
+    return Module.onBurstRecord ? 1 : 0;
+});
+EM_JS(void, skelWebBurstRecord,
+      (const char* burst, const char* prompt, double clock, int graphics, const char* said,
+       const char* screen), {
+    const lines = (text) => { const t = UTF8ToString(text); return t === "" ? [] : t.split("\n"); };
+    Module.onBurstRecord({key: burst ? UTF8ToString(burst) : null, prompt: UTF8ToString(prompt),
+                          clock: clock, mode: graphics ? "graphics" : "text", said: lines(said),
+                          screen: lines(screen)});
 });
 
 // The narration, the captions and the picture's label go to the page's
@@ -402,7 +427,8 @@ class WebRunObserver final : public RunObserver {
         describe();
         if (thePage != nullptr) thePage->showPrompt();
         machine().takeToneLog();
-        machine().takeSaidLog();
+        std::vector<std::string> said = machine().takeSaidLog();
+        if (recordsWanted_) record(burst, said);
         skelWebBurst(burst ? burst->c_str() : nullptr);
     }
     void finishing() override {
@@ -413,15 +439,40 @@ class WebRunObserver final : public RunObserver {
   private:
     // A run on the headless clock never waits, and the page has one thread:
     // it lets the page draw and take input at least every few dozen
-    // milliseconds.
+    // milliseconds. The clock is a call out to the page, so it is read only
+    // every few bursts (a burst takes microseconds).
     void yieldNowAndThen() {
         constexpr double kLongestRunMs = 40;
+        constexpr int kBurstsBetweenLooks = 16;
+        if (++burstsSinceLook_ < kBurstsBetweenLooks) return;
+        burstsSinceLook_ = 0;
         if (emscripten_get_now() - lastYieldMs_ < kLongestRunMs) return;
-        emscripten_sleep(0);
+        skelWebYield();
         lastYieldMs_ = emscripten_get_now();
     }
 
     double lastYieldMs_ = emscripten_get_now();
+    int burstsSinceLook_ = 0;
+    bool recordsWanted_ = skelWebWantsRecords() != 0;
+
+    static std::string joinedLines(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        return text;
+    }
+
+    static void record(const std::optional<std::string>& burst,
+                       const std::vector<std::string>& said) {
+        Machine& m = machine();
+        std::string prompt(promptName(m.prompt()));
+        skelWebBurstRecord(burst ? burst->c_str() : nullptr, prompt.c_str(),
+                           static_cast<double>(static_cast<long long>(m.clockMs())),
+                           m.screen().mode() == ScreenMode::Graphics ? 1 : 0,
+                           joinedLines(said).c_str(), joinedLines(m.screen().asText()).c_str());
+    }
 
     // A key script takes its keys without waiting, so the label follows each
     // burst too.
