@@ -15,6 +15,7 @@ import {fileURLToPath} from "node:url";
 import {gunzipSync} from "node:zlib";
 import {chromium} from "playwright-core";
 import {PNG} from "pngjs";
+import {comparePictures, gamePicture, kTime, nativeGame} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -29,14 +30,6 @@ mkdirSync(work, {recursive: true});
 const here = dirname(fileURLToPath(import.meta.url));
 const finishSite = join(here, "../../platform/web/finish_site.mjs");
 const swTemplate = join(here, "../../platform/web/page/sw.js");
-const kTime = "12:00:00";
-
-function nativeScreenshot(keys) {
-  const file = join(work, "native.png");
-  execFileSync(native, ["--headless", "--time", kTime, "--keys", keys, "--screenshot", file]);
-  return PNG.sync.read(readFileSync(file));
-}
-
 // Runs in the page before its own scripts: notes the end of the key script.
 function recorder() {
   window.__run = {done: false};
@@ -47,25 +40,11 @@ function recorder() {
   };
 }
 
-async function canvasPicture(page) {
-  const url = await page.evaluate(() => document.getElementById("screen").toDataURL("image/png"));
-  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
-}
-
-// "" when the canvas shows what the native game shows after the keys.
+// "" when the game's picture is what the native game shows after the keys.
 async function showsAsNative(page, keys, label) {
-  const web = await canvasPicture(page);
-  const want = nativeScreenshot(keys);
-  let differing = 0;
-  for (let i = 0; i < want.data.length; i += 4) {
-    if (web.data[i] !== want.data[i] || web.data[i + 1] !== want.data[i + 1] ||
-        web.data[i + 2] !== want.data[i + 2]) {
-      differing++;
-    }
-  }
-  if (web.width === want.width && web.height === want.height && differing === 0) return "";
-  writeFileSync(join(work, `${label}-web.png`), PNG.sync.write(web));
-  return `${label}: ${differing} pixels differ from the native game's (${work}/${label}-web.png)`;
+  const want = nativeGame(native, work).screenshot(kTime, keys.split(" "));
+  const differs = comparePictures(await gamePicture(page), want, label, work);
+  return differs ? `${label}: ${differs}` : "";
 }
 
 // Opens the page and waits until its service worker controls it (at most
