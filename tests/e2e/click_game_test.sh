@@ -87,9 +87,10 @@ click_to $(at 100 83) 1 "2 q n q y 2"
 # 800x500: the picture is 666x500 from column 67, the caps 24x24 from
 # column 754, P's from row 238.
 xdotool windowsize "$GAME_WINDOW" 800 500
-sleep 0.5
 wide() { echo "$((67 + (2 * $1 + 1) * 666 / 640)) $(((2 * $2 + 1) * 500 / 400))"; }
 picture=666x500+67+0
+# The caps are clicked only once the window shows the picture at its new place.
+wait_for_picture "$WORK/step6.png" "$picture"
 click_to 766 250 1 "2 q n q y 2 p" "$picture"
 grep -q "Set delay (1-9): 4" "$WORK/step7.txt" || fail "the P cap did not ask the delay"
 click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p" "$picture"
