@@ -363,7 +363,9 @@ TEST(Said, AWholeGameAgreesWithTheStateLineByLine) {
     }
     // Each side's going out has its own tune, named right after the message.
     for (std::size_t i = 0; i + 1 < heard.size(); ++i) {
-        if (heard[i] == "You are out of cards!") EXPECT_EQ(heard[i + 1], "Sound: you go out");
+        if (heard[i] == "You are out of cards!") {
+            EXPECT_EQ(heard[i + 1], "Sound: you go out");
+        }
         if (heard[i] == "The computer is out of cards!") {
             EXPECT_EQ(heard[i + 1], "Sound: the computer goes out");
         }
