@@ -67,6 +67,8 @@ struct Queue {
     // Set once the game has stopped waiting for the connection: a failure
     // found after that is the speaker's to tell.
     bool gameWentOn = false;
+    // Whether the window has been told of a failure found after that.
+    bool failureShown = false;
     bool closing = false;
     bool finished = false;
     unsigned long steps = 0;
@@ -157,7 +159,10 @@ class SpeakingBackend final : public Backend {
         }
     }
 
-    void present(const Screen& screen) override { inner_->present(screen); }
+    void present(const Screen& screen) override {
+        showFailure();
+        inner_->present(screen);
+    }
     void pollInput(KeySink& sink) override { inner_->pollInput(sink); }
     void waitInput(KeySink& sink, double timeoutMs) override { inner_->waitInput(sink, timeoutMs); }
     double nowMs() override { return inner_->nowMs(); }
@@ -167,8 +172,10 @@ class SpeakingBackend final : public Backend {
     }
     bool isHeadless() const override { return inner_->isHeadless(); }
     void caption(const std::string& text) override { inner_->caption(text); }
+    void notice(const std::string& text) override { inner_->notice(text); }
 
     void narrate(const std::string& line, bool aboutCursor) override {
+        showFailure();
         {
             std::lock_guard lock(queue_->mutex);
             if (queue_->state != Queue::State::Failed) {
@@ -194,6 +201,17 @@ class SpeakingBackend final : public Backend {
     }
 
   private:
+    // A service lost during the game is told in the window too, once, from
+    // the game's thread, which owns the window.
+    void showFailure() {
+        {
+            std::lock_guard lock(queue_->mutex);
+            if (queue_->state != Queue::State::Failed || queue_->failureShown) return;
+            queue_->failureShown = true;
+        }
+        inner_->notice(kNoSpeechNotice);
+    }
+
     // Called with the mutex held.
     void dropQueued(Job::Kind kind) {
         std::erase_if(queue_->jobs, [kind](const Job& job) { return job.kind == kind; });
@@ -204,6 +222,8 @@ class SpeakingBackend final : public Backend {
 };
 
 }  // namespace
+
+const char* const kNoSpeechNotice = "No speech: playing on without it";
 
 std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error) {
     auto queue = std::make_shared<Queue>();
