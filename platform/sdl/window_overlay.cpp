@@ -157,8 +157,10 @@ NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windo
     int columns = std::max(1, (picture.width / pictureBlock.width - 2 * kMargin) / kGlyph);
     NoticeLayout layout = laidOut(NoticeLayout::Place::OverPicture, pictureBlock,
                                   wrapped(text, static_cast<std::size_t>(columns)));
+    // Its bottom on the message line's top, which stays readable.
     layout.box.x = picture.x + (picture.width - layout.box.width) / 2;
-    layout.box.y = picture.y + picture.height - layout.box.height;
+    int messageLine = (kGlyph * picture.height + Screen::kHeight - 1) / Screen::kHeight;
+    layout.box.y = picture.y + picture.height - messageLine - layout.box.height;
     return layout;
 }
 

@@ -40,7 +40,8 @@ struct OverlayTarget {
 // picture when the band holds it in letters of at least two window pixels a
 // font pixel (or the picture's own size, when smaller), else in the band left
 // of the picture, its words wrapped, else over the bottom edge of the picture
-// in letters of the picture's pixel size.
+// in letters of the picture's pixel size, just above the message line (the
+// last text row), which stays readable.
 struct NoticeLayout {
     enum class Place { None, Below, Left, OverPicture };
     Place place = Place::None;

@@ -127,6 +127,11 @@ TEST_P(NoticePlace, WhereThereIsRoomInTheFontAndNothingElse) {
     EXPECT_LE(box.x + box.width, c.width);
     EXPECT_LE(box.y + box.height, c.height);
     EXPECT_EQ(overlaps(box, picture), c.place == NoticeLayout::Place::OverPicture);
+    if (c.place == NoticeLayout::Place::OverPicture) {
+        // The last 8 of the picture's 200 lines.
+        EXPECT_LE((box.y + box.height - picture.y) * 200, picture.height * 192)
+            << "over the message line";
+    }
     std::string joined;
     for (const std::string& line : layout.lines) joined += (joined.empty() ? "" : " ") + line;
     EXPECT_EQ(joined, c.text) << "a word was lost or cut";
