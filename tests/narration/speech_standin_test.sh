@@ -7,7 +7,8 @@
 #     and F2 twice leaves one description; Ctrl cancels on both connections
 #     and says nothing, and the game does not see it;
 #   - one that dies after a few lines of the deal: the game says so once, on
-#     standard error and in the window, plays on, and SIGTERM ends it at once.
+#     standard error and in the window, plays on, and SIGTERM ends it at once;
+#   - none at all: the window says so from the start, as standard error does.
 #
 #   speech_standin_test.sh GAME CLOSE_WINDOW
 
@@ -173,4 +174,22 @@ for _ in $(seq 20); do
 done
 kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
 expect_exit_zero "SIGTERM"
+
+# 4. No service at all. The window is found by the start of its title, which
+# the notice changes.
+stop_standin
+rm -f "$WORK/speech.sock"
+set -m
+"$GAME" --window --scale 2 --speech --new >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+set +m
+GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium' | head -n 1)
+[ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
+wait_title "Skelvandrium - No speech: playing on without it" ||
+    fail "the window did not say that there is no speech: '$title'"
+[ "$(wc -l <"$WORK/game.err")" = "1" ] || fail "not one line on standard error: $(cat "$WORK/game.err")"
+grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/game.err" ||
+    fail "unexpected message: $(cat "$WORK/game.err")"
+"$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
+expect_exit_zero "closing the window"
 echo "PASS"
