@@ -86,13 +86,10 @@ TEST_P(Spoken, LastRecordSays) {
 }
 
 const Lines kKeyListSaid = {"left arrow: Cursor Left or Change Suit",
-                            "right arrow: Cursor Right or Change Suit",
-                            "D: Draw From Deck or Pass",
-                            "S: Sound On or Off",
-                            "P: Set Time Delay",
-                            "H: This Screen",
-                            "Q: Quit",
+                            "right arrow: Cursor Right or Change Suit", "D: Draw From Deck or Pass",
+                            "S: Sound On or Off", "P: Set Time Delay", "H: This Screen", "Q: Quit",
                             "To play a card, move the cursor onto the desired card and hit Enter.",
+                            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
                             "To change suits after playing an eight, use the left and right arrow "
                             "keys to page through the various suits and hit Enter when the "
                             "desired suit is showing."};
@@ -130,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 of clubs matches neither 8 nor hearts."}},
         SaidCase{"rules page 1", "12:00:00", "1",
                  framed("SKELVANDRIUM RULES",
+                        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
                         {"Skelvandrium is a card game consisting of two players (you and the "
                          "computer) and a deck of 44 cards made up of four suits (hearts, "
                          "spades, diamonds, clubs) of 11 cards each (numbered 1 to 11).",
