@@ -28,10 +28,6 @@ bool isLetter(const std::string& key, char lower) {
     return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
 }
 
-void callHook(void (*hook)()) {
-    if (hook != nullptr) hook();
-}
-
 void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
@@ -109,13 +105,13 @@ void playerTurn() {
             moveCursorRight();
             gameEvents().cursorMoved();
         } else if (isLetter(key, 's')) {
-            callHook(shellHooks().toggleSound);
+            callShellHook(shellHooks().toggleSound);
         } else if (isLetter(key, 'p')) {
-            callHook(shellHooks().setDelay);
+            callShellHook(shellHooks().setDelay);
         } else if (isLetter(key, 'h')) {
-            callHook(shellHooks().showHelp);
+            callShellHook(shellHooks().showHelp);
         } else if (isLetter(key, 'q')) {
-            callHook(shellHooks().confirmQuit);
+            callShellHook(shellHooks().confirmQuit);
             if (gs.lastKey == "Q") return;
         } else if (isLetter(key, 'd')) {
             gs.handPos = gs.playerCount;

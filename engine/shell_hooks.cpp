@@ -1,5 +1,7 @@
 #include "shell_hooks.h"
 
+#include "may_wait.h"
+
 namespace skel {
 namespace {
 
@@ -12,6 +14,11 @@ void installShellHooks(const ShellHooks& hooks) {
 }
 const ShellHooks& shellHooks() {
     return installed;
+}
+
+SKEL_WAITS_THROUGH_POINTERS void callShellHook(void (*hook)()) {
+    mayWait();
+    if (hook != nullptr) hook();
 }
 
 }  // namespace skel

@@ -13,5 +13,9 @@ struct ShellHooks {
 
 void installShellHooks(const ShellHooks& hooks);
 const ShellHooks& shellHooks();
+// Opens the dialog of a hook, if one is installed. Every hook is called
+// through here: the dialogs wait for keys, and the web build must know where
+// a wait is reached through a pointer (may_wait.h).
+void callShellHook(void (*hook)());
 
 }  // namespace skel

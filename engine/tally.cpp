@@ -100,7 +100,7 @@ void roundTally() {
         clearScreen();
     }
     if (gs.roundEndKey == "Q" || gs.roundEndKey == "q") {
-        if (shellHooks().confirmQuit != nullptr) shellHooks().confirmQuit();
+        callShellHook(shellHooks().confirmQuit);
     }
     gs.roundEndKey = gs.lastKey == "Q" ? "Q" : "";
 }

@@ -6,11 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 
+#include "may_wait.h"
 #include "output_file.h"
 #include "png_image.h"
 #include "stop_signals.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// What mayWait() calls: nothing happens in it, it only has to be there.
+EM_JS(void, skel_may_wait, (), {});
+#endif
 
 namespace skel {
 namespace {
@@ -138,7 +145,8 @@ std::string Machine::pollKey() {
 // A burst of the key script arrives only here, when the program blocks for a
 // key and the buffer is empty; once the script is used up, a headless run
 // ends and a window hands over to the player's own keys.
-std::string Machine::waitKey(Prompt prompt) {
+SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
+    mayWait();
     prompt_ = prompt;
     started_ = true;
     if (recorder_ != nullptr) recorder_->waitBegins(prompt);
@@ -173,13 +181,15 @@ std::string Machine::waitKey(Prompt prompt) {
     }
 }
 
-void Machine::pauseMs(double durationMs) {
+SKEL_WAITS_THROUGH_POINTERS void Machine::pauseMs(double durationMs) {
+    mayWait();
     presentIfChanged();
     backend_->pause(*this, durationMs);
     endIfStopSignal();
 }
 
-void Machine::playTone(int frequencyHz, int durationTicks) {
+SKEL_WAITS_THROUGH_POINTERS void Machine::playTone(int frequencyHz, int durationTicks) {
+    mayWait();
     if (options_.keepToneLog) toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
     presentIfChanged();
     backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / 18.2);
@@ -251,8 +261,8 @@ bool Machine::finishOutputs() {
 
 void Machine::outputFailed(const std::string& path, const std::string& reason) {
     if (!outputLost_) {
-        std::cerr << "skelvandrium: cannot write " << printable(outputName(path)) << ": " << reason
-                  << "\n";
+        printToStderr("skelvandrium: cannot write " + printable(outputName(path)) + ": " + reason +
+                      "\n");
     }
     outputLost_ = true;
 }

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 
 #include "machine.h"
@@ -27,7 +26,7 @@ Screen& screen() {
 }
 
 [[noreturn]] void failFile(const std::string& path, const std::string& what) {
-    std::cerr << "skelvandrium: " << printable(path) << ": " << what << "\n";
+    printToStderr("skelvandrium: " + printable(path) + ": " + what + "\n");
     machine().endRun(1);
 }
 
@@ -193,10 +192,10 @@ void runProgram(const std::string& name) {
     // Most machines have no host program at all; leaving for it is then the
     // same as quitting, so it ends as a quit does, with a line saying why.
     if (failure.empty()) {
-        std::cerr << "skelvandrium: " << printable(name) << " is not on PATH; quitting\n";
+        printToStderr("skelvandrium: " + printable(name) + " is not on PATH; quitting\n");
         machine().endRun(0);
     }
-    std::cerr << "skelvandrium: cannot start " << printable(failure) << "\n";
+    printToStderr("skelvandrium: cannot start " + printable(failure) + "\n");
     machine().endRun(1);
 }
 

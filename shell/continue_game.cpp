@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "game_record.h"
 #include "game_state.h"
 #include "key_script.h"
+#include "may_wait.h"
 #include "output_file.h"
 #include "rules.h"
 #include "run_game.h"
@@ -72,7 +72,9 @@ class ReplayBackend final : public Backend {
     void pollInput(KeySink& sink) override {
         if (!replaying_) inner_->pollInput(sink);
     }
+    // The real backend's waits are reached through a pointer (may_wait.h).
     void waitInput(KeySink& sink, double timeoutMs) override {
+        mayWait();
         if (replaying_) goLive(sink);
         inner_->waitInput(sink, timeoutMs);
     }
@@ -81,6 +83,7 @@ class ReplayBackend final : public Backend {
         return virtualMs_ + inner_->nowMs() - innerAtLiveMs_;
     }
     void pause(KeySink& sink, double durationMs) override {
+        mayWait();
         if (replaying_) {
             virtualMs_ += durationMs;
         } else {
@@ -88,6 +91,7 @@ class ReplayBackend final : public Backend {
         }
     }
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
+        mayWait();
         if (replaying_) {
             virtualMs_ += durationMs;
         } else {
@@ -185,8 +189,8 @@ class Recorder final : public InputRecorder {
             writtenKeys_ = record_.keys.size();
         } else if (!failureTold_) {
             failureTold_ = true;
-            std::cerr << "skelvandrium: cannot keep the game for the next start: "
-                      << printable(error) << "\n";
+            printToStderr("skelvandrium: cannot keep the game for the next start: " +
+                          printable(error) + "\n");
         }
     }
 
@@ -210,14 +214,15 @@ std::string dataFingerprint(const std::string& dataDir) {
 void tellSetAside(RecordStore& store, const std::string& reason) {
     std::string error;
     std::string aside = store.setAside(error);
-    std::cerr << "skelvandrium: the game left in progress cannot be continued (" << reason << "); ";
+    std::string told =
+        "skelvandrium: the game left in progress cannot be continued (" + reason + "); ";
     if (aside.empty()) {
         store.remove();
-        std::cerr << "it could not be set aside (" << printable(error) << ") and was dropped";
+        told += "it could not be set aside (" + printable(error) + ") and was dropped";
     } else {
-        std::cerr << "it was set aside as " << printable(aside);
+        told += "it was set aside as " + printable(aside);
     }
-    std::cerr << "; a new game starts\n";
+    printToStderr(told + "; a new game starts\n");
 }
 
 // The record kept from an earlier run if it can be continued; one that

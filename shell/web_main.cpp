@@ -5,7 +5,6 @@
 
 #include <emscripten.h>
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "continue_game.h"
 #include "headless_backend.h"
 #include "machine.h"
+#include "output_file.h"
 #include "run_game.h"
 #include "run_options.h"
 #include "web_backend.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = skel::parseRunOptions(args, error);
     if (!options) {
-        std::cerr << "skelvandrium: " << error << "\n";
+        skel::printToStderr("skelvandrium: " + error + "\n");
         return 2;
     }
 

@@ -1,21 +1,26 @@
 // mkicons: draws the game's icon, an eight of hearts, from the glyph data file
 // with the game's own card drawing, in every size a desktop asks for, or as the
-// pixels of the window icon in a C++ source.
+// pixels of the window icon in a C++ source, or the web page's app icons.
 //
 //     mkicons DATA_DIR png OUT_DIR ICON_NAME
 //     mkicons DATA_DIR window-icon OUT_FILE
+//     mkicons DATA_DIR web OUT_DIR
 //
 // The first writes OUT_DIR/NxN/apps/ICON_NAME.png for N in 16 32 48 64 128
 // 256, the second the 64-pixel icon as kWindowIconRgba (window_icon.h). From 48
 // pixels up the icon is the whole card face at the largest whole scale that
 // fits; below, a small card holds the corner value and the suit image (32) or
 // the corner value and a pip (16), since the full face cannot be shrunk to
-// those sizes without losing its drawing.
+// those sizes without losing its drawing. The third writes OUT_DIR/icon-192.png
+// and icon-512.png, the face on a transparent square, and
+// icon-maskable-512.png, the face on the page's black inside the round safe
+// zone of a maskable icon (the middle circle of 80 % of its width).
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +29,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_face.h"
@@ -109,10 +115,11 @@ Art smallCard() {
     return cropScreen(0, 0, 12, 16);
 }
 
-// Centres the art on a transparent square, each art pixel a block of scale.
-Art place(const Art& art, int size) {
-    int scale = std::max(1, std::min(size / art.width, size / art.height));
-    Art icon{size, size, std::vector<int>(static_cast<std::size_t>(size * size), kTransparent)};
+// Centres the art on a square of the background, each art pixel a block of
+// scale: the largest that fits, or maxScale if smaller.
+Art place(const Art& art, int size, int background = kTransparent, int maxScale = 1 << 20) {
+    int scale = std::max(1, std::min({size / art.width, size / art.height, maxScale}));
+    Art icon{size, size, std::vector<int>(static_cast<std::size_t>(size * size), background)};
     int left = (size - art.width * scale) / 2;
     int top = (size - art.height * scale) / 2;
     for (int y = 0; y < art.height * scale; ++y)
@@ -179,9 +186,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool pngs = args.size() == 4 && args[1] == "png";
     const bool windowIcon = args.size() == 3 && args[1] == "window-icon";
-    if (!pngs && !windowIcon) {
+    const bool web = args.size() == 3 && args[1] == "web";
+    if (!pngs && !windowIcon && !web) {
         std::cerr << "usage: mkicons DATA_DIR png OUT_DIR ICON_NAME\n"
-                     "       mkicons DATA_DIR window-icon OUT_FILE\n";
+                     "       mkicons DATA_DIR window-icon OUT_FILE\n"
+                     "       mkicons DATA_DIR web OUT_DIR\n";
         return 2;
     }
     Machine::Options options;
@@ -207,6 +216,26 @@ int main(int argc, char** argv) {
         if (writeWindowIconSource(args[2], place(face, 64))) return 0;
         std::cerr << args[2] << ": cannot write the window icon\n";
         return 1;
+    }
+    if (web) {
+        // The safe zone's circle holds the card's corners: its diagonal at
+        // most 80 % of the icon's width.
+        constexpr int kMaskable = 512;
+        const double diagonal = std::hypot(face.width, face.height);
+        const int maskableScale = static_cast<int>(kMaskable * 0.8 / diagonal);
+        const std::pair<std::string, Art> icons[] = {
+            {"icon-192.png", place(face, 192)},
+            {"icon-512.png", place(face, 512)},
+            {"icon-maskable-512.png", place(face, kMaskable, 0, maskableScale)},
+        };
+        for (const auto& [name, icon] : icons) {
+            std::string path = (std::filesystem::path(args[2]) / name).string();
+            if (!writePng(path, icon)) {
+                std::cerr << path << ": cannot write the icon\n";
+                return 1;
+            }
+        }
+        return 0;
     }
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const Art& art = size < 32 ? small : size < 48 ? medium : face;

@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "output_file.h"
+#include "picture_scaler.h"
 #include "pictures_folder.h"
 #include "png_image.h"
 #include "screen.h"
 #include "sdl_keys.h"
 #include "sdl_pad.h"
-#include "sdl_picture.h"
 #include "sdl_speaker.h"
 #include "sdl_stop_wake.h"
 #include "window_icon.h"

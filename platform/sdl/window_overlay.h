@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdl_picture.h"
+#include "picture_scaler.h"
 
 namespace skel {
 

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "pad_input.h"
+#include "picture_scaler.h"
+#include "prompt.h"
 #include "screen.h"
 #include "web_keys.h"
 
@@ -73,6 +76,11 @@ EMSCRIPTEN_KEEPALIVE int skel_web_pad(int pressed, double x, double y) {
 EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
     pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}});
 }
+
+// The page's room for the picture in device pixels: the picture is scaled to
+// the largest 4:3 rectangle in it, as the window scales it, and drawn again.
+// Returns the picture's width * 65536 + height, or 0 before the machine is up.
+EMSCRIPTEN_KEEPALIVE int skel_web_fit(int deviceWidth, int deviceHeight);
 }
 
 // The page side of the machine. Module.skelPress, Module.skelPoint,
@@ -124,11 +132,30 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     if (Module.onMachineReady) Module.onMachineReady();
 });
 
-EM_JS(void, skelWebPresent, (const std::uint8_t* rgba), {
+// The 320 x 200 picture goes to Module.skelPicture (the picture saved and
+// compared, never shown), the scaled one to the page's canvas, at the size
+// the page asked for in device pixels.
+EM_JS(void, skelWebPresent, (const std::uint8_t* rgba, const std::uint8_t* scaled,
+                             int width, int height), {
     const web = Module.skelWeb;
-    if (!web.context) web.context = Module.canvas.getContext("2d");
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
-    web.context.putImageData(new ImageData(pixels, 320, 200), 0, 0);
+    if (!Module.skelPicture) {
+        Module.skelPicture = document.createElement("canvas");
+        Module.skelPicture.width = 320;
+        Module.skelPicture.height = 200;
+    }
+    const picture = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
+    Module.skelPicture.getContext("2d").putImageData(new ImageData(picture, 320, 200), 0, 0);
+    if (width > 0 && height > 0) {
+        const canvas = Module.canvas;
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+            web.context = null;
+        }
+        if (!web.context) web.context = canvas.getContext("2d");
+        const pixels = new Uint8ClampedArray(HEAPU8.buffer, scaled, width * height * 4);
+        web.context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    }
     if (Module.onPresent) Module.onPresent();
 });
 
@@ -143,6 +170,17 @@ EM_ASYNC_JS(void, skelWebSleep, (double timeoutMs), {
     clearTimeout(web.timer);
     web.wake = null;
     web.wakeups++;
+});
+
+// Lets the page take its turn (draw, take input) and comes back at once: a
+// message to itself, not a timer, which the browser would hold back for a
+// few milliseconds.
+EM_ASYNC_JS(void, skelWebYield, (), {
+    await new Promise(resolve => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => resolve();
+        channel.port2.postMessage(0);
+    });
 });
 
 // Schedules a square wave right after the tones already scheduled and returns
@@ -171,6 +209,20 @@ EM_JS(void, skelWebBurst, (const char* burst), {
     if (Module.onBurst) Module.onBurst(burst ? UTF8ToString(burst) : null);
 });
 
+// What a trace record holds of each burst, for a page that asks for it with
+// Module.onBurstRecord (the tests compare it with the native game's trace).
+EM_JS(int, skelWebWantsRecords, (), {
+    return Module.onBurstRecord ? 1 : 0;
+});
+EM_JS(void, skelWebBurstRecord,
+      (const char* burst, const char* prompt, double clock, int graphics, const char* said,
+       const char* screen), {
+    const lines = (text) => { const t = UTF8ToString(text); return t === "" ? [] : t.split("\n"); };
+    Module.onBurstRecord({key: burst ? UTF8ToString(burst) : null, prompt: UTF8ToString(prompt),
+                          clock: clock, mode: graphics ? "graphics" : "text", said: lines(said),
+                          screen: lines(screen)});
+});
+
 // The narration, the captions and the picture's label go to the page's
 // live region, caption line and canvas.
 EM_JS(void, skelWebNarrate, (const char* line, int aboutCursor), {
@@ -183,6 +235,10 @@ EM_JS(void, skelWebCaption, (const char* text), {
 
 EM_JS(void, skelWebDescription, (const char* text), {
     if (Module.onDescription) Module.onDescription(UTF8ToString(text));
+});
+
+EM_JS(void, skelWebPrompt, (const char* name), {
+    if (Module.onPrompt) Module.onPrompt(UTF8ToString(name));
 });
 
 EM_JS(void, skelWebHandOver, (const char* program), {
@@ -210,21 +266,38 @@ class WebBackend final : public Backend {
 
     void present(const Screen& screen) override {
         std::span<const std::uint32_t> palette = screen.palette();
-        const auto& pixels = screen.pixels();
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            std::uint32_t rgb = pixels[i] < palette.size() ? palette[pixels[i]] : 0;
-            rgba_[i * 4] = static_cast<std::uint8_t>(rgb >> 16);
-            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-            rgba_[i * 4 + 3] = 0xFF;
+        pixels_ = screen.pixels();
+        colours_.fill(kOpaque);
+        for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i) {
+            colours_[i] = canvasColour(palette[i]);
         }
-        skelWebPresent(rgba_.data());
+        for (std::size_t i = 0; i < pixels_.size(); ++i) {
+            std::uint32_t colour = colours_[pixels_[i]];
+            for (std::size_t b = 0; b < 4; ++b) {
+                rgba_[i * 4 + b] = static_cast<std::uint8_t>(colour >> (8 * b));
+            }
+        }
+        presented_ = true;
+        drawScaled();
+    }
+
+    // A new room for the picture: the scaler is worked out for it once.
+    int fit(int deviceWidth, int deviceHeight) {
+        // Drawn from the canvas's corner: the page places the canvas.
+        PictureRect rect = PictureScaler(WindowScaling::Sharp, deviceWidth, deviceHeight).rect();
+        if (rect.width != scaler_.rect().width || rect.height != scaler_.rect().height) {
+            scaler_ = PictureScaler(WindowScaling::Sharp, rect);
+            scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
+        }
+        if (presented_) drawScaled();
+        return rect.width * 65536 + rect.height;
     }
 
     void pollInput(KeySink& sink) override { deliverPending(sink); }
 
     void waitInput(KeySink& sink, double timeoutMs) override {
         showDescription(sink.screenDescription());
+        showPrompt();
         double deadline = nowMs() + timeoutMs;
         while (!deliverPending(sink)) {
             if (timeoutMs < 0) {
@@ -270,12 +343,36 @@ class WebBackend final : public Backend {
         skelWebDescription(text.c_str());
     }
 
+    // The page shows the touch keys the prompt needs; sent only when it changes.
+    void showPrompt() {
+        Prompt prompt = machine().prompt();
+        if (prompt == shownPrompt_) return;
+        shownPrompt_ = prompt;
+        skelWebPrompt(std::string(promptName(prompt)).c_str());
+    }
+
     bool handOver(const std::string& program) override {
         skelWebHandOver(program.c_str());
         return false;
     }
 
   private:
+    static constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+    // 0xRRGGBB as the canvas's bytes R, G, B, A in a little-endian word.
+    static std::uint32_t canvasColour(std::uint32_t rgb) {
+        return kOpaque | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    }
+
+    void drawScaled() {
+        const PictureRect& rect = scaler_.rect();
+        if (rect.width > 0 && rect.height > 0) {
+            scaler_.scale(pixels_, colours_, scaled_.data(), rect.width);
+        }
+        skelWebPresent(rgba_.data(), reinterpret_cast<const std::uint8_t*>(scaled_.data()),
+                       rect.width, rect.height);
+    }
+
     static bool deliverPending(KeySink& sink) {
         bool any = false;
         while (!pendingInput().empty()) {
@@ -313,7 +410,13 @@ class WebBackend final : public Backend {
     double startedMs_ = emscripten_get_now();
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
+    Prompt shownPrompt_ = Prompt::None;
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * 4> rgba_{};
+    std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
+    std::array<std::uint32_t, 256> colours_{};
+    bool presented_ = false;
+    PictureScaler scaler_;
+    std::vector<std::uint32_t> scaled_;
 };
 
 class WebRunObserver final : public RunObserver {
@@ -322,8 +425,10 @@ class WebRunObserver final : public RunObserver {
         if (machine().backend().isHeadless()) yieldNowAndThen();
         machine().presentIfChanged();
         describe();
+        if (thePage != nullptr) thePage->showPrompt();
         machine().takeToneLog();
-        machine().takeSaidLog();
+        std::vector<std::string> said = machine().takeSaidLog();
+        if (recordsWanted_) record(burst, said);
         skelWebBurst(burst ? burst->c_str() : nullptr);
     }
     void finishing() override {
@@ -334,15 +439,40 @@ class WebRunObserver final : public RunObserver {
   private:
     // A run on the headless clock never waits, and the page has one thread:
     // it lets the page draw and take input at least every few dozen
-    // milliseconds.
+    // milliseconds. The clock is a call out to the page, so it is read only
+    // every few bursts (a burst takes microseconds).
     void yieldNowAndThen() {
         constexpr double kLongestRunMs = 40;
+        constexpr int kBurstsBetweenLooks = 16;
+        if (++burstsSinceLook_ < kBurstsBetweenLooks) return;
+        burstsSinceLook_ = 0;
         if (emscripten_get_now() - lastYieldMs_ < kLongestRunMs) return;
-        emscripten_sleep(0);
+        skelWebYield();
         lastYieldMs_ = emscripten_get_now();
     }
 
     double lastYieldMs_ = emscripten_get_now();
+    int burstsSinceLook_ = 0;
+    bool recordsWanted_ = skelWebWantsRecords() != 0;
+
+    static std::string joinedLines(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) {
+            if (!text.empty()) text += '\n';
+            text += line;
+        }
+        return text;
+    }
+
+    static void record(const std::optional<std::string>& burst,
+                       const std::vector<std::string>& said) {
+        Machine& m = machine();
+        std::string prompt(promptName(m.prompt()));
+        skelWebBurstRecord(burst ? burst->c_str() : nullptr, prompt.c_str(),
+                           static_cast<double>(static_cast<long long>(m.clockMs())),
+                           m.screen().mode() == ScreenMode::Graphics ? 1 : 0,
+                           joinedLines(said).c_str(), joinedLines(m.screen().asText()).c_str());
+    }
 
     // A key script takes its keys without waiting, so the label follows each
     // burst too.
@@ -352,6 +482,18 @@ class WebRunObserver final : public RunObserver {
 };
 
 }  // namespace
+
+}  // namespace skel
+
+int skel_web_fit(int deviceWidth, int deviceHeight) {
+    if (skel::thePage == nullptr || deviceWidth <= 0 || deviceHeight <= 0) return 0;
+    // A picture of at most 4096 x 3072 device pixels (48 MiB): beyond that a
+    // view shows it smaller than its room, centred, rather than fail for memory.
+    constexpr int kLargest = 4096;
+    return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest));
+}
+
+namespace skel {
 
 std::unique_ptr<Backend> makeWebBackend() {
     return std::make_unique<WebBackend>();

@@ -21,11 +21,11 @@
 #include "game_state.h"
 #include "key_script.h"
 #include "machine.h"
+#include "picture_scaler.h"
 #include "pointer_keys.h"
 #include "rules.h"
 #include "rules_help.h"
 #include "run_options.h"
-#include "sdl_picture.h"
 #include "shell_hooks.h"
 #include "startup.h"
 

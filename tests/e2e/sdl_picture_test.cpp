@@ -1,5 +1,3 @@
-#include "sdl_picture.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_scaler.h"
 #include "screen.h"
 
 namespace skel {

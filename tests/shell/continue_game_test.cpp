@@ -84,8 +84,7 @@ RunSeen playRun(MemoryStore& store, const std::vector<std::string>& keys, int st
     options.startSecondOfDay = startSecond;
     options.dataDir = SKEL_BINARY_DIR "/data";
     resetGameState();
-    std::ostringstream errors;
-    std::streambuf* before = std::cerr.rdbuf(errors.rdbuf());
+    ::testing::internal::CaptureStderr();
     int status =
         runKeptGame(std::move(backend), options,
                     KeepOptions{.store = &store,
@@ -93,9 +92,8 @@ RunSeen playRun(MemoryStore& store, const std::vector<std::string>& keys, int st
                                 .version = kVersion,
                                 .observer = nullptr,
                                 .afterReplayLeft = [&seen] { ++seen.afterReplayLeftCalls; }});
-    std::cerr.rdbuf(before);
+    seen.errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);
-    seen.errors = errors.str();
     return seen;
 }
 

@@ -1,13 +1,16 @@
-// Prints figures for the web build: file sizes, the time from navigation to
-// the menu's first frame, and games per second in the page against the
-// native headless game. Not a test: it measures, it does not judge.
+// Prints figures for the web build: file sizes (raw, gzip, brotli), the
+// time from navigation to the menu's first frame against the native window's
+// start-up to its first frame (under a private X server, in the same run, one
+// after the other), and games per second in the page against the native
+// headless game. Not a test: it measures, it does not judge.
 //
 //   node bench_web.mjs SITE_DIR NATIVE_BINARY [LOADS]
 
-import {execFileSync} from "node:child_process";
-import {readFileSync, statSync} from "node:fs";
+import {execFileSync, spawn} from "node:child_process";
+import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync} from "node:fs";
+import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
-import {gzipSync} from "node:zlib";
+import {brotliCompressSync, constants as zlibConstants, gzipSync} from "node:zlib";
 import {chromium} from "playwright-core";
 import {serveFolder} from "./serve.mjs";
 
@@ -19,26 +22,108 @@ if (!siteArg || !nativeArg) {
 const site = resolve(siteArg);
 const native = resolve(nativeArg);
 const loads = Number(loadsArg || 15);
+if (!Number.isInteger(loads) || loads < 1) {
+  console.error(`bench_web.mjs: LOADS must be a whole number above 0, not "${loadsArg}"`);
+  process.exit(2);
+}
+if (!existsSync(native)) {
+  console.error(`bench_web.mjs: no native game at ${native}`);
+  process.exit(2);
+}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
-
-console.log("files (raw / gzip -9):");
-let wasmAndJs = 0;
-for (const file of ["index.html", "page.js", "skelvandrium.js", "skelvandrium.wasm",
-                    "skelvandrium.data"]) {
-  const bytes = readFileSync(join(site, file));
-  const gzipped = gzipSync(bytes, {level: 9}).length;
-  if (file === "skelvandrium.js" || file === "skelvandrium.wasm") wasmAndJs += gzipped;
-  console.log(`  ${file.padEnd(18)} ${String(statSync(join(site, file)).size).padStart(7)} B` +
-              ` / ${String(gzipped).padStart(6)} B`);
+function spread(values, digits = 0) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `median ${median(values).toFixed(digits)} (${sorted[0].toFixed(digits)}-` +
+         `${sorted[sorted.length - 1].toFixed(digits)})`;
 }
-console.log(`  WASM + JS gzipped: ${(wasmAndJs / 1024).toFixed(1)} KiB`);
 
-// The same state-free script as the native games benchmark: every burst is a
-// key that any screen of the game takes or ignores.
+// --- sizes -----------------------------------------------------------------
+
+function brotli(bytes) {
+  return brotliCompressSync(bytes, {params: {[zlibConstants.BROTLI_PARAM_QUALITY]: 11}}).length;
+}
+console.log("files (raw / gzip -9 / brotli 11; the .gz and .br beside them not counted):");
+const totals = {raw: 0, gzip: 0, brotli: 0};
+let wasmAndJs = {gzip: 0, brotli: 0};
+function filesUnder(folder, prefix = "") {
+  const found = [];
+  for (const entry of readdirSync(folder, {withFileTypes: true})) {
+    if (entry.isDirectory()) found.push(...filesUnder(join(folder, entry.name), `${entry.name}/`));
+    else found.push(prefix + entry.name);
+  }
+  return found.sort();
+}
+for (const file of filesUnder(site)) {
+  if (file.endsWith(".gz") || file.endsWith(".br")) continue;
+  const bytes = readFileSync(join(site, file));
+  const sizes = {raw: bytes.length, gzip: gzipSync(bytes, {level: 9}).length, brotli: brotli(bytes)};
+  for (const key of Object.keys(totals)) totals[key] += sizes[key];
+  if (file === "skelvandrium.js" || file === "skelvandrium.wasm") {
+    wasmAndJs.gzip += sizes.gzip;
+    wasmAndJs.brotli += sizes.brotli;
+  }
+  console.log(`  ${file.padEnd(28)} ${String(sizes.raw).padStart(7)} B / ` +
+              `${String(sizes.gzip).padStart(6)} B / ${String(sizes.brotli).padStart(6)} B`);
+}
+console.log(`  all files: ${totals.raw} B / ${totals.gzip} B / ${totals.brotli} B`);
+console.log(`  WASM + JS: ${(wasmAndJs.gzip / 1024).toFixed(1)} KiB gzipped, ` +
+            `${(wasmAndJs.brotli / 1024).toFixed(1)} KiB brotli`);
+
+// --- the native window -------------------------------------------------------
+
+// A private X server for the native window, as tools/bench_window.sh starts.
+async function startXvfb() {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+                                "tcp"], {stdio: ["ignore", "ignore", "ignore", "pipe"]});
+  const display = await new Promise((resolveDisplay, reject) => {
+    let text = "";
+    server.stdio[3].on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) resolveDisplay(`:${text.trim()}`);
+    });
+    server.once("error", reject);
+    server.once("exit", () => reject(new Error("Xvfb ended before it gave its display")));
+  });
+  return {server, display};
+}
+
+// Milliseconds from the game's start to its first presented frame: the game
+// logs each frame with the wall-clock time when SKEL_FRAME_LOG is set.
+function nativeFirstFrame(display, stateDir) {
+  return new Promise((resolveTime, reject) => {
+    const startedMs = Date.now() + (performance.now() % 1);
+    const game = spawn(native, ["--window", "--scale", "2", "--new", "--time", "12:00:00"], {
+      env: {...process.env, DISPLAY: display, SKEL_FRAME_LOG: "1", XDG_STATE_HOME: stateDir},
+      stdio: ["ignore", "ignore", "pipe"],
+    });
+    let log = "";
+    let frameMs = null;
+    const timer = setTimeout(() => game.kill("SIGKILL"), 20000);
+    game.stderr.on("data", (chunk) => {
+      log += chunk;
+      const found = /^frame-log present ([0-9.]+)/m.exec(log);
+      if (found && frameMs === null) {
+        frameMs = Number(found[1]) * 1000 - startedMs;
+        game.kill("SIGTERM");
+      }
+    });
+    game.once("error", reject);
+    game.once("exit", () => {
+      clearTimeout(timer);
+      if (frameMs === null) reject(new Error(`the native window presented no frame: ${log}`));
+      else resolveTime(frameMs);
+    });
+  });
+}
+
+// --- games per second --------------------------------------------------------
+
+// A state-free script: every burst is a key that any screen of the game
+// takes or ignores.
 function stateFreeScript(bursts) {
   const cycle = ["Enter", "d", "Right", "2"];
   const keys = ["2"];
@@ -60,10 +145,11 @@ function countGames(script) {
 const {server, url} = await serveFolder(site);
 const args = process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : [];
 const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args});
+const xvfb = await startXvfb();
+const stateDir = mkdtempSync(join(tmpdir(), "bench-web-"));
 try {
-  const context = await browser.newContext();
-  await context.addInitScript(() => {
-    window.__bench = {firstFrame: null, exited: null};
+  const watch = () => {
+    window.__bench = {firstFrame: null};
     // The end is stamped when the page shows it, not when the waiting here
     // notices it, which may be a while later.
     new MutationObserver(() => {
@@ -94,41 +180,87 @@ try {
     window.addEventListener("load", () => {
       window.__bench.loaded = performance.now();
     });
-  });
-
-  const firstFrames = [];
-  const afterLoad = [];
-  for (let i = 0; i < loads; ++i) {
+  };
+  async function newContext() {
+    const context = await browser.newContext();
+    await context.addInitScript(watch);
+    return context;
+  }
+  async function firstFrame(context) {
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.__bench.firstFrame !== null &&
                                      window.__bench.loaded !== undefined);
     const figures = await page.evaluate(() => window.__bench);
-    firstFrames.push(figures.firstFrame);
-    afterLoad.push(figures.firstFrame - figures.loaded);
+    await page.close();
+    return figures;
+  }
+
+  // One page load, then one native start, and so on: both see the same
+  // machine at the same moment. Each first visit is a browser profile of its
+  // own (nothing kept from before); the return visits share one, in which
+  // the site's service worker, where it has one, keeps the files.
+  const pageFrames = [];
+  const afterLoad = [];
+  const returnFrames = [];
+  const nativeFrames = [];
+  const returning = await newContext();
+  await firstFrame(returning);
+  const hasWorker = existsSync(join(site, "sw.js"));
+  if (hasWorker) {
+    const page = await returning.newPage();
+    await page.goto(url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
     await page.close();
   }
-  console.log(`menu's first frame, median of ${loads} loads: ${median(firstFrames).toFixed(0)} ms ` +
-              `after navigation, ${median(afterLoad).toFixed(0)} ms after the load event`);
+  for (let i = 0; i < loads; ++i) {
+    const context = await newContext();
+    const figures = await firstFrame(context);
+    await context.close();
+    pageFrames.push(figures.firstFrame);
+    afterLoad.push(figures.firstFrame - figures.loaded);
+    returnFrames.push((await firstFrame(returning)).firstFrame);
+    nativeFrames.push(await nativeFirstFrame(xvfb.display, stateDir));
+  }
+  await returning.close();
+  console.log(`first frame, ${loads} loads of each kind and ${loads} native starts in turn, ms:`);
+  console.log(`  page, first visit, from navigation: ${spread(pageFrames)}` +
+              ` (${spread(afterLoad)} after the load event)`);
+  console.log(`  page, return visit${hasWorker ? " (service worker)" : ""}: ` +
+              `${spread(returnFrames)}`);
+  console.log(`  native window (--window --scale 2, Xvfb ${xvfb.display}), from its start: ` +
+              `${spread(nativeFrames)}`);
+  console.log(`  first visit / native: ${(median(pageFrames) / median(nativeFrames)).toFixed(2)}` +
+              `, return visit / native: ${(median(returnFrames) / median(nativeFrames)).toFixed(2)}`);
 
-  const bursts = 4000;
+  const bursts = 20000;
+  const runs = 5;
   const script = stateFreeScript(bursts);
   const games = countGames(script);
-  const page = await context.newPage();
-  await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);
-  await page.locator("#ended").waitFor({state: "visible", timeout: 120000});
-  const web = await page.evaluate(() => window.__bench.ended - window.__bench.started);
-  await page.close();
+  const webRates = [];
+  const nativeRates = [];
+  const context = await newContext();
+  for (let i = 0; i < runs; ++i) {
+    const page = await context.newPage();
+    await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);
+    await page.locator("#ended").waitFor({state: "visible", timeout: 300000});
+    const webMs = await page.evaluate(() => window.__bench.ended - window.__bench.started);
+    await page.close();
+    webRates.push(games / (webMs / 1000));
 
-  const start = process.hrtime.bigint();
-  execFileSync(native, ["--headless", "--time", "12:00:00", "--keys", script]);
-  const nativeMs = Number(process.hrtime.bigint() - start) / 1e6;
-  console.log(`${bursts}-key script, ${games} games, virtual clock:`);
-  console.log(`  in the page (WASM):  ${web.toFixed(0)} ms = ${(games / (web / 1000)).toFixed(1)} ` +
-              "games/s (from the runtime's start to the end of the script)");
-  console.log(`  native ${native.split("/").slice(-2).join("/")}: ${nativeMs.toFixed(0)} ms = ` +
-              `${(games / (nativeMs / 1000)).toFixed(1)} games/s (the whole process)`);
+    const start = process.hrtime.bigint();
+    execFileSync(native, ["--headless", "--time", "12:00:00", "--keys", script]);
+    const nativeMs = Number(process.hrtime.bigint() - start) / 1e6;
+    nativeRates.push(games / (nativeMs / 1000));
+  }
+  console.log(`${bursts}-key script, ${games} games, virtual clock, ${runs} runs each, games/s:`);
+  console.log(`  in the page (WASM, from the runtime's start to the end): ${spread(webRates, 1)}`);
+  console.log(`  native ${native.split("/").slice(-2).join("/")} (the whole process):` +
+              ` ${spread(nativeRates, 1)}`);
+  console.log(`  page / native: ${(median(webRates) / median(nativeRates)).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();
+  xvfb.server.kill();
+  rmSync(stateDir, {recursive: true, force: true});
 }

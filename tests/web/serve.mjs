@@ -1,4 +1,7 @@
 // A small static file server for the built web folder, on 127.0.0.1 only.
+// Where the build put a .br or .gz copy beside a file, a browser that
+// accepts that encoding gets the copy, sent as the file with its
+// Content-Encoding.
 //   node serve.mjs DIR [PORT]     (PORT 0 or absent: any free port)
 import {createServer} from "node:http";
 import {readFile} from "node:fs/promises";
@@ -12,8 +15,34 @@ const kTypes = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
   ".css": "text/css; charset=utf-8",
 };
+
+// The encodings a request accepts (a q of 0 refuses one).
+function acceptedEncodings(header) {
+  const accepted = new Set();
+  for (const part of header.split(",")) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(";");
+    const q = parameters.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) accepted.add(name);
+  }
+  return accepted;
+}
+
+// The .br or .gz copy beside the file that the request accepts, if any.
+async function compressedCopy(file, acceptEncoding) {
+  const accepted = acceptedEncodings(acceptEncoding);
+  for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      return {encoding, body: await readFile(file + suffix)};
+    } catch {
+      // No copy in this encoding: the next one, or the file itself.
+    }
+  }
+  return null;
+}
 
 // Resolves to {server, url} once it listens.
 export function serveFolder(folder, port = 0) {
@@ -37,11 +66,15 @@ export function serveFolder(folder, port = 0) {
     }
     try {
       const body = await readFile(file);
-      response.writeHead(200, {
+      const headers = {
         "Content-Type": kTypes[extname(file)] || "application/octet-stream",
         "Cache-Control": "no-store",
-      });
-      response.end(body);
+        "Vary": "Accept-Encoding",
+      };
+      const packed = await compressedCopy(file, request.headers["accept-encoding"] || "");
+      if (packed) headers["Content-Encoding"] = packed.encoding;
+      response.writeHead(200, headers);
+      response.end(packed ? packed.body : body);
     } catch {
       response.writeHead(404).end("not found\n");
     }

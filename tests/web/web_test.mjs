@@ -9,12 +9,12 @@
 // Prints one "ok" or "not ok" line a check and exits 1 if any failed. On a
 // picture mismatch both pictures are kept in WORK_DIR.
 
-import {execFileSync} from "node:child_process";
-import {cpSync, mkdirSync, readFileSync, rmSync, writeFileSync} from "node:fs";
+import {cpSync, mkdirSync, readFileSync, rmSync} from "node:fs";
 import {request as httpRequest} from "node:http";
 import {join, resolve} from "node:path";
-import {chromium} from "playwright-core";
 import {PNG} from "pngjs";
+import {address, checks, comparePictures as compareIn, decodeDataUrl, forgetKeptGame, gamePicture,
+        kTime, launchBrowser, nativeGame, recorder, settlesOn as settlesIn} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -28,24 +28,10 @@ const work = resolve(workArg || "web-test-output");
 mkdirSync(work, {recursive: true});
 
 const kTicksPerSecond = 18.2;
-const kTime = "12:00:00";
-
-// --- the native side ------------------------------------------------------
-
-function nativeScreenshot(time, bursts) {
-  const file = join(work, "native.png");
-  execFileSync(native, ["--headless", "--time", time, "--keys", bursts.join(" "),
-                        "--screenshot", file]);
-  return PNG.sync.read(readFileSync(file));
-}
-
-function nativeTrace(time, bursts) {
-  const text = execFileSync(native, ["--headless", "--time", time, "--keys", bursts.join(" "),
-                                     "--trace", "-"], {encoding: "utf8"});
-  return text.trim().split("\n").map((line) => JSON.parse(line));
-}
-
-// --- the browser side -----------------------------------------------------
+const {screenshot: nativeScreenshot, trace: nativeTrace} = nativeGame(native, work);
+const comparePictures = (web, want, label) => compareIn(web, want, label, work);
+const settlesOn = (page, want, label) => settlesIn(page, want, label, work);
+const canvasPicture = gamePicture;
 
 // Runs in the page before its own scripts: one connected gamepad of the
 // standard layout, whose buttons and left stick the test sets.
@@ -73,106 +59,9 @@ function standInGamepad() {
   });
 }
 
-// Runs in the page before its own scripts: records every burst's canvas, the
-// tones, the times, the live region's lines and the picture's name, and
-// counts the oscillators the speaker starts.
-function recorder() {
-  const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
-                               firstPresentMs: null, presents: 0, oscillators: 0,
-                               narration: [], labels: []});
-  window.Module = {
-    onBurst(key) {
-      const canvas = document.getElementById("screen");
-      run.frames.push(canvas.toDataURL("image/png"));
-      run.narration.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
-      run.labels.push(canvas.getAttribute("aria-label"));
-      run.keys.push(key);
-      run.times.push(performance.now());
-      run.tones.push([]);
-      if (key === null) run.done = true;
-    },
-    onTone(frequencyHz, durationMs) {
-      run.tones[run.tones.length - 1].push([frequencyHz, durationMs]);
-    },
-    onPresent() {
-      run.presents++;
-      if (run.firstPresentMs === null) run.firstPresentMs = performance.now();
-    },
-  };
-  const start = AudioScheduledSourceNode.prototype.start;
-  AudioScheduledSourceNode.prototype.start = function (...args) {
-    run.oscillators++;
-    return start.apply(this, args);
-  };
-}
-
-// Runs in the page before its own scripts, for the checks that each start a
-// game of their own: the game a page before it kept is dropped.
-function forgetKeptGame() {
-  localStorage.removeItem("skelvandrium.game.record");
-}
-
-function decodeDataUrl(url) {
-  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
-}
-
-async function canvasPicture(page) {
-  return decodeDataUrl(await page.evaluate(
-      () => document.getElementById("screen").toDataURL("image/png")));
-}
-
-// "" when equal, else what differs (and both pictures are saved).
-function comparePictures(web, want, label) {
-  if (web.width !== want.width || web.height !== want.height) {
-    return `size ${web.width}x${web.height}, native ${want.width}x${want.height}`;
-  }
-  let differing = 0;
-  let first = -1;
-  for (let i = 0; i < web.data.length; i += 4) {
-    if (web.data[i] !== want.data[i] || web.data[i + 1] !== want.data[i + 1] ||
-        web.data[i + 2] !== want.data[i + 2]) {
-      if (first < 0) first = i / 4;
-      differing++;
-    }
-  }
-  if (differing === 0) return "";
-  const safe = label.replace(/[^A-Za-z0-9_-]+/g, "_");
-  writeFileSync(join(work, `${safe}-web.png`), PNG.sync.write(web));
-  writeFileSync(join(work, `${safe}-native.png`), PNG.sync.write(want));
-  return `${differing} pixels differ, the first at (${first % 320}, ${Math.floor(first / 320)}); ` +
-         `pictures in ${work}/${safe}-*.png`;
-}
-
-function address(base, params) {
-  const query = Object.entries(params)
-                    .map(([name, value]) => value === true ? name
-                                                           : `${name}=${encodeURIComponent(value)}`)
-                    .join("&");
-  return query ? `${base}?${query}` : base;
-}
-
 // --- checks ---------------------------------------------------------------
 
-const results = [];
-function report(name, problems) {
-  const list = problems.filter(Boolean);
-  results.push(list.length === 0);
-  if (list.length === 0) {
-    console.log(`ok - ${name}`);
-  } else {
-    console.log(`not ok - ${name}`);
-    for (const problem of list.slice(0, 8)) console.log(`    ${problem}`);
-    if (list.length > 8) console.log(`    ... and ${list.length - 8} more`);
-  }
-}
-
-async function check(name, body) {
-  try {
-    report(name, await body());
-  } catch (error) {
-    report(name, [String(error && error.stack || error)]);
-  }
-}
+const {check, finish} = checks();
 
 const kScripts = [
   {name: "the rules, page by page", keys: "1 Space Space Space Space Space"},
@@ -243,9 +132,7 @@ async function checkScript(context, base, script, runs) {
 }
 
 const {server, url: base} = await serveFolder(site);
-const launchArgs = [];
-if (process.getuid && process.getuid() === 0) launchArgs.push("--no-sandbox");
-const browser = await chromium.launch({executablePath: "/usr/bin/chromium", args: launchArgs});
+const browser = await launchBrowser();
 
 const kPhone = {viewport: {width: 412, height: 800}, hasTouch: true, isMobile: true};
 
@@ -433,7 +320,7 @@ try {
     await page.goto(address(base, {keys: "2 d", time: kTime}));
     await page.waitForFunction(() => window.__run.done);
     const [download] = await Promise.all([page.waitForEvent("download"),
-                                          page.getByRole("link", {name: "Save picture"}).click()]);
+                                          page.getByRole("button", {name: "Save picture"}).click()]);
     const saved = PNG.sync.read(readFileSync(await download.path()));
     await page.close();
     return [download.suggestedFilename() === "skelvandrium.png"
@@ -450,7 +337,7 @@ try {
     await page.keyboard.press("3");
     await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
     const text = await page.locator("#ended-text").textContent();
-    const problems = [/has ended/.test(text) && /choice 3/.test(text) ? "" : `message "${text}"`];
+    const problems = [/is over/.test(text) && !/program/.test(text) ? "" : `message "${text}"`];
     // After the end the keys are the browser's again, and break nothing.
     const taken = await page.evaluate(() => {
       const event = new KeyboardEvent("keydown", {key: "2", cancelable: true});
@@ -824,7 +711,7 @@ try {
 async function fitsTheWindow(page, label) {
   const layout = await page.evaluate(() => {
     const box = document.getElementById("screen").getBoundingClientRect();
-    const below = document.getElementById("below").getBoundingClientRect();
+    const below = document.getElementById("controls").getBoundingClientRect();
     return {width: box.width, height: box.height, left: box.left, right: box.right,
             belowBottom: below.bottom, pageWidth: document.documentElement.scrollWidth,
             windowWidth: window.innerWidth, windowHeight: window.innerHeight};
@@ -840,17 +727,4 @@ async function fitsTheWindow(page, label) {
   return problems.length ? `${label}: ${problems.join("; ")}` : "";
 }
 
-// The canvas shows the picture within a few seconds, or what differs.
-async function settlesOn(page, want, label) {
-  let difference = "";
-  for (let attempt = 0; attempt < 40; ++attempt) {
-    difference = comparePictures(await canvasPicture(page), want, label);
-    if (!difference) return "";
-    await page.waitForTimeout(100);
-  }
-  return `${label}: ${difference}`;
-}
-
-const failed = results.filter((passed) => !passed).length;
-console.log(`${results.length - failed} of ${results.length} checks passed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

@@ -1,12 +1,17 @@
 "use strict";
 // The page around the game: it hands the address's options to the program,
-// turns keys, clicks and taps into the machine's input, fits the picture to
-// the window and says when the game has ended.
+// turns keys, clicks and taps into the machine's input, lays the picture and
+// the keys out for the view and says when the game has ended.
 
 (function () {
+  const page = document.getElementById("page");
+  const game = document.getElementById("game");
   const canvas = document.getElementById("screen");
-  const below = document.getElementById("below");
+  const controls = document.getElementById("controls");
+  const helpLine = document.getElementById("help-line");
+  const pageButtons = document.getElementById("page-buttons");
   const touchKeys = document.getElementById("touch-keys");
+  const fullScreen = document.getElementById("full-screen");
   const ended = document.getElementById("ended");
   const endedText = document.getElementById("ended-text");
   const narration = document.getElementById("narration");
@@ -52,12 +57,16 @@
   let handedOver = false;
   let over = false;
 
-  // Once the program has ended nothing may call into it.
+  // Once the program has ended nothing may call into it. The end is said in
+  // the live region too, and Play again takes the focus.
   function showEnd(text) {
     over = true;
     endedText.textContent = text;
     ended.hidden = false;
-    fit();
+    say(text);
+    showPromptKeys("");
+    layOut();
+    document.getElementById("play-again").focus();
   }
 
   const Module = (window.Module = window.Module || {});
@@ -75,8 +84,7 @@
   };
   Module.onExit = (status) => {
     if (handedOver) {
-      showEnd("The game has ended: its menu's choice 3 starts another program, " +
-              "and a web page has none to start.");
+      showEnd("You have left the game, so it is over. Thanks for playing!");
     } else if (status === 0) {
       showEnd("The game has ended.");
     } else {
@@ -105,20 +113,24 @@
   // What the game says goes into the live region for screen readers; only the
   // latest lines are kept, so a long game does not grow the page.
   const kNarrationLines = 200;
-  Module.onNarrate = (line) => {
+  function say(line) {
     const said = document.createElement("p");
     said.textContent = line;
     narration.append(said);
     while (narration.childElementCount > kNarrationLines) narration.firstElementChild.remove();
-  };
+  }
+  Module.onNarrate = (line) => say(line);
   // The picture's name is the description of the screen it shows.
   Module.onDescription = (text) => {
     canvas.setAttribute("aria-label", text || "The game's screen");
   };
-  // A tone sequence's meaning stands under the picture for three seconds.
+  // A tone sequence's meaning stands over the bottom of the picture for three
+  // seconds.
   let captionTimer = 0;
   Module.onCaption = (text) => {
-    captionLine.textContent = text;
+    const shown = document.createElement("span");
+    shown.textContent = text;
+    captionLine.replaceChildren(shown);
     clearTimeout(captionTimer);
     captionTimer = setTimeout(() => {
       captionLine.textContent = "";
@@ -153,20 +165,36 @@
     early.push([key, shortcut]);
     return false;
   }
+  // The picture is scaled by the game's own code once its machine is up.
+  let scalerReady = false;
   Module.onMachineReady = () => {
     for (const [key, shortcut] of early.splice(0)) Module.skelPress(key, shortcut);
+    scalerReady = true;
+    layOut();
   };
 
+  // The game's keys, taken only while the game has the focus: the printable
+  // characters, Enter, Backspace and the arrows. Tab, Escape, the page keys
+  // and the function keys other than F2 stay the browser's and the screen
+  // reader's, and so does every key with Ctrl, Alt or Meta.
+  const kGameKeys = new Set(["Enter", "Backspace", "ArrowLeft", "ArrowRight", "ArrowUp",
+                             "ArrowDown", "Left", "Right", "Up", "Down"]);
+  function isGameKey(key) {
+    return key.length === 1 || kGameKeys.has(key);
+  }
+  function isShortcut(event) {
+    return (event.ctrlKey || event.altKey || event.metaKey) &&
+           !event.getModifierState("AltGraph");
+  }
+  game.addEventListener("keydown", (event) => {
+    if (event.isComposing || event.key === "F2" || isShortcut(event)) return;
+    if (isGameKey(event.key) && press(event.key, false)) event.preventDefault();
+  });
+  // F2 says the screen again wherever the focus is on the page.
   document.addEventListener("keydown", (event) => {
-    if (event.isComposing) return;
-    if (event.key === "F2") {
-      event.preventDefault();
-      if (!event.repeat) describe();
-      return;
-    }
-    const shortcut = (event.ctrlKey || event.altKey || event.metaKey) &&
-                     !event.getModifierState("AltGraph");
-    if (press(event.key, shortcut)) event.preventDefault();
+    if (event.key !== "F2" || isShortcut(event)) return;
+    event.preventDefault();
+    if (!event.repeat) describe();
   });
 
   // A point of the picture in the machine's 320 x 200 coordinates.
@@ -180,6 +208,7 @@
   canvas.addEventListener("pointerdown", (event) => {
     if (event.button !== 0 && event.button !== 2) return;
     event.preventDefault();
+    game.focus({preventScroll: true});
     const [x, y] = screenPoint(event);
     if (Module.skelPoint && !over) Module.skelPoint(x, y, event.button === 2 ? kRight : kLeft);
   });
@@ -217,28 +246,80 @@
     if (!padFrame) padFrame = requestAnimationFrame(readPads);
   });
 
-  // On-screen keys for touch screens, sending what the keyboard's keys send.
+  // On-screen keys for touch screens, sending what the keyboard's keys send:
+  // on the touch itself, so that a key does not wait for the tap to end, and
+  // on a click no pointer made (Enter or Space on a focused key, a screen
+  // reader's activation). The click that ends a tap is left alone: the keys
+  // of the next prompt may stand where the tap began.
   for (const button of touchKeys.querySelectorAll("button[data-key]")) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();
       press(button.dataset.key, false);
     });
+    button.addEventListener("click", (event) => {
+      if (event.detail === 0) press(button.dataset.key, false);
+    });
   }
-  for (const id of ["describe", "describe-key"]) {
-    document.getElementById(id).addEventListener("click", describe);
+
+  // The keys each of the game's prompts needs; the arrows and Enter keep
+  // their places and are only hidden where the prompt has no use for them.
+  const kDigits = ["1", "2", "3", "4", "5", "6", "7", "8", "9"];
+  const kPromptKeys = {
+    "menu": ["1", "2", "3"],
+    "rules": [" "],
+    "help": [" "],
+    "turn": ["ArrowLeft", "Enter", "ArrowRight", "d", "s", "p", "h", "q"],
+    "suit": ["ArrowLeft", "Enter", "ArrowRight"],
+    "quit": ["y", "n"],
+    "delay": kDigits,
+    "continue": [" "],
+    "another-round": [" ", "q"],
+  };
+  function showPromptKeys(prompt) {
+    const wanted = new Set(kPromptKeys[prompt] || []);
+    for (const button of touchKeys.querySelectorAll("#prompt-keys button")) {
+      button.hidden = !wanted.has(button.dataset.key);
+    }
+    for (const button of touchKeys.querySelectorAll("#thumb-keys button")) {
+      const unused = !wanted.has(button.dataset.key);
+      button.classList.toggle("unused", unused);
+      button.setAttribute("aria-hidden", unused ? "true" : "false");
+      button.tabIndex = unused ? -1 : 0;
+    }
   }
+  Module.onPrompt = (prompt) => {
+    if (!over) showPromptKeys(prompt);
+  };
+  showPromptKeys("");
+
+  document.getElementById("describe").addEventListener("click", describe);
+  // A click on the page's buttons leaves the focus, and so the keys, with the
+  // game; Tab still reaches them.
+  for (const button of pageButtons.querySelectorAll("button")) {
+    button.addEventListener("mousedown", (event) => event.preventDefault());
+  }
+
+  // Touch screens get the keys; the page's own buttons join them, and the
+  // key list for a keyboard goes.
   const coarse = window.matchMedia("(pointer: coarse)");
   function showTouchKeys() {
-    touchKeys.hidden = !(coarse.matches || options.has("keys"));
-    fit();
+    const touch = coarse.matches || options.has("keys");
+    touchKeys.hidden = !touch;
+    page.classList.toggle("touch", touch);
+    helpLine.hidden = touch && coarse.matches;
+    (helpLine.hidden ? touchKeys : helpLine).append(pageButtons);
+    fullScreen.hidden = !(coarse.matches && document.fullscreenEnabled);
+    layOut();
   }
   coarse.addEventListener("change", showTouchKeys);
 
   document.getElementById("play-again").addEventListener("click", () => location.reload());
 
-  document.getElementById("save-picture").addEventListener("click", (event) => {
-    event.preventDefault();
-    canvas.toBlob((blob) => {
+  // The picture as the game drew it, 320 x 200, whatever size it is shown at.
+  document.getElementById("save-picture").addEventListener("click", () => {
+    const picture = Module.skelPicture;
+    if (!picture) return;
+    picture.toBlob((blob) => {
       const link = document.createElement("a");
       link.href = URL.createObjectURL(blob);
       link.download = "skelvandrium.png";
@@ -247,15 +328,70 @@
     }, "image/png");
   });
 
-  // The largest 4:3 picture that leaves room for the lines below it.
-  function fit() {
-    const page = document.documentElement;
-    const room = Math.max(60, page.clientHeight - below.offsetHeight);
-    const width = Math.max(80, Math.min(page.clientWidth, (room * 4) / 3));
-    canvas.style.width = width + "px";
-    canvas.style.height = (width * 3) / 4 + "px";
+  // Full screen on phones; the layout follows the new size.
+  fullScreen.addEventListener("click", () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen({navigationUI: "hide"}).catch(() => {});
+    }
+  });
+  document.addEventListener("fullscreenchange", () => {
+    fullScreen.textContent = document.fullscreenElement ? "Leave full screen" : "Full screen";
+    layOut();
+  });
+
+  // The layout: on a phone held sideways the controls stand beside the
+  // picture, which takes the full height; elsewhere below it, the picture
+  // across the full width or, on a desktop, the full height less the key
+  // help. The picture is the largest 4:3 rectangle of whole device pixels
+  // that fits the room left, scaled by the game's own sharp scaler.
+  const kSideRoom = 180;
+  function layOut() {
+    const view = document.documentElement;
+    const width = view.clientWidth;
+    const height = view.clientHeight;
+    const side = page.classList.contains("touch") && width > height &&
+                 width - (height * 4) / 3 >= kSideRoom;
+    page.classList.toggle("side", side);
+    controls.style.width = side ? `${Math.floor(width - (height * 4) / 3)}px` : "";
+    placePicture();
   }
-  window.addEventListener("resize", fit);
+  function placePicture() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomWidth = Math.floor(game.clientWidth * ratio);
+    const roomHeight = Math.floor(game.clientHeight * ratio);
+    let pictureWidth = Math.min(roomWidth, Math.floor((roomHeight * 4) / 3));
+    let pictureHeight = Math.floor((pictureWidth * 3) / 4);
+    if (scalerReady && !over) {
+      const fitted = Module._skel_web_fit(roomWidth, roomHeight);
+      if (fitted > 0) {
+        pictureWidth = Math.floor(fitted / 65536);
+        pictureHeight = fitted % 65536;
+      }
+    }
+    // On an upright phone the picture keeps to the top, the keys to the
+    // bottom; elsewhere it stands in the middle of its room.
+    const upright = page.classList.contains("touch") && !page.classList.contains("side");
+    const left = Math.floor((roomWidth - pictureWidth) / 2);
+    const top = upright ? 0 : Math.floor((roomHeight - pictureHeight) / 2);
+    canvas.style.left = `${left / ratio}px`;
+    canvas.style.top = `${top / ratio}px`;
+    canvas.style.width = `${pictureWidth / ratio}px`;
+    canvas.style.height = `${pictureHeight / ratio}px`;
+  }
+  window.addEventListener("resize", layOut);
+  // A new device pixel size (zoom, another screen) draws the picture anew.
+  function watchPixelRatio() {
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener("change", () => {
+      layOut();
+      watchPixelRatio();
+    }, {once: true});
+  }
+  watchPixelRatio();
+  if (window.ResizeObserver) new ResizeObserver(() => placePicture()).observe(game);
+
   // The game in progress is kept in the origin's storage and continued when
   // the page loads again; New game drops it and starts at the menu.
   document.getElementById("new-game").addEventListener("click", () => {
@@ -267,6 +403,9 @@
     location.reload();
   });
   showTouchKeys();
+  // The game has the focus from the start; its ring shows once Tab brings
+  // the focus back to it.
+  game.focus({preventScroll: true, focusVisible: false});
   if (address.problem) {
     clearTimeout(startWatch);
     showEnd("This address cannot be played: " + address.problem + ".");

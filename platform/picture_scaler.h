@@ -30,6 +30,10 @@ class PictureScaler {
   public:
     PictureScaler() = default;
     PictureScaler(WindowScaling scaling, int windowWidth, int windowHeight);
+    // The picture drawn to exactly size.width x size.height pixels from the
+    // target's corner (a page's canvas of the picture's own size); size.x and
+    // size.y are not used.
+    PictureScaler(WindowScaling scaling, const PictureRect& size);
 
     const PictureRect& rect() const { return rect_; }
 

@@ -1,4 +1,4 @@
-#include "sdl_picture.h"
+#include "picture_scaler.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +39,12 @@ PictureScaler::PictureScaler(WindowScaling scaling, int windowWidth, int windowH
     } else {
         rect_ = pictureRect(windowWidth, windowHeight);
     }
+    columns_ = lines(scaling, Screen::kWidth, rect_.width);
+    rows_ = lines(scaling, Screen::kHeight, rect_.height);
+}
+
+PictureScaler::PictureScaler(WindowScaling scaling, const PictureRect& size)
+    : rect_{0, 0, std::max(0, size.width), std::max(0, size.height)} {
     columns_ = lines(scaling, Screen::kWidth, rect_.width);
     rows_ = lines(scaling, Screen::kHeight, rect_.height);
 }

@@ -1,0 +1,157 @@
+// What the browser tests share: the native game's screenshots and traces, the
+// recorder the pages run, reading and comparing pictures, addresses, the
+// browser, and the "ok" / "not ok" lines of the checks.
+
+import {execFileSync} from "node:child_process";
+import {readFileSync, writeFileSync} from "node:fs";
+import {join} from "node:path";
+import {chromium} from "playwright-core";
+import {PNG} from "pngjs";
+
+export const kTime = "12:00:00";
+
+// The native headless game's last screen and trace of a key script.
+export function nativeGame(native, work) {
+  return {
+    screenshot(time, bursts) {
+      const file = join(work, "native.png");
+      execFileSync(native, ["--headless", "--time", time, "--keys", bursts.join(" "),
+                            "--screenshot", file]);
+      return PNG.sync.read(readFileSync(file));
+    },
+    trace(time, bursts) {
+      const text = execFileSync(native, ["--headless", "--time", time, "--keys",
+                                         bursts.join(" "), "--trace", "-"], {encoding: "utf8"});
+      return text.trim().split("\n").map((line) => JSON.parse(line));
+    },
+  };
+}
+
+// Runs in the page before its own scripts: records every burst's picture,
+// the tones, the times, the live region's lines, the picture's name and the
+// prompts, and counts the oscillators the speaker starts.
+export function recorder() {
+  const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
+                               firstPresentMs: null, presents: 0, oscillators: 0,
+                               narration: [], labels: [], prompts: []});
+  window.Module = {
+    onBurst(key) {
+      const canvas = document.getElementById("screen");
+      // A run on the headless clock draws nothing.
+      const picture = window.Module.skelPicture;
+      run.frames.push(picture ? picture.toDataURL("image/png") : null);
+      run.narration.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
+      run.labels.push(canvas.getAttribute("aria-label"));
+      run.keys.push(key);
+      run.times.push(performance.now());
+      run.tones.push([]);
+      if (key === null) run.done = true;
+    },
+    onTone(frequencyHz, durationMs) {
+      run.tones[run.tones.length - 1].push([frequencyHz, durationMs]);
+    },
+    onPresent() {
+      run.presents++;
+      if (run.firstPresentMs === null) run.firstPresentMs = performance.now();
+    },
+  };
+  const start = AudioScheduledSourceNode.prototype.start;
+  AudioScheduledSourceNode.prototype.start = function (...args) {
+    run.oscillators++;
+    return start.apply(this, args);
+  };
+}
+
+// Runs in the page before its own scripts, for the checks that each start a
+// game of their own: the game a page before it kept is dropped.
+export function forgetKeptGame() {
+  localStorage.removeItem("skelvandrium.game.record");
+}
+
+export function decodeDataUrl(url) {
+  return PNG.sync.read(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
+}
+
+// The 320 x 200 picture the game last drew, whatever size the page shows it at.
+export async function gamePicture(page) {
+  return decodeDataUrl(await page.evaluate(() => Module.skelPicture.toDataURL("image/png")));
+}
+
+// "" when equal, else what differs (and both pictures are saved in work).
+export function comparePictures(web, want, label, work) {
+  if (web.width !== want.width || web.height !== want.height) {
+    return `size ${web.width}x${web.height}, native ${want.width}x${want.height}`;
+  }
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < web.data.length; i += 4) {
+    if (web.data[i] !== want.data[i] || web.data[i + 1] !== want.data[i + 1] ||
+        web.data[i + 2] !== want.data[i + 2]) {
+      if (first < 0) first = i / 4;
+      differing++;
+    }
+  }
+  if (differing === 0) return "";
+  const safe = label.replace(/[^A-Za-z0-9_-]+/g, "_");
+  writeFileSync(join(work, `${safe}-web.png`), PNG.sync.write(web));
+  writeFileSync(join(work, `${safe}-native.png`), PNG.sync.write(want));
+  return `${differing} pixels differ, the first at (${first % 320}, ${Math.floor(first / 320)}); ` +
+         `pictures in ${work}/${safe}-*.png`;
+}
+
+// The game's picture shows want within a few seconds, or what differs.
+export async function settlesOn(page, want, label, work) {
+  let difference = "";
+  for (let attempt = 0; attempt < 40; ++attempt) {
+    difference = comparePictures(await gamePicture(page), want, label, work);
+    if (!difference) return "";
+    await page.waitForTimeout(100);
+  }
+  return `${label}: ${difference}`;
+}
+
+export function address(base, params) {
+  const query = Object.entries(params)
+                    .map(([name, value]) => value === true ? name
+                                                           : `${name}=${encodeURIComponent(value)}`)
+                    .join("&");
+  return query ? `${base}?${query}` : base;
+}
+
+// The system's Chromium; never a downloaded one.
+export function launchBrowser() {
+  const args = [];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return chromium.launch({executablePath: "/usr/bin/chromium", args});
+}
+
+// One "ok" or "not ok" line a check, its problems under it; finish() prints
+// the count and exits 1 if any failed.
+export function checks() {
+  const results = [];
+  function report(name, problems) {
+    const list = problems.filter(Boolean);
+    results.push(list.length === 0);
+    if (list.length === 0) {
+      console.log(`ok - ${name}`);
+    } else {
+      console.log(`not ok - ${name}`);
+      for (const problem of list.slice(0, 8)) console.log(`    ${problem}`);
+      if (list.length > 8) console.log(`    ... and ${list.length - 8} more`);
+    }
+  }
+  return {
+    async check(name, body) {
+      try {
+        report(name, await body());
+      } catch (error) {
+        report(name, [String(error && error.stack || error)]);
+      }
+    },
+    finish() {
+      const failed = results.filter((passed) => !passed).length;
+      console.log(`${results.length - failed} of ${results.length} checks passed`);
+      process.exit(failed === 0 ? 0 : 1);
+    },
+  };
+}
