@@ -21,7 +21,7 @@ void computerGoesOut() {
     showMessage("The computer is out of cards!");
     gameEvents().messageLineChanged();
     gs.wentOut = Side::Computer;
-    gameEvents().tuneStarts(Tune::GoingOut);
+    gameEvents().tuneStarts(Tune::ComputerGoesOut);
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     toneIfSoundOn(750, 5);

@@ -5,9 +5,9 @@
 
 namespace skel {
 
-// The tone sequences of the game, by what they mean (two of them sound the
+// The tone sequences of the game, by what they mean (some of them sound the
 // same, so only the place that plays one can name it).
-enum class Tune { RefusedCard, GoingOut, YouWin, ComputerWins, Draw };
+enum class Tune { RefusedCard, YouGoOut, ComputerGoesOut, YouWin, ComputerWins, Draw };
 
 // Told of what happens in a game at the moment it happens, for a listener
 // that follows the play, such as the spoken description. A listener reads the
@@ -34,6 +34,8 @@ class GameEvents {
     virtual void playerTurnBegins() {}
     virtual void cursorMoved() {}
     virtual void playerLaid() {}
+    // The card under the cursor was refused; its message stands on row 25.
+    virtual void cardRefused() {}
     virtual void suitChoiceBegins() {}
     virtual void suitStepped() {}
     virtual void suitChosen() {}

@@ -33,7 +33,7 @@ void playerGoesOut() {
     showMessage("You are out of cards!               ");
     gameEvents().messageLineChanged();
     gs.wentOut = Side::Player;
-    gameEvents().tuneStarts(Tune::GoingOut);
+    gameEvents().tuneStarts(Tune::YouGoOut);
     toneIfSoundOn(500, 5);
     toneIfSoundOn(750, 10);
     toneIfSoundOn(500, 5);
@@ -46,6 +46,7 @@ void refuseCard() {
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
     gameEvents().messageLineChanged();
+    gameEvents().cardRefused();
     gs.keepTurn = 1;
 }
 

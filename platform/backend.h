@@ -48,6 +48,9 @@ class KeySink {
     // The player asked to hear the current screen described again (F2, a
     // Describe button); the lines come back through Backend::narrate.
     virtual void describeRequested() {}
+    // The player asked for the speech to stop at once (Ctrl); the game never
+    // sees it.
+    virtual void silenceRequested() {}
     // The current screen's description, for a label that stands for the
     // picture.
     virtual std::vector<std::string> screenDescription() { return {}; }
@@ -87,6 +90,9 @@ class Backend {
     // What a tone sequence means, for a player who cannot hear it; shown for
     // a few seconds.
     virtual void caption(const std::string& /*text*/) {}
+    // A word from the program itself that the player must not miss (speech
+    // cannot be had), shown as a caption is, whether or not captions are.
+    virtual void notice(const std::string& /*text*/) {}
     // The game hands over to the named program, its outputs written. Returns
     // whether this machine can start it; one that cannot (a web page) has the
     // run end normally instead.

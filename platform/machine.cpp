@@ -101,6 +101,11 @@ void Machine::describeRequested() {
     for (const std::string& line : screenDescription()) backend_->narrate(line, false);
 }
 
+// Everything said so far is stale, as before a key, with no answer to come.
+void Machine::silenceRequested() {
+    backend_->keyTaken();
+}
+
 std::vector<std::string> Machine::screenDescription() {
     return describer_ ? describer_() : std::vector<std::string>{};
 }

@@ -152,6 +152,7 @@ class Machine : private KeySink {
     void padPressed(const PadEvent& event) override;
     [[noreturn]] void quitRequested() override;
     void describeRequested() override;
+    void silenceRequested() override;
     std::vector<std::string> screenDescription() override;
 
     std::unique_ptr<Backend> backend_;

@@ -104,6 +104,7 @@ constexpr HelpLine kOptionHelp[] = {
     {"--screenshot FILE", "write the last screen as a PNG to FILE"},
     {"--data-dir DIR", "read pirnel.DAT from DIR"},
     {"--speech", "speak what the screen shows through speech-dispatcher"},
+    {"--no-captions", "no captions naming the tone sequences in the window"},
     {"--new", "start afresh, dropping the game left in progress"},
     {"-h, --help", "print this help and exit"},
     {"-V, --version", "print the version and exit"},
@@ -119,6 +120,7 @@ constexpr HelpLine kKeyHelp[] = {
     {"Q", "quit the game"},
     {"Alt+Enter or F11", "full screen or window"},
     {"F2", "describe the screen again (with --speech)"},
+    {"Ctrl", "silence the speech at once (with --speech)"},
     {"F12", "save a screenshot"},
 };
 
@@ -148,9 +150,9 @@ std::string usageText() {
 namespace {
 
 constexpr const char* kOptionNames[] = {
-    "--window",    "--scale", "--scaling", "--screenshot-dir", "--headless",   "--keys",
-    "--keys-file", "--time",  "--trace",   "--screen-text",    "--screenshot", "--data-dir",
-    "--speech",    "--new",   "--help",    "--version"};
+    "--window",    "--scale",       "--scaling", "--screenshot-dir", "--headless",   "--keys",
+    "--keys-file", "--time",        "--trace",   "--screen-text",    "--screenshot", "--data-dir",
+    "--speech",    "--no-captions", "--new",     "--help",           "--version"};
 
 // The long name an option is known by, for the repeat check.
 std::string longName(const std::string& arg) {
@@ -169,7 +171,8 @@ std::string conflictOf(const RunOptions& options, const std::vector<std::string>
                (options.headless ? "--headless" : "a key script") + " runs never keep";
     }
     if (!options.headless) return "";
-    for (const char* windowOnly : {"--window", "--scale", "--scaling", "--screenshot-dir"}) {
+    for (const char* windowOnly :
+         {"--window", "--scale", "--scaling", "--screenshot-dir", "--no-captions"}) {
         if (std::find(given.begin(), given.end(), windowOnly) != given.end()) {
             return std::string(windowOnly) + " asks for a window, which --headless runs without";
         }
@@ -233,6 +236,8 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             options.headless = true;
         } else if (arg == "--speech") {
             options.speech = true;
+        } else if (arg == "--no-captions") {
+            options.captions = false;
         } else if (arg == "--new") {
             options.startAfresh = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -25,6 +25,7 @@ struct RunOptions {
     std::string dataDir;
     std::string screenshotDir;  // F12's folder
     bool speech = false;
+    bool captions = true;      // --no-captions turns the tones' captions off
     bool startAfresh = false;  // --new
     bool help = false;
     bool version = false;

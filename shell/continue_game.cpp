@@ -108,6 +108,7 @@ class ReplayBackend final : public Backend {
     void keyTaken() override {
         if (!replaying_) inner_->keyTaken();
     }
+    void notice(const std::string& text) override { inner_->notice(text); }
     // A replay never starts another program: a record that leads there is
     // no game in progress. It is set aside at once, as the page's run ends
     // here for good.

@@ -60,6 +60,7 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
                                                             .scale = options.scale,
                                                             .screenshotDir = options.screenshotDir,
                                                             .scaling = options.scaling,
+                                                            .captions = options.captions,
                                                             .onLostDisplay = writeOutputs},
                                         error);
     if (!backend) {
@@ -79,8 +80,10 @@ std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend
     std::string error;
     if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
     std::cerr << "skelvandrium: no speech, playing on without it: " << error << "\n";
+    backend->notice(skel::kNoSpeechNotice);
 #else
     std::cerr << "skelvandrium: no speech, playing on without it: this build cannot speak\n";
+    backend->notice("No speech: playing on without it");
 #endif
     return backend;
 }

@@ -109,8 +109,10 @@ const char* tuneMeaning(Tune tune) {
     switch (tune) {
         case Tune::RefusedCard:
             return "refused card";
-        case Tune::GoingOut:
-            return "going out";
+        case Tune::YouGoOut:
+            return "you go out";
+        case Tune::ComputerGoesOut:
+            return "the computer goes out";
         case Tune::YouWin:
             return "you win";
         case Tune::ComputerWins:
@@ -119,6 +121,70 @@ const char* tuneMeaning(Tune tune) {
             return "a draw";
     }
     return "";
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// Printed forms that a voice reads badly, said as a person would: a range
+// "1 - 11" as "1 to 11", a key's "[ENTER]" as "Enter".
+std::string spokenForm(std::string text) {
+    for (std::size_t at = text.find(" - "); at != std::string::npos; at = text.find(" - ", at)) {
+        if (at > 0 && at + 3 < text.size() && isDigit(text[at - 1]) && isDigit(text[at + 3])) {
+            text.replace(at, 3, " to ");
+        }
+        ++at;
+    }
+    for (std::size_t at = text.find("[ENTER]"); at != std::string::npos;
+         at = text.find("[ENTER]", at)) {
+        text.replace(at, 7, "Enter");
+    }
+    return text;
+}
+
+// A line of the key list, "D = Draw From Deck/Pass", said as "D: Draw From
+// Deck or Pass"; any other text is left as it is.
+bool keyListItem(std::string& text) {
+    std::size_t equals = text.find(" = ");
+    if (equals == std::string::npos) return false;
+    std::string meaning = text.substr(equals + 3);
+    for (std::size_t at = meaning.find('/'); at != std::string::npos; at = meaning.find('/', at)) {
+        meaning.replace(at, 1, " or ");
+    }
+    text = text.substr(0, equals) + ": " + meaning;
+    return true;
+}
+
+// A paragraph split after each sentence that another one follows.
+void addSentences(std::vector<std::string>& lines, const std::string& paragraph) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at + 2 < paragraph.size(); ++at) {
+        char end = paragraph[at];
+        if ((end == '.' || end == '!' || end == '?') && paragraph[at + 1] == ' ' &&
+            isUpper(paragraph[at + 2])) {
+            lines.push_back(paragraph.substr(start, at + 1 - start));
+            start = at + 2;
+        }
+    }
+    lines.push_back(paragraph.substr(start));
+}
+
+// "Set delay (1-9): 4" as a person would say it.
+std::string spokenMessage(const std::string& message) {
+    static constexpr std::string_view kDelayQuestion = "Set delay (1-9):";
+    if (message.starts_with(kDelayQuestion)) {
+        std::string now = message.substr(kDelayQuestion.size());
+        while (!now.empty() && now.front() == ' ') now.erase(0, 1);
+        return "Pause length, 1 to 9: now " + now + ".";
+    }
+    if (message == "Do you really want to quit (Y/N)?")
+        return "Do you really want to quit? Y or N.";
+    return message;
 }
 
 }  // namespace
@@ -206,7 +272,7 @@ std::vector<std::string> Narrator::describeTable() const {
     lines.push_back(
         (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
     const std::string& message = printedRow(25);
-    if (!message.empty()) lines.push_back(message);
+    if (!message.empty()) lines.push_back(spokenMessage(message));
     std::string status = statusMeaning(status_);
     if (!status.empty()) lines.push_back(status);
     if (status == "Your play.") {
@@ -216,20 +282,45 @@ std::vector<std::string> Narrator::describeTable() const {
     return lines;
 }
 
-// A tally screen: the hand's points first, then its cards (the tally shows
-// either hand through the player's hand), then the rest of the screen.
+// A tally screen: why the round ended, when it says so, then the hand's
+// points, then its cards (the tally shows either hand through the player's
+// hand), then the prompt.
 std::vector<std::string> Narrator::describeTalliedHand() const {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines = describeText(kLastHandRow + 1, Screen::kRows - 1, 19);
     lines.push_back(printedRow(19));
     Line cards;
     lines.push_back(gs.playerCount > 0
                         ? (handList(cards << "Cards: ", gs.playerCount) << ".").take()
                         : "No cards.");
-    for (int row = kLastHandRow + 1; row <= Screen::kRows; ++row) {
-        if (row == 19) continue;
-        const std::string& text = printedRow(row);
-        if (!text.empty()) lines.push_back(text);
+    const std::string& prompt = printedRow(Screen::kRows);
+    if (!prompt.empty()) lines.push_back(prompt);
+    return lines;
+}
+
+// Text as it is read: the rows of a paragraph (rows with text, one after
+// another) joined and said a sentence a line; a line of the key list stands
+// alone.
+std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, int skippedRow) const {
+    std::vector<std::string> lines;
+    std::string paragraph;
+    auto endParagraph = [&] {
+        if (!paragraph.empty()) addSentences(lines, spokenForm(paragraph));
+        paragraph.clear();
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (row == skippedRow) continue;
+        std::string text = printedRow(row);
+        if (text.empty()) {
+            endParagraph();
+        } else if (keyListItem(text)) {
+            endParagraph();
+            lines.push_back(text);
+        } else {
+            if (!paragraph.empty()) paragraph += ' ';
+            paragraph += text;
+        }
     }
+    endParagraph();
     return lines;
 }
 
@@ -244,7 +335,7 @@ std::vector<std::string> Narrator::describeLines(int firstRow) const {
     for (int row = 1; row <= Screen::kRows; ++row) {
         if (row == firstRow) continue;
         const std::string& text = printedRow(row);
-        if (!text.empty()) lines.push_back(text);
+        if (!text.empty()) lines.push_back(spokenMessage(text));
     }
     return lines;
 }
@@ -258,6 +349,9 @@ std::vector<std::string> Narrator::describeScreen() const {
             return describeTable();
         case Prompt::Continue:
             return describeTalliedHand();
+        case Prompt::Rules:
+        case Prompt::Help:
+            return describeText(1, Screen::kRows, 0);
         default:
             return describeLines(0);
     }
@@ -294,7 +388,7 @@ void Narrator::statusShown(const StatusWords& status) {
 void Narrator::messageLineChanged() {
     const std::string& message = printedRow(25);
     if (message == lastMessage_) return;
-    say(message);
+    say(spokenMessage(message));
     lastMessage_ = message;
 }
 
@@ -313,12 +407,15 @@ void Narrator::roundStarts() {
 
 // The first turn of a round comes with the new table; later turns only say
 // whose turn it is, the table having been told as it changed.
+// Each later turn says where the cursor stands, back on the first card.
 void Narrator::playerTurnBegins() {
     if (shown_ != Prompt::Turn) {
         screenShown(Prompt::Turn);
-    } else {
-        sayText("Your play.");
+        return;
     }
+    sayText("Your play.");
+    Line cursor(said_);
+    if (cursorLine(cursor, "Cursor on card ")) say((cursor << ".").text());
 }
 
 void Narrator::cursorMoved() {
@@ -330,6 +427,15 @@ void Narrator::playerLaid() {
     Line line(said_);
     card(line << "You lay ", gs.topCard) << ".";
     if (gs.playerCount > 0) count(line << " ", gs.playerCount, "card") << " left.";
+    say(line.text());
+}
+
+// What the refused card had to match: the top card's value, or the suit to
+// match, which after an eight is the suit named, not the eight's own.
+void Narrator::cardRefused() {
+    Line line(said_);
+    card(line, gs.playerHand[gs.handPos]) << " matches neither " << gs.cardValue[gs.topCard]
+                                          << " nor " << suitWord(gs.suitToMatch) << ".";
     say(line.text());
 }
 
@@ -379,7 +485,7 @@ void Narrator::computerDrew() {
 }
 
 void Narrator::delayAnswered() {
-    say((Line(said_) << "Delay " << gs.delaySetting / kDelayUnit << ".").text());
+    say((Line(said_) << "Pause length " << gs.delaySetting / kDelayUnit << ".").text());
 }
 
 void Narrator::quitAnswered() {

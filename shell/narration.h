@@ -36,6 +36,7 @@ class Narrator final : public GameEvents, public PrintListener {
     void playerTurnBegins() override;
     void cursorMoved() override;
     void playerLaid() override;
+    void cardRefused() override;
     void suitChoiceBegins() override;
     void suitStepped() override;
     void suitChosen() override;
@@ -59,6 +60,7 @@ class Narrator final : public GameEvents, public PrintListener {
     std::vector<std::string> describeTable() const;
     std::vector<std::string> describeTalliedHand() const;
     std::vector<std::string> describeLines(int firstRow) const;
+    std::vector<std::string> describeText(int firstRow, int lastRow, int skippedRow) const;
 
     // What is printed on the screen, one character a cell as the game printed
     // it (the screen's pictures are not in it), with each row's readable text

@@ -38,6 +38,7 @@ test_packages=(
   lintian
   speech-dispatcher
   speech-dispatcher-audio-plugins
+  speech-dispatcher-espeak-ng
   pulseaudio
   pulseaudio-utils
   python3

@@ -141,6 +141,7 @@ class SdlBackend final : public Backend {
     SdlBackend(SDL_Window* window, const WindowOptions& options)
         : window_(window),
           screenshotDir_(options.screenshotDir),
+          captions_(options.captions),
           scaling_(options.scaling),
           x11_(X11FullScreen::of(window)) {
         SDL_StartTextInput();
@@ -217,9 +218,13 @@ class SdlBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
-    // The caption stands in the title for a few seconds; the waits wake up
-    // when it is due to go.
+    // The caption stands in the title for a few seconds, and over or beside
+    // the picture for as long; the waits wake up when it is due to go.
     void caption(const std::string& text) override {
+        if (captions_) notice(text);
+    }
+
+    void notice(const std::string& text) override {
         title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::seconds(3),
                     Clock::now());
     }
@@ -354,6 +359,7 @@ class SdlBackend final : public Backend {
             if (command == WindowCommand::ToggleFullScreen) toggleFullScreen();
             if (command == WindowCommand::Screenshot) saveScreenshot();
             if (command == WindowCommand::Describe) sink.describeRequested();
+            if (command == WindowCommand::Silence) sink.silenceRequested();
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
@@ -496,7 +502,8 @@ class SdlBackend final : public Backend {
 
     void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
         drawBandKeys(target, bandKeys_, ink, paper);
-        drawNotice(target, scaler_.rect(), notice_, ink, paper);
+        drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
+                   paper);
     }
 
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
@@ -517,6 +524,7 @@ class SdlBackend final : public Backend {
 
     SDL_Window* window_ = nullptr;
     std::string screenshotDir_;
+    bool captions_ = true;
     // What the title says beyond the game's name also stands over the
     // picture, for as long as the title says it.
     WindowTitle title_{kWindowTitle, [this](const std::string& text) {

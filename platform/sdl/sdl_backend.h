@@ -13,6 +13,8 @@ struct WindowOptions {
     int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
     std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
     WindowScaling scaling = WindowScaling::Sharp;
+    // The tones' captions, in the title and over or beside the picture.
+    bool captions = true;
     // Called when the display has gone, just before the run ends with exit
     // 1; it must not touch the display.
     void (*onLostDisplay)() = nullptr;

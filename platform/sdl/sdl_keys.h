@@ -9,7 +9,8 @@
 namespace skel {
 
 // Keys the window keeps for itself; they never reach the game.
-enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe };
+// Ctrl silences the speech at once, as it does in screen readers.
+enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe, Silence };
 
 WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);
 

@@ -1,6 +1,8 @@
 #include "window_overlay.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "font.h"
 #include "screen.h"
@@ -53,22 +55,125 @@ void drawText(OverlayTarget target, int x, int y, std::string_view text, Block b
 
 }  // namespace
 
-OverlayBox noticeBox(const PictureRect& picture, std::string_view text) {
-    Block block = blockOf(picture);
-    int width = (static_cast<int>(text.size()) * kGlyph + 2 * kMargin) * block.width;
-    int height = (kGlyph + 2 * kMargin) * block.height;
-    return OverlayBox{picture.x + (picture.width - width) / 2, picture.y + kGlyph * block.height,
-                      width, height};
+namespace {
+
+// Lines of at most width characters, broken between words; a word longer
+// than a line is cut.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        std::string_view word = text.substr(at, end == std::string_view::npos ? end : end - at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        while (word.size() > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.emplace_back(word.substr(0, width));
+            word.remove_prefix(width);
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
-void drawNotice(OverlayTarget target, const PictureRect& picture, std::string_view text,
-                std::uint32_t ink, std::uint32_t paper) {
-    if (text.empty()) return;
-    Block block = blockOf(picture);
-    OverlayBox box = noticeBox(picture, text);
+// A line's rows are the font's 8, with 2 between lines and the margin around.
+int textHeight(std::size_t lines) {
+    return static_cast<int>(lines) * (kGlyph + 2) - 2 + 2 * kMargin;
+}
+
+int textWidth(const std::vector<std::string>& lines) {
+    std::size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    return static_cast<int>(longest) * kGlyph + 2 * kMargin;
+}
+
+// The letter sizes to try in a band: the picture's, then smaller square ones
+// down to two window pixels (or the picture's, when that is smaller).
+std::vector<Block> bandBlocks(Block picture) {
+    std::vector<Block> blocks = {picture};
+    int smallest = std::min({2, picture.width, picture.height});
+    for (int size = std::min(picture.width, picture.height); size >= smallest; --size) {
+        if (size != picture.width || size != picture.height) blocks.push_back(Block{size, size});
+    }
+    return blocks;
+}
+
+NoticeLayout laidOut(NoticeLayout::Place place, Block block, std::vector<std::string> lines) {
+    NoticeLayout layout;
+    layout.place = place;
+    layout.blockWidth = block.width;
+    layout.blockHeight = block.height;
+    layout.box.width = textWidth(lines) * block.width;
+    layout.box.height = textHeight(lines.size()) * block.height;
+    layout.lines = std::move(lines);
+    return layout;
+}
+
+}  // namespace
+
+NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windowHeight,
+                          std::string_view text) {
+    std::vector<std::string> oneLine = wrapped(text, text.size());
+    if (oneLine.empty()) return NoticeLayout{};
+    Block pictureBlock = blockOf(picture);
+    int belowTop = picture.y + picture.height;
+    int below = windowHeight - belowTop;
+    for (Block block : bandBlocks(pictureBlock)) {
+        NoticeLayout layout = laidOut(NoticeLayout::Place::Below, block, oneLine);
+        if (layout.box.height > below || layout.box.width > windowWidth) continue;
+        layout.box.x = std::clamp(picture.x + (picture.width - layout.box.width) / 2, 0,
+                                  windowWidth - layout.box.width);
+        layout.box.y = belowTop + (below - layout.box.height) / 2;
+        return layout;
+    }
+    int left = picture.x;
+    std::size_t longestWord = 0;
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = std::min(text.find(' ', at), text.size());
+        longestWord = std::max(longestWord, end - at);
+    }
+    for (Block block : bandBlocks(pictureBlock)) {
+        // A word is never cut in the band: it takes smaller letters.
+        int columns = (left / block.width - 2 * kMargin) / kGlyph;
+        if (columns < static_cast<int>(longestWord)) continue;
+        std::vector<std::string> lines = wrapped(text, static_cast<std::size_t>(columns));
+        NoticeLayout layout = laidOut(NoticeLayout::Place::Left, block, lines);
+        if (layout.box.width > left || layout.box.height > picture.height) continue;
+        layout.box.x = (left - layout.box.width) / 2;
+        layout.box.y = picture.y + picture.height - layout.box.height;
+        return layout;
+    }
+    int columns = std::max(1, (picture.width / pictureBlock.width - 2 * kMargin) / kGlyph);
+    NoticeLayout layout = laidOut(NoticeLayout::Place::OverPicture, pictureBlock,
+                                  wrapped(text, static_cast<std::size_t>(columns)));
+    // Its bottom on the message line's top, which stays readable.
+    layout.box.x = picture.x + (picture.width - layout.box.width) / 2;
+    int messageLine = (kGlyph * picture.height + Screen::kHeight - 1) / Screen::kHeight;
+    layout.box.y = picture.y + picture.height - messageLine - layout.box.height;
+    return layout;
+}
+
+void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
+                std::uint32_t paper) {
+    if (layout.place == NoticeLayout::Place::None) return;
+    const OverlayBox& box = layout.box;
+    Block block{layout.blockWidth, layout.blockHeight};
     fill(target, box.x, box.y, box.width, box.height, paper);
-    drawText(target, box.x + kMargin * block.width, box.y + kMargin * block.height, text, block,
-             ink);
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        int y = box.y + (kMargin + static_cast<int>(i) * (kGlyph + 2)) * block.height;
+        drawText(target, box.x + kMargin * block.width, y, layout.lines[i], block, ink);
+    }
 }
 
 std::vector<BandKey> bandKeys(const PictureRect& picture, int windowWidth) {

@@ -11,12 +11,11 @@
 namespace skel {
 
 // What the window draws of its own onto its surface, after the picture: a
-// notice over the top of the picture while the title says something (full
-// screen hides the title), and key caps for S, P and H in the band right of
-// the picture, for a player with only a mouse. Neither is part of the
-// emulated screen, so screenshots, traces and the screen text never hold
-// them. Letters are the machine's 8x8 font, each pixel a block as large as a
-// screen pixel of the picture.
+// notice while the title says something (full screen hides the title), such
+// as a tone's caption or a screenshot saved, and key caps for S, P and H in
+// the band right of the picture, for a player with only a mouse. Neither is
+// part of the emulated screen, so screenshots, traces and the screen text
+// never hold them. Letters are the machine's 8x8 font, each pixel a block.
 
 struct OverlayBox {
     int x = 0;
@@ -37,10 +36,24 @@ struct OverlayTarget {
     int height = 0;
 };
 
-// The notice's box: centred, one text row below the picture's top edge.
-OverlayBox noticeBox(const PictureRect& picture, std::string_view text);
-void drawNotice(OverlayTarget target, const PictureRect& picture, std::string_view text,
-                std::uint32_t ink, std::uint32_t paper);
+// Where a notice stands and how large its letters are: in the band below the
+// picture when the band holds it in letters of at least two window pixels a
+// font pixel (or the picture's own size, when smaller), else in the band left
+// of the picture, its words wrapped, else over the bottom edge of the picture
+// in letters of the picture's pixel size, just above the message line (the
+// last text row), which stays readable.
+struct NoticeLayout {
+    enum class Place { None, Below, Left, OverPicture };
+    Place place = Place::None;
+    OverlayBox box;
+    int blockWidth = 1;
+    int blockHeight = 1;
+    std::vector<std::string> lines;
+};
+NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windowHeight,
+                          std::string_view text);
+void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
+                std::uint32_t paper);
 
 struct BandKey {
     char key = 0;

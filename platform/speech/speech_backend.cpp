@@ -2,6 +2,7 @@
 
 #include <libspeechd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace skel {
 namespace {
@@ -23,6 +25,9 @@ constexpr auto kConnectWait = 500ms;
 constexpr auto kStepWait = 300ms;
 // A service that never answers must not make the queue grow without end.
 constexpr std::size_t kMostQueued = 256;
+// While speech lasts, a wait for a key looks this often for a service lost
+// meanwhile, so that the window tells of it while the player waits.
+constexpr double kFailureLookMs = 250;
 
 std::string oneLine(const char* text) {
     std::string line;
@@ -67,6 +72,8 @@ struct Queue {
     // Set once the game has stopped waiting for the connection: a failure
     // found after that is the speaker's to tell.
     bool gameWentOn = false;
+    // Whether the window has been told of a failure found after that.
+    bool failureShown = false;
     bool closing = false;
     bool finished = false;
     unsigned long steps = 0;
@@ -157,9 +164,29 @@ class SpeakingBackend final : public Backend {
         }
     }
 
-    void present(const Screen& screen) override { inner_->present(screen); }
+    void present(const Screen& screen) override {
+        showFailure();
+        inner_->present(screen);
+    }
     void pollInput(KeySink& sink) override { inner_->pollInput(sink); }
-    void waitInput(KeySink& sink, double timeoutMs) override { inner_->waitInput(sink, timeoutMs); }
+    void waitInput(KeySink& sink, double timeoutMs) override {
+        showFailure();
+        if (inner_->isHeadless() || failureKnown()) {
+            inner_->waitInput(sink, timeoutMs);
+            return;
+        }
+        NoticingSink noticing(sink);
+        double end = timeoutMs >= 0 ? inner_->nowMs() + timeoutMs : -1;
+        auto left = [&] { return end >= 0 ? std::max(0.0, end - inner_->nowMs()) : -1.0; };
+        while (!noticing.arrived && !failureKnown()) {
+            if (end >= 0 && left() <= 0) return;
+            inner_->waitInput(noticing,
+                              end >= 0 ? std::min(left(), kFailureLookMs) : kFailureLookMs);
+        }
+        if (noticing.arrived) return;
+        showFailure();
+        inner_->waitInput(sink, left());
+    }
     double nowMs() override { return inner_->nowMs(); }
     void pause(KeySink& sink, double durationMs) override { inner_->pause(sink, durationMs); }
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
@@ -167,8 +194,10 @@ class SpeakingBackend final : public Backend {
     }
     bool isHeadless() const override { return inner_->isHeadless(); }
     void caption(const std::string& text) override { inner_->caption(text); }
+    void notice(const std::string& text) override { inner_->notice(text); }
 
     void narrate(const std::string& line, bool aboutCursor) override {
+        showFailure();
         {
             std::lock_guard lock(queue_->mutex);
             if (queue_->state != Queue::State::Failed) {
@@ -194,6 +223,47 @@ class SpeakingBackend final : public Backend {
     }
 
   private:
+    // Hands everything to the machine's sink, noting whether anything came
+    // that ends a wait.
+    struct NoticingSink final : KeySink {
+        explicit NoticingSink(KeySink& inner) : sink(inner) {}
+        void keyTyped(const std::string& keyText) override {
+            arrived = true;
+            sink.keyTyped(keyText);
+        }
+        void pointerPressed(const PointerEvent& event) override {
+            arrived = true;
+            sink.pointerPressed(event);
+        }
+        void padPressed(const PadEvent& event) override {
+            arrived = true;
+            sink.padPressed(event);
+        }
+        void quitRequested() override { sink.quitRequested(); }
+        void describeRequested() override { sink.describeRequested(); }
+        void silenceRequested() override { sink.silenceRequested(); }
+        std::vector<std::string> screenDescription() override { return sink.screenDescription(); }
+
+        KeySink& sink;
+        bool arrived = false;
+    };
+
+    bool failureKnown() {
+        std::lock_guard lock(queue_->mutex);
+        return queue_->state == Queue::State::Failed;
+    }
+
+    // A service lost during the game is told in the window too, once, from
+    // the game's thread, which owns the window.
+    void showFailure() {
+        {
+            std::lock_guard lock(queue_->mutex);
+            if (queue_->state != Queue::State::Failed || queue_->failureShown) return;
+            queue_->failureShown = true;
+        }
+        inner_->notice(kNoSpeechNotice);
+    }
+
     // Called with the mutex held.
     void dropQueued(Job::Kind kind) {
         std::erase_if(queue_->jobs, [kind](const Job& job) { return job.kind == kind; });
@@ -204,6 +274,8 @@ class SpeakingBackend final : public Backend {
 };
 
 }  // namespace
+
+const char* const kNoSpeechNotice = "No speech: playing on without it";
 
 std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error) {
     auto queue = std::make_shared<Queue>();

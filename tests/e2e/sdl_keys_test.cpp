@@ -81,6 +81,8 @@ TEST(SdlKeys, WindowKeepsItsOwnKeys) {
         {"F12", SDL_SCANCODE_F12, KMOD_NONE, WindowCommand::Screenshot},
         {"F2", SDL_SCANCODE_F2, KMOD_NONE, WindowCommand::Describe},
         {"Shift+F2", SDL_SCANCODE_F2, KMOD_LSHIFT, WindowCommand::Describe},
+        {"left Ctrl", SDL_SCANCODE_LCTRL, KMOD_LCTRL, WindowCommand::Silence},
+        {"right Ctrl", SDL_SCANCODE_RCTRL, KMOD_RCTRL, WindowCommand::Silence},
         {"F1", SDL_SCANCODE_F1, KMOD_NONE, WindowCommand::None},
         {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, WindowCommand::None},
         {"Shift+Enter", SDL_SCANCODE_RETURN, KMOD_LSHIFT, WindowCommand::None},

@@ -94,26 +94,21 @@ done
 [ "$title" = "Skelvandrium" ] || fail "the title still says '$title' 5 s after F12"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
 
-# F12 in full screen, where no title shows: the notice stands over the top of
-# the picture (its box, 528x48 from 376,64 of the screen, sampled back into
-# the 320x200 picture, lies within 93,6 to 226,17), the rest of the picture
-# is the game's; after its 3 s it is gone, and the file holds the game's
-# screen alone.
-masked() { convert "$1" -fill black -draw "rectangle 93,6 226,17" "$2"; }
-masked "$WORK/expected.png" "$WORK/expected-masked.png"
+# F12 in full screen, where no title shows: the notice stands in the 32
+# pixels below the 1280x960 picture, which is the game's alone; after its 3 s
+# it is gone, and the file holds the game's screen alone.
 xdotool key F12
 seen=""
 for _ in $(seq 50); do
     capture_picture "$WORK/notice.png" 1280x960+0+32 || fail "cannot capture the screen"
-    masked "$WORK/notice.png" "$WORK/notice-masked.png"
-    if [ "$(pixel_difference "$WORK/expected.png" "$WORK/notice.png")" != "0" ] &&
-        [ "$(pixel_difference "$WORK/expected-masked.png" "$WORK/notice-masked.png")" = "0" ]; then
+    if [ "$(convert "$WORK/capture.png" -crop 1280x32+0+992 +repage -format '%[fx:maxima]' info:)" != "0" ] &&
+        [ "$(pixel_difference "$WORK/expected.png" "$WORK/notice.png")" = "0" ]; then
         seen=yes
         break
     fi
     sleep 0.1
 done
-[ -n "$seen" ] || fail "no notice over the full-screen picture after F12"
+[ -n "$seen" ] || fail "no notice below the full-screen picture after F12"
 for _ in $(seq 50); do
     [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = 3 ] && break
     sleep 0.1

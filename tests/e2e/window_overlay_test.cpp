@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "font.h"
 
 namespace skel {
@@ -86,53 +87,101 @@ constexpr std::uint32_t kBefore = 0x123456;
 constexpr std::uint32_t kInk = 0xFFFFFF;
 constexpr std::uint32_t kPaper = 0x000000;
 
-// The notice is a paper box with the text in the machine's font, each font
-// pixel a block of the picture's pixel size; nothing around the box changes.
-TEST(WindowOverlay, NoticeIsTheFontInItsBoxAndNothingElse) {
-    struct NoticeCase {
-        const char* name;
-        int width;
-        int height;
-        int blockWidth;
-        int blockHeight;
-    };
-    const NoticeCase cases[] = {
-        {"window of scale 2", 640, 480, 2, 2},
-        {"wide screen", 1920, 1080, 4, 5},
-        {"smallest window", 320, 240, 1, 1},
-    };
-    const std::string text = "Screenshot saved";
-    for (const NoticeCase& c : cases) {
-        PictureRect picture = pictureRect(c.width, c.height);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width * c.height), kBefore);
-        OverlayTarget target{pixels.data(), c.width, c.width, c.height};
-        drawNotice(target, picture, text, kInk, kPaper);
-        OverlayBox box = noticeBox(picture, text);
-        EXPECT_EQ(box.width, (16 * 8 + 4) * c.blockWidth) << c.name;
-        EXPECT_EQ(box.x, picture.x + (picture.width - box.width) / 2) << c.name;
-        int wrong = 0;
-        for (int y = 0; y < c.height; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                std::uint32_t got = pixels[static_cast<std::size_t>(y * c.width + x)];
-                std::uint32_t want = kBefore;
-                if (box.contains(x, y)) {
-                    int fontX = (x - box.x) / c.blockWidth - 2;
-                    int fontY = (y - box.y) / c.blockHeight - 2;
-                    want = kPaper;
-                    if (fontX >= 0 && fontY >= 0 && fontX < 16 * 8 && fontY < 8) {
-                        unsigned char letter = static_cast<unsigned char>(text[fontX / 8]);
-                        if (fontGlyph(letter)[static_cast<std::size_t>(fontY)] &
-                            (0x80 >> (fontX % 8))) {
-                            want = kInk;
-                        }
+struct NoticeCase {
+    std::string name;
+    int width;
+    int height;
+    std::string text;
+    NoticeLayout::Place place;
+    int blockWidth;
+    int blockHeight;
+    std::size_t lines;
+};
+
+void PrintTo(const NoticeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoticePlace : public ::testing::TestWithParam<NoticeCase> {};
+
+bool overlaps(const OverlayBox& box, const PictureRect& picture) {
+    return box.x < picture.x + picture.width && picture.x < box.x + box.width &&
+           box.y < picture.y + picture.height && picture.y < box.y + box.height;
+}
+
+// The notice stands where the window has room for it, inside the window, off
+// the picture unless there is no room beside or below it; it is a paper box
+// with its lines in the machine's font, each font pixel a block, and nothing
+// around the box changes.
+TEST_P(NoticePlace, WhereThereIsRoomInTheFontAndNothingElse) {
+    const NoticeCase& c = GetParam();
+    PictureRect picture = pictureRect(c.width, c.height);
+    NoticeLayout layout = noticeLayout(picture, c.width, c.height, c.text);
+    EXPECT_EQ(layout.place, c.place);
+    EXPECT_EQ(layout.blockWidth, c.blockWidth);
+    EXPECT_EQ(layout.blockHeight, c.blockHeight);
+    ASSERT_EQ(layout.lines.size(), c.lines);
+    const OverlayBox& box = layout.box;
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, c.width);
+    EXPECT_LE(box.y + box.height, c.height);
+    EXPECT_EQ(overlaps(box, picture), c.place == NoticeLayout::Place::OverPicture);
+    if (c.place == NoticeLayout::Place::OverPicture) {
+        // The last 8 of the picture's 200 lines.
+        EXPECT_LE((box.y + box.height - picture.y) * 200, picture.height * 192)
+            << "over the message line";
+    }
+    std::string joined;
+    for (const std::string& line : layout.lines) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, c.text) << "a word was lost or cut";
+
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.width * c.height), kBefore);
+    drawNotice(OverlayTarget{pixels.data(), c.width, c.width, c.height}, layout, kInk, kPaper);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            std::uint32_t want = kBefore;
+            if (box.contains(x, y)) {
+                want = kPaper;
+                int fontX = (x - box.x) / c.blockWidth - 2;
+                int row = (y - box.y) / c.blockHeight - 2;
+                std::size_t line = row >= 0 ? static_cast<std::size_t>(row / 10) : 0;
+                int fontY = row - static_cast<int>(line) * 10;
+                if (fontX >= 0 && row >= 0 && fontY < 8 && line < layout.lines.size() &&
+                    static_cast<std::size_t>(fontX / 8) < layout.lines[line].size()) {
+                    auto letter = static_cast<unsigned char>(layout.lines[line][fontX / 8]);
+                    if (fontGlyph(letter)[static_cast<std::size_t>(fontY)] &
+                        (0x80 >> (fontX % 8))) {
+                        want = kInk;
                     }
                 }
-                if (got != want) ++wrong;
             }
+            if (pixels[static_cast<std::size_t>(y * c.width + x)] != want) ++wrong;
         }
-        EXPECT_EQ(wrong, 0) << c.name;
     }
+    EXPECT_EQ(wrong, 0);
 }
+
+using Place = NoticeLayout::Place;
+INSTANTIATE_TEST_SUITE_P(
+    Windows, NoticePlace,
+    ::testing::Values(
+        // 1280x960 leaves 32 pixels below: letters of 2 fit there, not of 4.
+        NoticeCase{"full screen 1280x1024", 1280, 1024, "Sound: refused card", Place::Below, 2, 2,
+                   1},
+        NoticeCase{"a tall window", 640, 800, "Screenshot saved", Place::Below, 2, 2, 1},
+        // 240 pixels left of the picture: the words wrapped in letters of 3.
+        NoticeCase{"wide screen 1920x1080", 1920, 1080, "Sound: the computer goes out", Place::Left,
+                   3, 3, 4},
+        NoticeCase{"wider screen 2560x1080", 2560, 1080, "Screenshot saved", Place::Left, 4, 5, 1},
+        NoticeCase{"window of scale 2", 640, 480, "Sound: the computer wins", Place::OverPicture, 2,
+                   2, 1},
+        NoticeCase{"smallest window", 320, 240, "Screenshot saved", Place::OverPicture, 1, 1, 1},
+        NoticeCase{"smallest window, a notice wider than the picture", 320, 240,
+                   "No speech: playing on without it and more words besides", Place::OverPicture, 1,
+                   1, 2}),
+    testing::CaseNamed{});
 
 // A notice wider than its window is cut at the window's edges; no notice
 // draws nothing.
@@ -141,7 +190,7 @@ TEST(WindowOverlay, NoticeStaysInsideItsTarget) {
     for (const std::string& text : {longText, std::string()}) {
         std::vector<std::uint32_t> pixels(320 * 240 + 16, kBefore);
         OverlayTarget target{pixels.data(), 320, 320, 240};
-        drawNotice(target, pictureRect(320, 240), text, kInk, kPaper);
+        drawNotice(target, noticeLayout(pictureRect(320, 240), 320, 240, text), kInk, kPaper);
         for (std::size_t i = 320 * 240; i < pixels.size(); ++i) {
             ASSERT_EQ(pixels[i], kBefore) << "written past the target, text of " << text.size();
         }

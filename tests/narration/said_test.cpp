@@ -86,23 +86,37 @@ Lines tableLines(const json& state) {
 // A deal whose hand holds an eight at position 7 and refuses its second card.
 const char* kTime = "12:00:00";
 
-// Printed lines as they are read out: empty ones left out, runs of blanks
-// said as one.
-Lines readOut(const std::string& title, const Lines& printed, const std::string& prompt) {
-    Lines lines = {title};
-    for (const std::string& line : printed) {
-        std::string text;
+// The words of printed lines as a voice says them: "1 - 11" as "1 to 11",
+// "[ENTER]" as "Enter", a key list's "=" dropped and "/" said as "or"; the
+// marks around words are left out.
+std::vector<std::string> wordsOf(const Lines& lines) {
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        std::string word;
+        auto endWord = [&] {
+            if (word == "-") word = "to";
+            if (word == "ENTER") word = "Enter";
+            if (!word.empty() && word != "=") words.push_back(word);
+            word.clear();
+        };
         for (char c : line) {
-            if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
-            text += c;
+            if (c == ' ') {
+                endWord();
+            } else if (c == '/') {
+                endWord();
+                words.push_back("or");
+            } else if (c != '.' && c != ',' && c != ':' && c != '[' && c != ']') {
+                word += c;
+            }
         }
-        if (!text.empty() && text.back() == ' ') text.pop_back();
-        if (!text.empty()) lines.push_back(text);
+        endWord();
     }
-    lines.push_back(prompt);
-    return lines;
+    return words;
 }
 
+// Each page of the rules is said whole, word for word in the order printed,
+// between its title and its prompt; the pages of prose are said a whole
+// sentence a line, never cut where a screen line ends.
 TEST(Said, MenuAndEveryRulesPage) {
     GameRun run = playHeadless("1 x x x x", kTime);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -112,9 +126,15 @@ TEST(Said, MenuAndEveryRulesPage) {
         shelltest::kRulesPageOne, shelltest::kRulesPageTwo, shelltest::kRulesPageThree,
         concat({"The control keys used in this game", "are:", ""}, shelltest::kKeyList)};
     for (std::size_t page = 0; page < pages.size(); ++page) {
-        EXPECT_EQ(saidAt(run, page + 1),
-                  readOut("SKELVANDRIUM RULES", pages[page], "Hit any key to continue"))
-            << "page " << page + 1;
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        Lines said = saidAt(run, page + 1);
+        ASSERT_GE(said.size(), 3u);
+        EXPECT_EQ(said.front(), "SKELVANDRIUM RULES");
+        EXPECT_EQ(said.back(), "Hit any key to continue");
+        Lines body(said.begin() + 1, said.end() - 1);
+        EXPECT_EQ(wordsOf(body), wordsOf(pages[page]));
+        if (page == 3) continue;
+        for (const std::string& line : body) EXPECT_EQ(line.back(), '.') << line;
     }
     EXPECT_EQ(saidAt(run, 5), kMenu) << "the menu again after the last page";
 }
@@ -123,8 +143,11 @@ TEST(Said, TheDealAndTheHelpScreen) {
     GameRun run = playHeadless("2 h x", kTime);
     ASSERT_EQ(run.trace.size(), 4u);
     EXPECT_EQ(saidAt(run, 1), concat({"Mixing the deck."}, tableLines(stateAt(run, 1))));
-    EXPECT_EQ(saidAt(run, 2),
-              readOut("HELP SCREEN", shelltest::kKeyList, "Hit any key to return to game"));
+    Lines help = saidAt(run, 2);
+    ASSERT_GE(help.size(), 3u);
+    EXPECT_EQ(help.front(), "HELP SCREEN");
+    EXPECT_EQ(help.back(), "Hit any key to return to game");
+    EXPECT_EQ(wordsOf(Lines(help.begin() + 1, help.end() - 1)), wordsOf(shelltest::kKeyList));
     EXPECT_EQ(saidAt(run, 3), tableLines(stateAt(run, 3)));
 }
 
@@ -160,7 +183,8 @@ TEST(Said, DrawsCursorAcrossTwoRowsAndAPassOnTheEmptyPile) {
     EXPECT_EQ(pass[0], "The pile is exhausted.");
     EXPECT_EQ(pass[1], "You pass...");
     EXPECT_EQ(pass[2], "The computer's turn.");
-    EXPECT_EQ(pass.back(), "Your play.");
+    EXPECT_EQ(pass[pass.size() - 2], "Your play.");
+    EXPECT_EQ(pass.back(), "Cursor on card 1 of 36: " + underCursor(stateAt(run, 52)) + ".");
 }
 
 TEST(Said, ALayAndTheComputersAnswer) {
@@ -175,7 +199,8 @@ TEST(Said, ALayAndTheComputersAnswer) {
     EXPECT_EQ(said[2], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
                            ". It holds " + std::to_string(after["computerCount"].get<int>()) +
                            " cards.");
-    EXPECT_EQ(said.back(), "Your play.");
+    EXPECT_EQ(said[said.size() - 2], "Your play.");
+    EXPECT_EQ(said.back(), "Cursor on card 1 of 6: " + underCursor(after) + ".");
 }
 
 // The refused card's tones are captioned only while the sound is on.
@@ -187,12 +212,19 @@ TEST(Said, ARefusedCardWithSoundOnAndOff) {
         Lines said;
     };
     for (const Case& c :
-         {Case{"sound on", "2 Right Enter", 3, {"Sound: refused card", "Invalid card to lay down"}},
-          Case{"sound off", "2 s Right Enter", 4, {"Invalid card to lay down"}}}) {
+         {Case{"sound on",
+               "2 Right Enter",
+               3,
+               {"Sound: refused card", "Invalid card to lay down",
+                "9 of spades matches neither 5 nor diamonds."}},
+          Case{"sound off",
+               "2 s Right Enter",
+               4,
+               {"Invalid card to lay down", "9 of spades matches neither 5 nor diamonds."}}}) {
         GameRun run = playHeadless(c.keys, kTime);
         ASSERT_EQ(run.trace.size(), c.record + 1) << c.name;
         EXPECT_EQ(saidAt(run, c.record), c.said) << c.name;
-        EXPECT_EQ(run.trace[c.record]["tones"].empty(), c.said.size() == 1) << c.name;
+        EXPECT_EQ(run.trace[c.record]["tones"].empty(), c.said.size() == 2) << c.name;
     }
 }
 
@@ -224,13 +256,13 @@ TEST(Said, SoundDelayAndQuitQuestionsAndAnswers) {
     ASSERT_EQ(run.trace.size(), 12u);
     const std::vector<Lines> expected = {{"Sound Off"},
                                          {"Sound On"},
-                                         {"Set delay (1-9): 4"},
-                                         {"Delay 3."},
-                                         {"Set delay (1-9): 3"},
-                                         {"Delay 3."},
-                                         {"Do you really want to quit (Y/N)?"},
+                                         {"Pause length, 1 to 9: now 4."},
+                                         {"Pause length 3."},
+                                         {"Pause length, 1 to 9: now 3."},
+                                         {"Pause length 3."},
+                                         {"Do you really want to quit? Y or N."},
                                          {"Quit: no."},
-                                         {"Do you really want to quit (Y/N)?"},
+                                         {"Do you really want to quit? Y or N."},
                                          concat({"Quit: yes."}, kMenu)};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(saidAt(run, i + 2), expected[i]) << "after key " << run.trace[i + 1]["key"];
@@ -329,6 +361,15 @@ TEST(Said, AWholeGameAgreesWithTheStateLineByLine) {
             heard.push_back(line);
         }
     }
+    // Each side's going out has its own tune, named right after the message.
+    for (std::size_t i = 0; i + 1 < heard.size(); ++i) {
+        if (heard[i] == "You are out of cards!") {
+            EXPECT_EQ(heard[i + 1], "Sound: you go out");
+        }
+        if (heard[i] == "The computer is out of cards!") {
+            EXPECT_EQ(heard[i + 1], "Sound: the computer goes out");
+        }
+    }
     auto saidSomewhere = [&](const std::string& start) {
         for (const std::string& line : heard) {
             if (line.rfind(start, 0) == 0) return true;
@@ -338,9 +379,10 @@ TEST(Said, AWholeGameAgreesWithTheStateLineByLine) {
     for (const char* event :
          {"The computer lays ", "The computer draws a card.", "The computer names ",
           "The pile is exhausted.", "You pass...", "The computer is out of cards!",
-          "You are out of cards!", "Sound: going out", "Your hand = ", "Computer hand = ",
-          "Your total: ", "Computer total: ", "Hit any key for another round", "The Computer Wins!",
-          "Sound: the computer wins", "[HIT ANY KEY TO CONTINUE]"}) {
+          "You are out of cards!", "Sound: you go out", "Sound: the computer goes out",
+          "Your hand = ", "Computer hand = ", "Your total: ", "Computer total: ",
+          "Hit any key for another round", "The Computer Wins!", "Sound: the computer wins",
+          "[HIT ANY KEY TO CONTINUE]"}) {
         EXPECT_TRUE(saidSomewhere(event)) << "never said: " << event;
     }
 }

@@ -5,6 +5,9 @@
   speech_standin.py SOCKET log LOGFILE   answers as the service does and
                                          writes each command a line, a text
                                          spoken as "SPEAK <text>"
+  speech_standin.py SOCKET dies LOGFILE N
+                                         as log, but after the Nth text it
+                                         closes every connection and exits
 """
 import os
 import socket
@@ -12,7 +15,9 @@ import sys
 import threading
 
 path, mode = sys.argv[1], sys.argv[2]
-log_path = sys.argv[3] if mode == "log" else None
+log_path = sys.argv[3] if mode in ("log", "dies") else None
+texts_before_dying = int(sys.argv[4]) if mode == "dies" else None
+connections = []
 log_lock = threading.Lock()
 message_id = [0]
 
@@ -53,6 +58,11 @@ def serve(conn, number):
                     record(number, "SPEAK " + " ".join(speaking))
                     speaking = None
                     message_id[0] += 1
+                    if texts_before_dying is not None and message_id[0] >= texts_before_dying:
+                        record(number, "DIES")
+                        for other in connections:
+                            other.close()
+                        os._exit(0)
                     conn.sendall(f"225-{message_id[0]}\r\n225 OK MESSAGE QUEUED\r\n".encode())
                 else:
                     speaking.append(line[1:] if line.startswith("..") else line)
@@ -72,5 +82,6 @@ server.listen(8)
 count = 0
 while True:
     client, _ = server.accept()
+    connections.append(client)
     count += 1
     threading.Thread(target=serve, args=(client, count), daemon=True).start()

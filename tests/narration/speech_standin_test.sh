@@ -4,7 +4,11 @@
 #     the menu and then the table after "2", and SIGTERM ends it at once;
 #   - one that answers and logs each command: every key the player types is
 #     answered only after a cancel of what was pending, on both connections,
-#     and F2 twice leaves one description.
+#     and F2 twice leaves one description; Ctrl cancels on both connections
+#     and says nothing, and the game does not see it;
+#   - one that dies after a few lines of the deal: the game says so once, on
+#     standard error and in the window, plays on, and SIGTERM ends it at once;
+#   - none at all: the window says so from the start, as standard error does.
 #
 #   speech_standin_test.sh GAME CLOSE_WINDOW
 
@@ -112,7 +116,80 @@ answer_to F2 F2
     fail "F2 twice did not leave one description:$(diff <(printf '%s\n' "$description") <(printf '%s\n' "$after_last_cancel"))"
 answer_to Right
 [ "$spoken" = "Card 2 of 7: 9 of spades" ] || fail "after Right: said '$spoken'"
+settle
+from=$((logged + 1))
+xdotool key ctrl
+sleep 0.3
+settle
+sent=$(tail -n "+$from" "$LOG")
+[ "$(printf '%s\n' "$sent" | sort)" = "1 CANCEL SELF
+2 CANCEL SELF" ] || fail "Ctrl did not cancel both connections and say nothing: $sent"
+headless_run cursor2 "2 Right"
+wait_for_picture "$WORK/cursor2.png"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"
 [ -s "$WORK/game.err" ] && fail "the game printed: $(cat "$WORK/game.err")"
+
+# wait_title TITLE: waits a little for the window's title, left in $title.
+title=""
+wait_title() {
+    for _ in $(seq 40); do
+        title=$(xdotool getwindowname "$GAME_WINDOW")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# 3. A service that dies after the menu's six lines and four of the deal.
+stop_standin
+rm -f "$LOG"
+start_standin dies "$LOG" 10
+headless_run laid "2 Right Right Right Right Right Enter"
+start_game --window --scale 2 --speech --new
+for _ in $(seq 100); do
+    [ "$(grep -c " SPEAK " "$LOG" 2>/dev/null)" = "6" ] && break
+    sleep 0.05
+done
+[ "$(grep -c " SPEAK " "$LOG")" = "6" ] || fail "the menu was not said: $(cat "$LOG")"
+xdotool key 2
+for _ in $(seq 100); do
+    grep -q " DIES$" "$LOG" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q " DIES$" "$LOG" || fail "the stand-in never died: $(cat "$LOG")"
+wait_title "Skelvandrium - No speech: playing on without it" ||
+    fail "the window did not say that speech was lost: '$title'"
+started=$(date +%s%N)
+xdotool key Right Right Right Right Right Return
+wait_for_picture "$WORK/laid.png"
+echo "after the service died: the lay and the computer's answer shown in $((($(date +%s%N) - started) / 1000000)) ms"
+[ "$(wc -l <"$WORK/game.err")" = "1" ] || fail "not one line on standard error: $(cat "$WORK/game.err")"
+grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/game.err" ||
+    fail "unexpected message: $(cat "$WORK/game.err")"
+kill -TERM "$GAME_PID"
+for _ in $(seq 20); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
+expect_exit_zero "SIGTERM"
+
+# 4. No service at all. The window is found by the start of its title, which
+# the notice changes.
+stop_standin
+rm -f "$WORK/speech.sock"
+set -m
+"$GAME" --window --scale 2 --speech --new >"$WORK/game.out" 2>"$WORK/game.err" &
+GAME_PID=$!
+set +m
+GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium' | head -n 1)
+[ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
+wait_title "Skelvandrium - No speech: playing on without it" ||
+    fail "the window did not say that there is no speech: '$title'"
+[ "$(wc -l <"$WORK/game.err")" = "1" ] || fail "not one line on standard error: $(cat "$WORK/game.err")"
+grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/game.err" ||
+    fail "unexpected message: $(cat "$WORK/game.err")"
+"$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
+expect_exit_zero "closing the window"
 echo "PASS"

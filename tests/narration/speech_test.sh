@@ -152,7 +152,8 @@ rm -f "$SPOKEN"
 xdotool key Return
 wait_title "Skelvandrium - Sound: refused card" || fail "no caption in the title: '$title'"
 expect_spoken "Sound: refused card
-Invalid card to lay down" "refused card"
+Invalid card to lay down
+9 of spades matches neither 5 nor diamonds." "refused card"
 sleep 2.5
 wait_title "Skelvandrium" || fail "the caption did not go: '$title'"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"

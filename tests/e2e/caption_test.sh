@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Full screen at 1280x1024 (a 1280x960 picture with 32 pixels above and below
+# it): a refused card's caption stands in the band below the picture while
+# its tones sound, never over the picture, and is gone 4 s later, when the
+# window shows exactly the headless screenshot scaled; --no-captions shows
+# none.
+#
+#   caption_test.sh GAME CLOSE_WINDOW SCALE_SCREENSHOT
+
+GAME=$1
+CLOSE_WINDOW=$2
+SCALE_SCREENSHOT=$(realpath "$3")
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+
+KEYS="2 Right Enter"
+BELOW="1280x32+0+992"
+ABOVE="1280x32+0+0"
+
+# brightest CROP: the brightest pixel of the last capture's area, 0 to 1.
+brightest() {
+    convert "$WORK/capture.png" -crop "$1" +repage -format '%[fx:maxima]' info:
+}
+
+capture() {
+    timeout 10 import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null
+}
+
+start_x 1280x1024
+headless_run refused "$KEYS"
+"$SCALE_SCREENSHOT" "$WORK/refused.png" 1280 1024 sharp "$WORK/scaled.png" ||
+    fail "cannot scale the screenshot"
+
+# settled: polls until the last capture shows the whole refused-card screen,
+# as the headless run leaves it.
+settled() {
+    for _ in $(seq 50); do
+        capture && [ "$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")" = "0" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# 1. With captions: ink in the band below within the caption's 3 s, none
+#    above; 4 s later the window is the screenshot, band and all.
+# The keys are typed once the window is found: it is found by its title,
+# which the caption changes.
+start_game
+xdotool key 2 Right Return
+seen=""
+for _ in $(seq 30); do
+    capture || continue
+    if [ "$(brightest "$BELOW")" != "0" ]; then
+        seen=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$seen" ] || fail "no caption in the band below the picture"
+
+[ "$(brightest "$ABOVE")" = "0" ] || fail "something stands in the band above the picture"
+sleep 4
+capture || fail "cannot capture the window"
+[ "$(brightest "$BELOW")" = "0" ] || fail "the caption still stands 4 s later"
+differing=$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")
+[ "$differing" = "0" ] || fail "4 s later the window is not the screenshot ($differing pixels differ)"
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+
+# 2. --no-captions: the refused card's screen with nothing below it.
+start_game --no-captions --new
+started=$(date +%s%N)
+xdotool key 2 Right Return
+settled || fail "the refused card's screen never showed"
+echo "--no-captions: the refused card's screen, nothing below it, $((($(date +%s%N) - started) / 1000000)) ms after the start"
+[ "$(brightest "$BELOW")" = "0" ] || fail "a caption with --no-captions"
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+echo "PASS"
