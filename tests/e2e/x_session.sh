@@ -150,3 +150,14 @@ expect_exit_zero() {
     GAME_PID=""
     [ "$status" = "0" ] || fail "exit status $status after $1: $(cat "$WORK/game.err")"
 }
+
+# wait_title TITLE: waits a little for the window's title, left in $title.
+title=""
+wait_title() {
+    for _ in $(seq 40); do
+        title=$(xdotool getwindowname "$GAME_WINDOW")
+        [ "$title" = "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}

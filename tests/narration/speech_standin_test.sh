@@ -16,6 +16,17 @@ GAME=$1
 CLOSE_WINDOW=$2
 # shellcheck source=../e2e/x_session.sh
 source "$(dirname "$0")/../e2e/x_session.sh"
+
+# term_ends_game: SIGTERM ends the game, with exit 0, within a second.
+term_ends_game() {
+    kill -TERM "$GAME_PID"
+    for _ in $(seq 20); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
+    expect_exit_zero "SIGTERM"
+}
 require Xvfb xdotool import convert compare python3
 
 STANDIN_PID=""
@@ -53,13 +64,7 @@ start_game --window --scale 2 --speech
 wait_for_picture "$WORK/menu.png"
 xdotool key 2
 wait_for_picture "$WORK/table.png"
-kill -TERM "$GAME_PID"
-for _ in $(seq 20); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
-expect_exit_zero "SIGTERM"
+term_ends_game
 stop_standin
 
 # 2. A service that answers: the log of what the game sent.
@@ -130,17 +135,6 @@ wait_for_picture "$WORK/cursor2.png"
 expect_exit_zero "closing the window"
 [ -s "$WORK/game.err" ] && fail "the game printed: $(cat "$WORK/game.err")"
 
-# wait_title TITLE: waits a little for the window's title, left in $title.
-title=""
-wait_title() {
-    for _ in $(seq 40); do
-        title=$(xdotool getwindowname "$GAME_WINDOW")
-        [ "$title" = "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # 3. A service that dies after the menu's six lines and four of the deal.
 stop_standin
 rm -f "$LOG"
@@ -167,13 +161,7 @@ echo "after the service died: the lay and the computer's answer shown in $((($(d
 [ "$(wc -l <"$WORK/game.err")" = "1" ] || fail "not one line on standard error: $(cat "$WORK/game.err")"
 grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/game.err" ||
     fail "unexpected message: $(cat "$WORK/game.err")"
-kill -TERM "$GAME_PID"
-for _ in $(seq 20); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
-expect_exit_zero "SIGTERM"
+term_ends_game
 
 # 4. No service at all. The window is found by the start of its title, which
 # the notice changes.

@@ -122,17 +122,6 @@ grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/silent.err" |
 [ "$(said_lines "$WORK/silent.jsonl" | tail -n 1)" = "Card 2 of 7: 9 of spades" ] ||
     fail "the silent game did not go on"
 
-# wait_title TITLE: waits a little for the window's title, left in $title.
-title=""
-wait_title() {
-    for _ in $(seq 40); do
-        title=$(xdotool getwindowname "$GAME_WINDOW")
-        [ "$title" = "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # 4. The window: F2 repeats the table's description; a refused card's
 # caption stands in the title for three seconds.
 start_x
