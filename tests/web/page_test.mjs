@@ -410,6 +410,11 @@ try {
                                    {timeout: 3000}).catch(() => {});
         const full = await page.evaluate(() => document.fullscreenElement !== null);
         if (!full) problems.push(`${label}: the tap did not go full screen`);
+        // The button is renamed on the fullscreenchange event, which comes a
+        // frame after the element is set.
+        await page.waitForFunction(
+            () => document.getElementById("full-screen").textContent === "Leave full screen", null,
+            {timeout: 3000}).catch(() => {});
         const name = await page.locator("#full-screen").textContent();
         if (full && name !== "Leave full screen") problems.push(`${label}: the button says "${name}"`);
       }
