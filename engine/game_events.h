@@ -46,7 +46,11 @@ class GameEvents {
     virtual void computerLaid() {}
     virtual void computerNamedSuit() {}
     virtual void computerDrew() {}
+    // The delay and quit questions stand on row 25 (instead of a
+    // messageLineChanged), then their answers.
+    virtual void delayAsked() {}
     virtual void delayAnswered() {}
+    virtual void quitAsked() {}
     virtual void quitAnswered() {}
 };
 

@@ -33,7 +33,7 @@ void setDelay() {
     locate(25, 10);
     printText("Set delay (1-9):", false);
     printNumber(gs.delaySetting / kDelayUnit, false);
-    gameEvents().messageLineChanged();
+    gameEvents().delayAsked();
     int digit = numericValue(waitKey(Prompt::Delay));
     if (digit > 0) gs.delaySetting = kDelayUnit * digit;
     gameEvents().delayAnswered();
@@ -56,7 +56,7 @@ void confirmQuit() {
     discardPendingKeys();
     locate(25, 4);
     printText("Do you really want to quit (Y/N)? ", false);
-    gameEvents().messageLineChanged();
+    gameEvents().quitAsked();
     do {
         gs.lastKey = waitKey(Prompt::Quit);
     } while (!isAnswer(gs.lastKey));

@@ -174,19 +174,6 @@ void addSentences(std::vector<std::string>& lines, const std::string& paragraph)
     lines.push_back(paragraph.substr(start));
 }
 
-// "Set delay (1-9): 4" as a person would say it.
-std::string spokenMessage(const std::string& message) {
-    static constexpr std::string_view kDelayQuestion = "Set delay (1-9):";
-    if (message.starts_with(kDelayQuestion)) {
-        std::string now = message.substr(kDelayQuestion.size());
-        while (!now.empty() && now.front() == ' ') now.erase(0, 1);
-        return "Pause length, 1 to 9: now " + now + ".";
-    }
-    if (message == "Do you really want to quit (Y/N)?")
-        return "Do you really want to quit? Y or N.";
-    return message;
-}
-
 }  // namespace
 
 std::string suitName(Suit suit) {
@@ -271,8 +258,8 @@ std::vector<std::string> Narrator::describeTable() const {
     Line computer;
     lines.push_back(
         (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
-    const std::string& message = printedRow(25);
-    if (!message.empty()) lines.push_back(spokenMessage(message));
+    const std::string& message = spokenMessageRow();
+    if (!message.empty()) lines.push_back(message);
     std::string status = statusMeaning(status_);
     if (!status.empty()) lines.push_back(status);
     if (status == "Your play.") {
@@ -334,8 +321,8 @@ std::vector<std::string> Narrator::describeLines(int firstRow) const {
     }
     for (int row = 1; row <= Screen::kRows; ++row) {
         if (row == firstRow) continue;
-        const std::string& text = printedRow(row);
-        if (!text.empty()) lines.push_back(spokenMessage(text));
+        const std::string& text = row == Screen::kRows ? spokenMessageRow() : printedRow(row);
+        if (!text.empty()) lines.push_back(text);
     }
     return lines;
 }
@@ -388,8 +375,18 @@ void Narrator::statusShown(const StatusWords& status) {
 void Narrator::messageLineChanged() {
     const std::string& message = printedRow(25);
     if (message == lastMessage_) return;
-    say(spokenMessage(message));
+    say(message);
     lastMessage_ = message;
+}
+
+void Narrator::ask(std::string question) {
+    question_ = std::move(question);
+    lastMessage_ = printedRow(25);
+    say(question_);
+}
+
+const std::string& Narrator::spokenMessageRow() const {
+    return question_.empty() ? printedRow(25) : question_;
 }
 
 // With the sound off no tones sound, so there is nothing to caption.
@@ -484,11 +481,21 @@ void Narrator::computerDrew() {
             .text());
 }
 
+void Narrator::delayAsked() {
+    ask((Line() << "Pause length, 1 to 9: now " << gs.delaySetting / kDelayUnit << ".").take());
+}
+
 void Narrator::delayAnswered() {
+    question_.clear();
     say((Line(said_) << "Pause length " << gs.delaySetting / kDelayUnit << ".").text());
 }
 
+void Narrator::quitAsked() {
+    ask("Do you really want to quit? Y or N.");
+}
+
 void Narrator::quitAnswered() {
+    question_.clear();
     sayText(gs.lastKey == "Q" ? "Quit: yes." : "Quit: no.");
 }
 

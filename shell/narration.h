@@ -46,13 +46,19 @@ class Narrator final : public GameEvents, public PrintListener {
     void computerLaid() override;
     void computerNamedSuit() override;
     void computerDrew() override;
+    void delayAsked() override;
     void delayAnswered() override;
+    void quitAsked() override;
     void quitAnswered() override;
 
   private:
     void say(const std::string& line, bool aboutCursor = false);
     // Says a fixed text, through the buffer of the events' lines.
     void sayText(std::string_view text);
+    // A question on row 25, said in words rather than as printed.
+    void ask(std::string question);
+    // Row 25 as it is said: the question standing there, else its text.
+    const std::string& spokenMessageRow() const;
     // Takes the screen now shown as the one described, and says it.
     void tellScreen(Prompt prompt, bool result);
     // Row 1..25 of the printed text, as readableText makes it.
@@ -79,6 +85,8 @@ class Narrator final : public GameEvents, public PrintListener {
     bool result_ = false;
     // Row 25 as last said (or seen blank), so that a text is said once.
     std::string lastMessage_;
+    // The question on row 25 in words, until it is answered.
+    std::string question_;
     // The buffer the lines of the events are built in.
     std::string said_;
 };

@@ -1,17 +1,14 @@
 #include "pad_keys.h"
 
 #include "game_state.h"
-#include "key_script.h"
 #include "machine.h"
 #include "pause.h"
+#include "typed_keys.h"
 
 namespace skel {
 namespace {
 
-const std::string kEnter = "\r";
-const std::string kSpace = " ";
-const std::string kLeft{kLeftArrowKey};
-const std::string kRight{kRightArrowKey};
+using namespace typed_keys;
 
 using Keys = std::vector<std::string>;
 

@@ -2,18 +2,15 @@
 
 #include "game_state.h"
 #include "hand.h"
-#include "key_script.h"
 #include "machine.h"
 #include "pause.h"
 #include "table.h"
+#include "typed_keys.h"
 
 namespace skel {
 namespace {
 
-const std::string kEnter = "\r";
-const std::string kSpace = " ";
-const std::string kLeft{kLeftArrowKey};
-const std::string kRight{kRightArrowKey};
+using namespace typed_keys;
 
 // The text cell (row and column from 1) under a point of the screen.
 struct Cell {

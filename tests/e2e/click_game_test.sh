@@ -30,18 +30,23 @@ headless_run menu "$keys $last"
 grep -q "HIT ANY KEY TO CONTINUE" "$WORK/result.txt" || fail "the plan's keys do not end the game"
 
 waits() { grep -c "^frame-log wait " "$WORK/game.err"; }
+# next_wait WHAT: waits (at most a minute) until the game waits once more
+# than $seen times, then counts that wait as seen.
+next_wait() {
+    for _ in $(seq 1200); do
+        [ "$(waits)" -gt "$seen" ] && break
+        sleep 0.05
+    done
+    [ "$(waits)" -gt "$seen" ] || fail "the game did not wait for $1"
+    seen=$(waits)
+}
 
 SKEL_FRAME_LOG=1 start_game --window --scale 2
 seen=0
 n=0
 while read -r x y button; do
     n=$((n + 1))
-    for _ in $(seq 1200); do
-        [ "$(waits)" -gt "$seen" ] && break
-        sleep 0.05
-    done
-    [ "$(waits)" -gt "$seen" ] || fail "the game did not wait for click $n of $clicks"
-    seen=$(waits)
+    next_wait "click $n of $clicks"
     [ "$n" = "$clicks" ] && wait_for_picture "$WORK/result.png"
     xdotool mousemove --window "$GAME_WINDOW" "$x" "$y" click "$button"
 done <"$WORK/clicks.txt"
@@ -64,12 +69,7 @@ step=0
 # the game waits; the window must then show the headless screen of KEYS.
 click_to() {
     step=$((step + 1))
-    for _ in $(seq 1200); do
-        [ "$(waits)" -gt "$seen" ] && break
-        sleep 0.05
-    done
-    [ "$(waits)" -gt "$seen" ] || fail "the game did not wait for step $step"
-    seen=$(waits)
+    next_wait "step $step"
     xdotool mousemove --window "$GAME_WINDOW" "$1" "$2" click "$3"
     headless_run "step$step" "$4"
     wait_for_picture "$WORK/step$step.png" "${5:-}" || fail "after step $step ('$4')"
