@@ -7,7 +7,8 @@
 #                  cmake --preset release && cmake --build --preset release -j4)
 #   SITE_DIR       a web folder built before (say, of an older commit) to
 #                  measure instead of building this tree's into build/web-site
-#   LOADS          page loads and native starts for the first frame (15)
+#   LOADS          page loads and native starts for the first frame (15; 0
+#                  measures the games per second alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(realpath -m "${1:-build/release/skelvandrium}")

@@ -7,7 +7,7 @@
 //   node bench_web.mjs SITE_DIR NATIVE_BINARY [LOADS]
 
 import {execFileSync, spawn} from "node:child_process";
-import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync} from "node:fs";
+import {existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join, resolve} from "node:path";
 import {brotliCompressSync, constants as zlibConstants, gzipSync} from "node:zlib";
@@ -21,9 +21,9 @@ if (!siteArg || !nativeArg) {
 }
 const site = resolve(siteArg);
 const native = resolve(nativeArg);
-const loads = Number(loadsArg || 15);
-if (!Number.isInteger(loads) || loads < 1) {
-  console.error(`bench_web.mjs: LOADS must be a whole number above 0, not "${loadsArg}"`);
+const loads = Number(loadsArg ?? 15);
+if (!Number.isInteger(loads) || loads < 0) {
+  console.error(`bench_web.mjs: LOADS must be a whole number, not "${loadsArg}"`);
   process.exit(2);
 }
 if (!existsSync(native)) {
@@ -131,8 +131,10 @@ function stateFreeScript(bursts) {
   return keys.join(" ");
 }
 
-function countGames(script) {
-  const trace = execFileSync(native, ["--headless", "--time", "12:00:00", "--keys", script,
+// The native game takes the script from a file: a long one is more than a
+// command line may hold.
+function countGames(scriptFile) {
+  const trace = execFileSync(native, ["--headless", "--time", "12:00:00", "--keys-file", scriptFile,
                                       "--trace", "-"], {encoding: "utf8", maxBuffer: 1 << 30});
   let games = 0;
   for (const line of trace.trim().split("\n")) {
@@ -156,6 +158,10 @@ try {
       const ended = document.getElementById("ended");
       if (ended && !ended.hidden && window.__bench.ended === undefined) {
         window.__bench.ended = performance.now();
+        // Told by a console message, which the driver hears without running
+        // anything in the page: a wait on a locator would load the driver's
+        // own script into the page while the game still runs.
+        console.log("bench-ended");
       }
     }).observe(document, {subtree: true, attributes: true, attributeFilter: ["hidden"]});
     window.Module = {
@@ -200,64 +206,81 @@ try {
   // machine at the same moment. Each first visit is a browser profile of its
   // own (nothing kept from before); the return visits share one, in which
   // the site's service worker, where it has one, keeps the files.
-  const pageFrames = [];
-  const afterLoad = [];
-  const returnFrames = [];
-  const nativeFrames = [];
-  const returning = await newContext();
-  await firstFrame(returning);
-  const hasWorker = existsSync(join(site, "sw.js"));
-  if (hasWorker) {
-    const page = await returning.newPage();
-    await page.goto(url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.close();
+  // LOADS 0 leaves the first frame out, for the games per second alone.
+  if (loads > 0) {
+    const pageFrames = [];
+    const afterLoad = [];
+    const returnFrames = [];
+    const nativeFrames = [];
+    const returning = await newContext();
+    await firstFrame(returning);
+    const hasWorker = existsSync(join(site, "sw.js"));
+    if (hasWorker) {
+      const page = await returning.newPage();
+      await page.goto(url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.close();
+    }
+    for (let i = 0; i < loads; ++i) {
+      const context = await newContext();
+      const figures = await firstFrame(context);
+      await context.close();
+      pageFrames.push(figures.firstFrame);
+      afterLoad.push(figures.firstFrame - figures.loaded);
+      returnFrames.push((await firstFrame(returning)).firstFrame);
+      nativeFrames.push(await nativeFirstFrame(xvfb.display, stateDir));
+    }
+    await returning.close();
+    console.log(`first frame, ${loads} loads of each kind and ${loads} native starts in turn, ms:`);
+    console.log(`  page, first visit, from navigation: ${spread(pageFrames)}` +
+                ` (${spread(afterLoad)} after the load event)`);
+    console.log(`  page, return visit${hasWorker ? " (service worker)" : ""}: ` +
+                `${spread(returnFrames)}`);
+    console.log(`  native window (--window --scale 2, Xvfb ${xvfb.display}), from its start: ` +
+                `${spread(nativeFrames)}`);
+    console.log(`  first visit / native: ${(median(pageFrames) / median(nativeFrames)).toFixed(2)}` +
+                `, return visit / native: ${(median(returnFrames) / median(nativeFrames)).toFixed(2)}`);
   }
-  for (let i = 0; i < loads; ++i) {
-    const context = await newContext();
-    const figures = await firstFrame(context);
-    await context.close();
-    pageFrames.push(figures.firstFrame);
-    afterLoad.push(figures.firstFrame - figures.loaded);
-    returnFrames.push((await firstFrame(returning)).firstFrame);
-    nativeFrames.push(await nativeFirstFrame(xvfb.display, stateDir));
-  }
-  await returning.close();
-  console.log(`first frame, ${loads} loads of each kind and ${loads} native starts in turn, ms:`);
-  console.log(`  page, first visit, from navigation: ${spread(pageFrames)}` +
-              ` (${spread(afterLoad)} after the load event)`);
-  console.log(`  page, return visit${hasWorker ? " (service worker)" : ""}: ` +
-              `${spread(returnFrames)}`);
-  console.log(`  native window (--window --scale 2, Xvfb ${xvfb.display}), from its start: ` +
-              `${spread(nativeFrames)}`);
-  console.log(`  first visit / native: ${(median(pageFrames) / median(nativeFrames)).toFixed(2)}` +
-              `, return visit / native: ${(median(returnFrames) / median(nativeFrames)).toFixed(2)}`);
 
-  const bursts = 20000;
-  const runs = 5;
-  const script = stateFreeScript(bursts);
-  const games = countGames(script);
-  const webRates = [];
-  const nativeRates = [];
+  // A short script and a long one: in the short one (a tenth of a second in
+  // the page) much of the page's time goes to making the WASM code fast (the
+  // browser compiles it again, better, as it runs); the long one shows the
+  // games per second once it has.
   const context = await newContext();
-  for (let i = 0; i < runs; ++i) {
-    const page = await context.newPage();
-    await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);
-    await page.locator("#ended").waitFor({state: "visible", timeout: 300000});
-    const webMs = await page.evaluate(() => window.__bench.ended - window.__bench.started);
-    await page.close();
-    webRates.push(games / (webMs / 1000));
+  for (const bursts of [20000, 100000]) {
+    const runs = 9;
+    const script = stateFreeScript(bursts);
+    const scriptFile = join(stateDir, `script-${bursts}.txt`);
+    writeFileSync(scriptFile, script);
+    const games = countGames(scriptFile);
+    const webRates = [];
+    const nativeRates = [];
+    const pairRatios = [];
+    for (let i = 0; i < runs; ++i) {
+      const page = await context.newPage();
+      const ended = page.waitForEvent("console", {
+        predicate: (message) => message.text() === "bench-ended",
+        timeout: 300000,
+      });
+      await page.goto(`${url}?headless&time=12:00:00&keys=${encodeURIComponent(script)}`);
+      await ended;
+      const webMs = await page.evaluate(() => window.__bench.ended - window.__bench.started);
+      await page.close();
+      webRates.push(games / (webMs / 1000));
 
-    const start = process.hrtime.bigint();
-    execFileSync(native, ["--headless", "--time", "12:00:00", "--keys", script]);
-    const nativeMs = Number(process.hrtime.bigint() - start) / 1e6;
-    nativeRates.push(games / (nativeMs / 1000));
+      const start = process.hrtime.bigint();
+      execFileSync(native, ["--headless", "--time", "12:00:00", "--keys-file", scriptFile]);
+      const nativeMs = Number(process.hrtime.bigint() - start) / 1e6;
+      nativeRates.push(games / (nativeMs / 1000));
+      pairRatios.push(nativeMs / webMs);
+    }
+    console.log(`${bursts}-key script, ${games} games, virtual clock, ${runs} runs each, games/s:`);
+    console.log(`  in the page (WASM, from the runtime's start to the end): ${spread(webRates, 1)}`);
+    console.log(`  native ${native.split("/").slice(-2).join("/")} (the whole process):` +
+                ` ${spread(nativeRates, 1)}`);
+    console.log(`  page / native: ${(median(webRates) / median(nativeRates)).toFixed(2)} (of the` +
+                ` medians); each page run against the native run after it: ${spread(pairRatios, 2)}`);
   }
-  console.log(`${bursts}-key script, ${games} games, virtual clock, ${runs} runs each, games/s:`);
-  console.log(`  in the page (WASM, from the runtime's start to the end): ${spread(webRates, 1)}`);
-  console.log(`  native ${native.split("/").slice(-2).join("/")} (the whole process):` +
-              ` ${spread(nativeRates, 1)}`);
-  console.log(`  page / native: ${(median(webRates) / median(nativeRates)).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();
