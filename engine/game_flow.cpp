@@ -5,6 +5,7 @@
 #include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
+#include "own_function.h"
 #include "platform.h"
 #include "player_turn.h"
 #include "rules.h"
@@ -27,20 +28,27 @@ bool roundGoesOn() {
     return gs.wentOut == Side::None && gs.passCount < 2;
 }
 
+// The player's turn and then, while the round goes on, the computer's.
+// Returns false when the player confirmed quitting.
+SKEL_OWN_FUNCTION bool playTurns() {
+    showStatus(kYourPlay);
+    gameEvents().statusShown(kYourPlay);
+    gs.shownCount = gs.playerCount;
+    gameEvents().playerTurnBegins();
+    playerTurn();
+    if (gs.lastKey == "Q") return false;
+    gs.cursorX = kCursorStartX;
+    gs.cursorY = kCursorStartY;
+    drawHand();
+    if (roundGoesOn()) computerTurn();
+    return true;
+}
+
 // Returns false when the player confirmed quitting during a turn.
-bool playRound() {
+SKEL_OWN_FUNCTION bool playRound() {
     setUpRound();
     do {
-        showStatus(kYourPlay);
-        gameEvents().statusShown(kYourPlay);
-        gs.shownCount = gs.playerCount;
-        gameEvents().playerTurnBegins();
-        playerTurn();
-        if (gs.lastKey == "Q") return false;
-        gs.cursorX = kCursorStartX;
-        gs.cursorY = kCursorStartY;
-        drawHand();
-        if (roundGoesOn()) computerTurn();
+        if (!playTurns()) return false;
     } while (roundGoesOn());
     return true;
 }

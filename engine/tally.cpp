@@ -5,6 +5,7 @@
 #include "game_events.h"
 #include "game_state.h"
 #include "hand.h"
+#include "own_function.h"
 #include "pause.h"
 #include "platform.h"
 #include "rules.h"
@@ -44,7 +45,7 @@ void showResultLine(int column, const char* text) {
 
 }  // namespace
 
-void roundTally() {
+SKEL_OWN_FUNCTION void roundTally() {
     clearScreen();
     if (gs.passCount > 1) {
         locate(22, 1);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "own_function.h"
+
 namespace skel {
 namespace {
 
@@ -56,6 +58,29 @@ std::string keyNameFromText(const std::string& keyText) {
     return keyText;
 }
 
+namespace {
+
+// One burst of a script: its key names, parted by '+'.
+SKEL_OWN_FUNCTION std::optional<Burst> parseBurst(const std::string& word, std::string& error) {
+    Burst burst{word, {}};
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t plus = word.find('+', start);
+        std::string name = word.substr(start, plus == std::string::npos ? plus : plus - start);
+        auto text = keyTextFromName(name);
+        if (!text) {
+            error = name.empty() ? "empty key name in burst '" + word + "'"
+                                 : "unknown key name '" + name + "' in burst '" + word + "'";
+            return std::nullopt;
+        }
+        burst.keys.push_back(*text);
+        if (plus == std::string::npos) return burst;
+        start = plus + 1;
+    }
+}
+
+}  // namespace
+
 // The bursts are found by hand rather than with a string stream, whose
 // extraction costs a long script dearly in the page's build.
 std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error) {
@@ -67,24 +92,10 @@ std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std:
         }
         std::size_t end = at;
         while (end < script.size() && !isBlank(script[end])) ++end;
-        std::string word = script.substr(at, end - at);
+        auto burst = parseBurst(script.substr(at, end - at), error);
+        if (!burst) return std::nullopt;
+        bursts.push_back(std::move(*burst));
         at = end;
-        Burst burst{word, {}};
-        std::size_t start = 0;
-        for (;;) {
-            std::size_t plus = word.find('+', start);
-            std::string name = word.substr(start, plus == std::string::npos ? plus : plus - start);
-            auto text = keyTextFromName(name);
-            if (!text) {
-                error = name.empty() ? "empty key name in burst '" + word + "'"
-                                     : "unknown key name '" + name + "' in burst '" + word + "'";
-                return std::nullopt;
-            }
-            burst.keys.push_back(*text);
-            if (plus == std::string::npos) break;
-            start = plus + 1;
-        }
-        bursts.push_back(std::move(burst));
     }
     return bursts;
 }

@@ -15,8 +15,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// What mayWait() calls: nothing happens in it, it only has to be there.
+// What mayWait() would call: nothing happens in it, it only has to be there.
 EM_JS(void, skel_may_wait, (), {});
+extern "C" volatile bool skel_may_wait_called = false;
 #endif
 
 namespace skel {
@@ -213,10 +214,17 @@ std::string Machine::timeOfDay() {
         seconds = options_.replayedTimesOfDay[nextReplayedTime_++];
     }
     if (recorder_ != nullptr) recorder_->timeOfDayRead(static_cast<int>(seconds));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
-    return text;
+    if (seconds < 0 || seconds >= 86400) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
+        return text;
+    }
+    auto twoDigits = [](long n) {
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    };
+    return twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' +
+           twoDigits(seconds % 60);
 }
 
 // splitmix64: small, fast and the same sequence on every machine.

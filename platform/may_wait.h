@@ -13,10 +13,13 @@ namespace skel {
 // lists these callers as the ones whose calls through pointers may sleep,
 // by name: SKEL_WAITS_THROUGH_POINTERS keeps each of them a function of its
 // own, never merged into its one caller, so that the name stays.
+// The call sits behind a flag that is never set: Asyncify sees it, while the
+// game pays no call out to the page at every wait.
 #ifdef __EMSCRIPTEN__
 extern "C" void skel_may_wait();
+extern "C" volatile bool skel_may_wait_called;
 inline void mayWait() {
-    skel_may_wait();
+    if (skel_may_wait_called) skel_may_wait();
 }
 #define SKEL_WAITS_THROUGH_POINTERS __attribute__((used))
 #else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -120,9 +121,12 @@ void Screen::printNumber(long value, bool endLine) {
     // The magnitude is taken unsigned: the most negative long has no positive twin.
     unsigned long magnitude =
         value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    // A sign place (blank for a positive number), the digits, one blank.
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%c%lu ", value < 0 ? '-' : ' ', magnitude);
-    printText(digits, endLine);
+    digits[0] = value < 0 ? '-' : ' ';
+    char* end = std::to_chars(digits + 1, digits + sizeof digits - 1, magnitude).ptr;
+    *end++ = ' ';
+    printText(std::string_view(digits, static_cast<std::size_t>(end - digits)), endLine);
 }
 
 void Screen::tabTo(int column) {
@@ -309,8 +313,10 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, int colour) {
 
 namespace {
 
+// A double's root is within a step or two of the true one for any 64-bit n;
+// the loops make it exact.
 std::uint64_t squareRootFloor(std::uint64_t n) {
-    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
+    auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(n)));
     while (Wide{root} * root > n) --root;
     while (Wide{root + 1} * (root + 1) <= n) ++root;
     return root;

@@ -205,8 +205,12 @@ EM_JS(double, skelWebTone, (int frequencyHz, double durationMs), {
     return web.tonesEndMs - now;
 });
 
+// Each burst goes to Module.onBurst, for a page that has one at the start.
+EM_JS(int, skelWebWantsBursts, (), {
+    return Module.onBurst ? 1 : 0;
+});
 EM_JS(void, skelWebBurst, (const char* burst), {
-    if (Module.onBurst) Module.onBurst(burst ? UTF8ToString(burst) : null);
+    Module.onBurst(burst ? UTF8ToString(burst) : null);
 });
 
 // What a trace record holds of each burst, for a page that asks for it with
@@ -429,7 +433,7 @@ class WebRunObserver final : public RunObserver {
         machine().takeToneLog();
         std::vector<std::string> said = machine().takeSaidLog();
         if (recordsWanted_) record(burst, said);
-        skelWebBurst(burst ? burst->c_str() : nullptr);
+        if (burstsWanted_) skelWebBurst(burst ? burst->c_str() : nullptr);
     }
     void finishing() override {
         machine().presentIfChanged();
@@ -454,6 +458,7 @@ class WebRunObserver final : public RunObserver {
     double lastYieldMs_ = emscripten_get_now();
     int burstsSinceLook_ = 0;
     bool recordsWanted_ = skelWebWantsRecords() != 0;
+    bool burstsWanted_ = skelWebWantsBursts() != 0;
 
     static std::string joinedLines(const std::vector<std::string>& lines) {
         std::string text;
