@@ -25,6 +25,12 @@ target_link_options(skelvandrium PRIVATE
   # A key script in the address may be as long as the address; its bursts
   # need more than the initial heap.
   -sALLOW_MEMORY_GROWTH=1
+  # The optimizer merges a function called from one place only into its
+  # caller when it is small: merged whole, the argument parsing, the kept
+  # game and the menu made two giant functions that the browser compiled
+  # before the first frame, although a run uses only parts of them (with all
+  # merged, a 0.1 s script ran about 18 % longer).
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/pirnel.DAT@/data/pirnel.DAT")
