@@ -55,7 +55,9 @@ bool hasMachine() {
 
 Machine::Machine(std::unique_ptr<Backend> backend, Options options)
     : backend_(std::move(backend)), options_(std::move(options)) {
-    startSecondOfDay_ = options_.startSecondOfDay.value_or(realSecondOfDay());
+    // The real clock only when no time was given: the page's time zone
+    // costs it milliseconds to look up.
+    startSecondOfDay_ = options_.startSecondOfDay ? *options_.startSecondOfDay : realSecondOfDay();
 }
 
 Machine::~Machine() = default;

@@ -444,10 +444,11 @@ class WebRunObserver final : public RunObserver {
     // A run on the headless clock never waits, and the page has one thread:
     // it lets the page draw and take input at least every few dozen
     // milliseconds. The clock is a call out to the page, so it is read only
-    // every few bursts (a burst takes microseconds).
+    // every 64 bursts (a burst takes microseconds, 64 of them a millisecond
+    // or two at most).
     void yieldNowAndThen() {
         constexpr double kLongestRunMs = 40;
-        constexpr int kBurstsBetweenLooks = 16;
+        constexpr int kBurstsBetweenLooks = 64;
         if (++burstsSinceLook_ < kBurstsBetweenLooks) return;
         burstsSinceLook_ = 0;
         if (emscripten_get_now() - lastYieldMs_ < kLongestRunMs) return;
