@@ -1,5 +1,6 @@
 #include "key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -34,18 +35,29 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The key text of a name, put into `text`: false for no key.
+bool keyTextOf(std::string_view name, std::string& text) {
+    if (name.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(name[0]);
+        if (c == '+' || !std::isprint(c) || c == ' ') return false;
+        text.assign(name);
+        return true;
+    }
+    for (const auto& key : kNamedKeys) {
+        if (key.name == name) {
+            text = textOf(key);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<std::string> keyTextFromName(const std::string& name) {
-    if (name.size() == 1) {
-        unsigned char c = static_cast<unsigned char>(name[0]);
-        if (c == '+' || !std::isprint(c) || c == ' ') return std::nullopt;
-        return name;
-    }
-    for (const auto& key : kNamedKeys) {
-        if (key.name == name) return textOf(key);
-    }
-    return std::nullopt;
+    std::string text;
+    if (!keyTextOf(name, text)) return std::nullopt;
+    return text;
 }
 
 std::string keyNameFromText(const std::string& keyText) {
@@ -60,42 +72,56 @@ std::string keyNameFromText(const std::string& keyText) {
 
 namespace {
 
-// One burst of a script: its key names, parted by '+'.
-SKEL_OWN_FUNCTION std::optional<Burst> parseBurst(const std::string& word, std::string& error) {
-    Burst burst{word, {}};
-    std::size_t start = 0;
-    for (;;) {
+// One burst of a script: its key names, parted by '+'. Nothing is copied
+// but the burst's text and its keys' texts: a long script has many bursts.
+SKEL_OWN_FUNCTION bool parseBurst(std::string_view word, Burst& burst, std::string& error) {
+    burst.text.assign(word);
+    burst.keys.reserve(static_cast<std::size_t>(std::count(word.begin(), word.end(), '+')) + 1);
+    for (std::size_t start = 0;;) {
         std::size_t plus = word.find('+', start);
-        std::string name = word.substr(start, plus == std::string::npos ? plus : plus - start);
-        auto text = keyTextFromName(name);
-        if (!text) {
-            error = name.empty() ? "empty key name in burst '" + word + "'"
-                                 : "unknown key name '" + name + "' in burst '" + word + "'";
-            return std::nullopt;
+        std::string_view name =
+            word.substr(start, plus == std::string_view::npos ? plus : plus - start);
+        if (!keyTextOf(name, burst.keys.emplace_back())) {
+            std::string written(word);
+            error = name.empty()
+                        ? "empty key name in burst '" + written + "'"
+                        : "unknown key name '" + std::string(name) + "' in burst '" + written + "'";
+            return false;
         }
-        burst.keys.push_back(*text);
-        if (plus == std::string::npos) return burst;
+        if (plus == std::string_view::npos) return true;
         start = plus + 1;
     }
+}
+
+// Where the next burst starts at or after `at`: past the blanks.
+std::size_t skipBlanks(std::string_view script, std::size_t at) {
+    while (at < script.size() && isBlank(script[at])) ++at;
+    return at;
+}
+
+std::size_t burstEnd(std::string_view script, std::size_t at) {
+    while (at < script.size() && !isBlank(script[at])) ++at;
+    return at;
 }
 
 }  // namespace
 
 // The bursts are found by hand rather than with a string stream, whose
-// extraction costs a long script dearly in the page's build.
+// extraction costs a long script dearly in the page's build; they are counted
+// first, so that the list is made once at its size.
 std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error) {
-    std::vector<Burst> bursts;
-    for (std::size_t at = 0; at < script.size();) {
-        if (isBlank(script[at])) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < script.size() && !isBlank(script[end])) ++end;
-        auto burst = parseBurst(script.substr(at, end - at), error);
-        if (!burst) return std::nullopt;
-        bursts.push_back(std::move(*burst));
-        at = end;
+    std::string_view text(script);
+    std::size_t count = 0;
+    for (std::size_t at = skipBlanks(text, 0); at < text.size();
+         at = skipBlanks(text, burstEnd(text, at))) {
+        ++count;
+    }
+    std::vector<Burst> bursts(count);
+    std::size_t next = 0;
+    for (std::size_t at = skipBlanks(text, 0); at < text.size();) {
+        std::size_t end = burstEnd(text, at);
+        if (!parseBurst(text.substr(at, end - at), bursts[next++], error)) return std::nullopt;
+        at = skipBlanks(text, end);
     }
     return bursts;
 }

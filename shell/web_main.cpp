@@ -1,7 +1,7 @@
 // The entry of the web build. The page hands over the options of its address
-// (?keys=...&time=...) as command-line arguments, so a key script runs in the
-// browser exactly as with --keys and --time; with ?headless it runs on the
-// virtual clock, for timing the game itself.
+// (?keys=...&time=...) as command-line arguments, the key script apart, so a
+// key script runs in the browser exactly as with --keys and --time; with
+// ?headless it runs on the virtual clock, for timing the game itself.
 
 #include <emscripten.h>
 
@@ -23,12 +23,29 @@ namespace {
 EM_JS(void, skelWebLoadAfresh, (), {
     location.reload();
 });
+
+// The address's key script, which the page hands over in one piece as UTF-8
+// (Module.skelKeyScript): its length in bytes, then the bytes themselves.
+EM_JS(int, skelWebKeyScriptLength, (), {
+    Module.skelKeyScriptBytes = new TextEncoder().encode(Module.skelKeyScript || "");
+    return Module.skelKeyScriptBytes.length;
+});
+EM_JS(void, skelWebTakeKeyScript, (char* bytes), {
+    HEAPU8.set(Module.skelKeyScriptBytes, bytes);
+    Module.skelKeyScriptBytes = null;
+});
 // clang-format on
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (int length = skelWebKeyScriptLength(); length > 0) {
+        std::string script(static_cast<std::size_t>(length), '\0');
+        skelWebTakeKeyScript(script.data());
+        args.emplace_back("--keys");
+        args.push_back(std::move(script));
+    }
     std::string error;
     auto options = skel::parseRunOptions(args, error);
     if (!options) {

@@ -43,11 +43,13 @@
       if (name === "headless" && value !== "") return {problem: "headless takes no value"};
       options.set(name, value);
     }
+    // The key script goes over in one piece (Module.skelKeyScript) rather
+    // than as an argument, which the runtime copies in a character at a time:
+    // a long script would cost the start milliseconds.
     const args = [];
-    if (options.get("keys")) args.push("--keys", options.get("keys"));
     if (options.has("time")) args.push("--time", options.get("time"));
     if (options.has("headless")) args.push("--headless");
-    return {options, args};
+    return {options, args, keyScript: options.get("keys") || ""};
   }
 
   const address = addressArguments();
@@ -71,6 +73,7 @@
 
   const Module = (window.Module = window.Module || {});
   Module.arguments = address.args || [];
+  Module.skelKeyScript = address.keyScript || "";
   // An address the game cannot play starts nothing.
   if (address.problem) Module.noInitialRun = true;
   Module.canvas = canvas;
