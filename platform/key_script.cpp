@@ -35,21 +35,34 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The named key a name stands for, or none.
+const NamedKey* namedKey(std::string_view name) {
+    for (const auto& key : kNamedKeys) {
+        if (key.name == name) return &key;
+    }
+    return nullptr;
+}
+
+bool isOneCharacterKey(std::string_view name) {
+    auto c = static_cast<unsigned char>(name[0]);
+    return c != '+' && std::isprint(c) && c != ' ';
+}
+
+bool isKeyName(std::string_view name) {
+    return name.size() == 1 ? isOneCharacterKey(name) : namedKey(name) != nullptr;
+}
+
 // The key text of a name, put into `text`: false for no key.
 bool keyTextOf(std::string_view name, std::string& text) {
     if (name.size() == 1) {
-        unsigned char c = static_cast<unsigned char>(name[0]);
-        if (c == '+' || !std::isprint(c) || c == ' ') return false;
+        if (!isOneCharacterKey(name)) return false;
         text.assign(name);
         return true;
     }
-    for (const auto& key : kNamedKeys) {
-        if (key.name == name) {
-            text = textOf(key);
-            return true;
-        }
-    }
-    return false;
+    const NamedKey* key = namedKey(name);
+    if (key == nullptr) return false;
+    text = textOf(*key);
+    return true;
 }
 
 }  // namespace
@@ -72,25 +85,39 @@ std::string keyNameFromText(const std::string& keyText) {
 
 namespace {
 
-// One burst of a script: its key names, parted by '+'. Nothing is copied
-// but the burst's text and its keys' texts: a long script has many bursts.
-SKEL_OWN_FUNCTION bool parseBurst(std::string_view word, Burst& burst, std::string& error) {
-    burst.text.assign(word);
-    burst.keys.reserve(static_cast<std::size_t>(std::count(word.begin(), word.end(), '+')) + 1);
+// The key names of a burst, parted by '+', one after another to `use`,
+// which returns false to stop at a bad one. False when it stopped.
+template <typename Use>
+bool eachKeyName(std::string_view word, Use use) {
     for (std::size_t start = 0;;) {
         std::size_t plus = word.find('+', start);
-        std::string_view name =
-            word.substr(start, plus == std::string_view::npos ? plus : plus - start);
-        if (!keyTextOf(name, burst.keys.emplace_back())) {
-            std::string written(word);
-            error = name.empty()
-                        ? "empty key name in burst '" + written + "'"
-                        : "unknown key name '" + std::string(name) + "' in burst '" + written + "'";
+        if (!use(word.substr(start, plus == std::string_view::npos ? plus : plus - start))) {
             return false;
         }
         if (plus == std::string_view::npos) return true;
         start = plus + 1;
     }
+}
+
+// Checks one burst of a script, making nothing: a long script has many.
+SKEL_OWN_FUNCTION bool checkBurst(std::string_view word, std::string& error) {
+    return eachKeyName(word, [&](std::string_view name) {
+        if (isKeyName(name)) return true;
+        std::string written(word);
+        error = name.empty()
+                    ? "empty key name in burst '" + written + "'"
+                    : "unknown key name '" + std::string(name) + "' in burst '" + written + "'";
+        return false;
+    });
+}
+
+// One burst of a script checked before: its text and its keys' texts.
+SKEL_OWN_FUNCTION Burst makeBurst(std::string_view word) {
+    Burst burst{std::string(word), {}};
+    burst.keys.reserve(static_cast<std::size_t>(std::count(word.begin(), word.end(), '+')) + 1);
+    eachKeyName(word,
+                [&](std::string_view name) { return keyTextOf(name, burst.keys.emplace_back()); });
+    return burst;
 }
 
 // Where the next burst starts at or after `at`: past the blanks.
@@ -107,23 +134,36 @@ std::size_t burstEnd(std::string_view script, std::size_t at) {
 }  // namespace
 
 // The bursts are found by hand rather than with a string stream, whose
-// extraction costs a long script dearly in the page's build; they are counted
-// first, so that the list is made once at its size.
+// extraction costs a long script dearly in the page's build.
 std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error) {
-    std::string_view text(script);
-    std::size_t count = 0;
-    for (std::size_t at = skipBlanks(text, 0); at < text.size();
-         at = skipBlanks(text, burstEnd(text, at))) {
-        ++count;
-    }
-    std::vector<Burst> bursts(count);
-    std::size_t next = 0;
-    for (std::size_t at = skipBlanks(text, 0); at < text.size();) {
-        std::size_t end = burstEnd(text, at);
-        if (!parseBurst(text.substr(at, end - at), bursts[next++], error)) return std::nullopt;
-        at = skipBlanks(text, end);
-    }
+    auto read = KeyScript::read(script, error);
+    if (!read) return std::nullopt;
+    std::vector<Burst> bursts;
+    bursts.reserve(read->size());
+    for (std::size_t i = 0; i < read->size(); ++i) bursts.push_back((*read)[i]);
     return bursts;
+}
+
+KeyScript::KeyScript(std::vector<Burst> bursts) : bursts_(std::move(bursts)) {}
+
+std::optional<KeyScript> KeyScript::read(std::string text, std::string& error) {
+    KeyScript script;
+    script.text_ = std::move(text);
+    std::string_view all(script.text_);
+    for (std::size_t at = skipBlanks(all, 0); at < all.size();) {
+        std::size_t end = burstEnd(all, at);
+        if (!checkBurst(all.substr(at, end - at), error)) return std::nullopt;
+        script.starts_.push_back(at);
+        at = skipBlanks(all, end);
+    }
+    return script;
+}
+
+Burst KeyScript::operator[](std::size_t index) const {
+    if (index >= starts_.size()) return bursts_.at(index - starts_.size());
+    std::string_view all(text_);
+    std::size_t at = starts_[index];
+    return makeBurst(all.substr(at, burstEnd(all, at) - at));
 }
 
 }  // namespace skel

@@ -22,6 +22,28 @@ struct Burst {
 // joined by '+'. On a bad key name returns nothing and sets error.
 std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std::string& error);
 
+// The bursts a run types, in order. A script read as text is checked whole
+// when it is read, but each of its bursts is made only when it is asked for:
+// a long script costs little before its first key. Bursts made already (a
+// kept game's keys) follow the text's.
+class KeyScript {
+  public:
+    KeyScript() = default;
+    KeyScript(std::vector<Burst> bursts);  // NOLINT(google-explicit-constructor)
+    // Nothing, with error set as parseKeyScript sets it, for a bad script.
+    static std::optional<KeyScript> read(std::string text, std::string& error);
+
+    std::size_t size() const { return starts_.size() + bursts_.size(); }
+    bool empty() const { return size() == 0; }
+    Burst operator[](std::size_t index) const;
+    void push_back(Burst burst) { bursts_.push_back(std::move(burst)); }
+
+  private:
+    std::string text_;
+    std::vector<std::size_t> starts_;  // where each burst of the text starts
+    std::vector<Burst> bursts_;
+};
+
 // The key text of one key name of a script ("Enter", "Left", "d"), or nothing.
 std::optional<std::string> keyTextFromName(const std::string& name);
 

@@ -157,7 +157,7 @@ SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
         endIfStopSignal();
         expandPointerEvents();
         if (keyBuffer_.empty() && nextBurst_ < options_.script.size()) {
-            const Burst& burst = options_.script[nextBurst_++];
+            const Burst burst = options_.script[nextBurst_++];
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
             for (const std::string& key : burst.keys) keyTyped(key);
             scriptKeysAhead_ = keyBuffer_.size();

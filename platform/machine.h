@@ -68,7 +68,7 @@ class Machine : private KeySink {
     using Describer = std::function<std::vector<std::string>()>;
 
     struct Options {
-        std::vector<Burst> script;
+        KeyScript script;
         std::optional<int> startSecondOfDay;  // --time; real time when absent
         std::string screenTextFile;           // --screen-text
         std::string screenshotFile;           // --screenshot

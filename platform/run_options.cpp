@@ -280,7 +280,7 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
                 }
                 text = std::move(*contents);
             }
-            auto script = parseKeyScript(text, why);
+            auto script = KeyScript::read(std::move(text), why);
             if (!script) {
                 error = "bad key script for " + arg + ": " + why;
                 return std::nullopt;

@@ -16,7 +16,7 @@ struct RunOptions {
     int scale = 0;  // 0: the backend chooses
     WindowScaling scaling = WindowScaling::Sharp;
     bool headless = false;
-    std::vector<Burst> script;
+    KeyScript script;
     bool scripted = false;  // --keys or --keys-file, even an empty script
     std::optional<int> startSecondOfDay;
     std::string traceFile;
