@@ -114,7 +114,7 @@ std::vector<std::string> Machine::screenDescription() {
 }
 
 void Machine::narrate(const std::string& line, bool aboutCursor) {
-    if (observer_ != nullptr) saidLog_.push_back(line);
+    if (keepSaid_) saidLog_.push_back(line);
     backend_->narrate(line, aboutCursor);
 }
 

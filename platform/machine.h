@@ -24,6 +24,8 @@ class RunObserver {
     virtual ~RunObserver() = default;
     virtual void burstTaken(const std::optional<std::string>& burst) = 0;
     virtual void finishing() = 0;
+    // Whether the machine keeps what is said for takeSaidLog.
+    virtual bool keepsSaid() const { return true; }
 };
 
 // Told of everything the game reads from the machine that a replay must give
@@ -87,7 +89,10 @@ class Machine : private KeySink {
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     Backend& backend() { return *backend_; }
-    void setObserver(RunObserver* observer) { observer_ = observer; }
+    void setObserver(RunObserver* observer) {
+        observer_ = observer;
+        keepSaid_ = observer != nullptr && observer->keepsSaid();
+    }
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
@@ -166,6 +171,7 @@ class Machine : private KeySink {
     Prompt prompt_ = Prompt::None;
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
+    bool keepSaid_ = false;
     InputRecorder* recorder_ = nullptr;
     std::size_t nextReplayedTime_ = 0;
     PointerMapper pointerMapper_;

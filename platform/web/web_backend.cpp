@@ -431,14 +431,15 @@ class WebRunObserver final : public RunObserver {
         describe();
         if (thePage != nullptr) thePage->showPrompt();
         machine().takeToneLog();
-        std::vector<std::string> said = machine().takeSaidLog();
-        if (recordsWanted_) record(burst, said);
+        if (recordsWanted_) record(burst, machine().takeSaidLog());
         if (burstsWanted_) skelWebBurst(burst ? burst->c_str() : nullptr);
     }
     void finishing() override {
         machine().presentIfChanged();
         describe();
     }
+    // What is said is kept only for the records a page asks for.
+    bool keepsSaid() const override { return recordsWanted_; }
 
   private:
     // A run on the headless clock never waits, and the page has one thread:
