@@ -114,7 +114,7 @@ std::vector<std::string> Machine::screenDescription() {
 }
 
 void Machine::narrate(const std::string& line, bool aboutCursor) {
-    if (keepSaid_) saidLog_.push_back(line);
+    if (observer_ != nullptr && observer_->keepsSaid()) saidLog_.push_back(line);
     backend_->narrate(line, aboutCursor);
 }
 
@@ -216,6 +216,8 @@ std::string Machine::timeOfDay() {
         seconds = options_.replayedTimesOfDay[nextReplayedTime_++];
     }
     if (recorder_ != nullptr) recorder_->timeOfDayRead(static_cast<int>(seconds));
+    // A time of the day is written by hand: printf's first call costs the
+    // page milliseconds to compile. printf keeps a time no input can give.
     if (seconds < 0 || seconds >= 86400) {
         char text[16];
         std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,

@@ -89,10 +89,7 @@ class Machine : private KeySink {
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     Backend& backend() { return *backend_; }
-    void setObserver(RunObserver* observer) {
-        observer_ = observer;
-        keepSaid_ = observer != nullptr && observer->keepsSaid();
-    }
+    void setObserver(RunObserver* observer) { observer_ = observer; }
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
@@ -171,7 +168,6 @@ class Machine : private KeySink {
     Prompt prompt_ = Prompt::None;
     std::vector<ToneRecord> toneLog_;
     RunObserver* observer_ = nullptr;
-    bool keepSaid_ = false;
     InputRecorder* recorder_ = nullptr;
     std::size_t nextReplayedTime_ = 0;
     PointerMapper pointerMapper_;

@@ -49,7 +49,7 @@
     const args = [];
     if (options.has("time")) args.push("--time", options.get("time"));
     if (options.has("headless")) args.push("--headless");
-    return {options, args, keyScript: options.get("keys") || ""};
+    return {options, args, keyScript: options.get("keys")};
   }
 
   const address = addressArguments();
