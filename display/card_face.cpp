@@ -1,12 +1,12 @@
-#include "card_face.h"
+#include "display/card_face.h"
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-#include "game_state.h"
-#include "glyph_data.h"
-#include "platform.h"
+#include "display/glyph_data.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "suit.h"
+#include "state/suit.h"
 
 namespace skel {
 

@@ -1,8 +1,8 @@
-#include "glyph_data.h"
+#include "display/glyph_data.h"
 
 #include <cstddef>
 
-#include "game_state.h"
+#include "state/game_state.h"
 
 namespace skel {
 

@@ -1,11 +1,11 @@
-#include "hand.h"
+#include "display/hand.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "card_face.h"
-#include "game_state.h"
-#include "platform.h"
+#include "display/card_face.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

@@ -1,11 +1,11 @@
-#include "table.h"
+#include "display/table.h"
 
 #include <string_view>
 
-#include "card_face.h"
-#include "game_state.h"
-#include "glyph_data.h"
-#include "platform.h"
+#include "display/card_face.h"
+#include "display/glyph_data.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

@@ -1,6 +1,6 @@
-#include "table_text.h"
+#include "display/table_text.h"
 
-#include "platform.h"
+#include "pc/services.h"
 
 namespace skel {
 

@@ -1,9 +1,9 @@
-#include "cards.h"
+#include "engine/cards.h"
 
 #include <utility>
 
-#include "platform.h"
-#include "rules.h"
+#include "engine/rules.h"
+#include "pc/services.h"
 
 namespace skel {
 

@@ -1,15 +1,15 @@
-#include "computer_turn.h"
+#include "engine/computer_turn.h"
 
 #include <vector>
 
-#include "cards.h"
-#include "game_events.h"
-#include "game_state.h"
-#include "pause.h"
-#include "platform.h"
-#include "rules.h"
-#include "table.h"
-#include "table_text.h"
+#include "display/table.h"
+#include "display/table_text.h"
+#include "engine/cards.h"
+#include "engine/game_events.h"
+#include "engine/pause.h"
+#include "engine/rules.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

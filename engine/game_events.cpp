@@ -1,4 +1,4 @@
-#include "game_events.h"
+#include "engine/game_events.h"
 
 namespace skel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prompt.h"
-#include "table_text.h"
+#include "display/table_text.h"
+#include "pc/prompt.h"
 
 namespace skel {
 

@@ -1,7 +1,7 @@
-#include "pause.h"
+#include "engine/pause.h"
 
-#include "game_state.h"
-#include "platform.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 

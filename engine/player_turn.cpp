@@ -1,17 +1,17 @@
-#include "player_turn.h"
+#include "engine/player_turn.h"
 
 #include <string>
 
-#include "cards.h"
-#include "game_events.h"
-#include "game_state.h"
-#include "hand.h"
-#include "pause.h"
-#include "platform.h"
-#include "rules.h"
-#include "shell_hooks.h"
-#include "table.h"
-#include "table_text.h"
+#include "display/hand.h"
+#include "display/table.h"
+#include "display/table_text.h"
+#include "engine/cards.h"
+#include "engine/game_events.h"
+#include "engine/pause.h"
+#include "engine/rules.h"
+#include "engine/shell_hooks.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

@@ -1,6 +1,6 @@
-#include "rules.h"
+#include "engine/rules.h"
 
-#include "cards.h"
+#include "engine/cards.h"
 
 namespace skel {
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "suit.h"
+#include "state/suit.h"
 
 namespace skel {
 

@@ -1,6 +1,6 @@
-#include "shell_hooks.h"
+#include "engine/shell_hooks.h"
 
-#include "may_wait.h"
+#include "pc/may_wait.h"
 
 namespace skel {
 namespace {

@@ -1,15 +1,15 @@
-#include "tally.h"
+#include "engine/tally.h"
 
 #include <vector>
 
-#include "game_events.h"
-#include "game_state.h"
-#include "hand.h"
-#include "own_function.h"
-#include "pause.h"
-#include "platform.h"
-#include "rules.h"
-#include "shell_hooks.h"
+#include "display/hand.h"
+#include "engine/game_events.h"
+#include "engine/pause.h"
+#include "engine/rules.h"
+#include "engine/shell_hooks.h"
+#include "pc/own_function.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

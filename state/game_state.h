@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "suit.h"
+#include "state/suit.h"
 
 namespace skel {
 

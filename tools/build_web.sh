@@ -26,9 +26,9 @@ fi
 grep -v '^\[asyncify\]' "$log"
 
 # The functions that reach a wait through a pointer must be the ones the link
-# names (shell/web_waits_through_pointers.txt): a name that matches nothing,
+# names (app/web_waits_through_pointers.txt): a name that matches nothing,
 # or a caller of mayWait() left out, would leave a wait that cannot unwind.
-waits=shell/web_waits_through_pointers.txt
+waits=app/web_waits_through_pointers.txt
 if grep -q 'non-existing function name' "$log"; then
   echo "tools/build_web.sh: $waits names a function the page does not have:" >&2
   grep 'non-existing function name' "$log" >&2

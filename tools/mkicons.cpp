@@ -32,12 +32,12 @@
 #include <utility>
 #include <vector>
 
-#include "card_face.h"
-#include "game_state.h"
-#include "glyph_data.h"
-#include "headless_backend.h"
-#include "machine.h"
-#include "platform.h"
+#include "display/card_face.h"
+#include "display/glyph_data.h"
+#include "host/headless/headless_backend.h"
+#include "pc/machine.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ bool writeWindowIconSource(const std::string& path, const Art& icon) {
     std::ofstream out(path, std::ios::trunc);
     std::vector<std::uint8_t> bytes = rgba(icon);
     out << "// Made by tools/mkicons from the card art; not to be edited.\n"
-           "#include \"window_icon.h\"\n\n"
+           "#include \"host/sdl/window_icon.h\"\n\n"
            "namespace skel {\n\n"
            "const int kWindowIconSize = "
         << icon.width << ";\nconst unsigned char kWindowIconRgba[] = {";

@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "continue_game.h"
-#include "game_state.h"
-#include "key_script.h"
-#include "machine.h"
+#include "app/run_game.h"
+#include "comforts/continue_game.h"
+#include "pc/backend.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Pr
     skel::resetGameState();
     auto start = Clock::now();
     skel::runKeptGame(std::move(backend), options,
-                      skel::KeepOptions{.store = &store, .version = "bench"});
+                      skel::KeepOptions{.store = &store, .version = "bench"}, skel::runGame);
     endedAt = typing.endedAt;
     return msSince(start);
 }

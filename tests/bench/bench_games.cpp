@@ -25,19 +25,19 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "dialogs.h"
-#include "font.h"
-#include "game_flow.h"
-#include "game_state.h"
-#include "hand.h"
-#include "key_script.h"
-#include "machine.h"
-#include "narration.h"
-#include "rules.h"
-#include "rules_help.h"
-#include "shell_hooks.h"
-#include "startup.h"
+#include "comforts/narration.h"
+#include "display/hand.h"
+#include "engine/game_flow.h"
+#include "engine/rules.h"
+#include "engine/shell_hooks.h"
+#include "pc/backend.h"
+#include "pc/font.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/rules_help.h"
+#include "screens/startup.h"
+#include "state/game_state.h"
 
 namespace {
 

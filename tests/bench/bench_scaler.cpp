@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "picture_scaler.h"
-#include "screen.h"
+#include "host/picture_scaler.h"
+#include "pc/screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "card_face.h"
+#include "display/card_face.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "card_picture.h"
-#include "display_fixture.h"
-#include "game_state.h"
-#include "platform.h"
+#include "pc/services.h"
+#include "state/game_state.h"
+#include "tests/display/card_picture.h"
+#include "tests/display/display_fixture.h"
 
 namespace skel {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "display_fixture.h"
+#include "tests/display/display_fixture.h"
 
 namespace skel::test {
 

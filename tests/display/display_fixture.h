@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "game_state.h"
-#include "headless_machine.h"
-#include "machine.h"
-#include "platform.h"
+#include "pc/machine.h"
+#include "pc/services.h"
+#include "state/game_state.h"
+#include "tests/support/headless_machine.h"
 
 namespace skel::test {
 

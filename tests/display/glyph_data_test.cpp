@@ -1,11 +1,11 @@
-#include "glyph_data.h"
+#include "display/glyph_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "game_state.h"
+#include "state/game_state.h"
 
 namespace skel {
 namespace {

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "card_face.h"
-#include "display_fixture.h"
-#include "game_flow.h"
-#include "game_state.h"
-#include "hand.h"
-#include "platform.h"
-#include "png_image.h"
-#include "table.h"
-#include "table_text.h"
+#include "display/card_face.h"
+#include "display/hand.h"
+#include "display/table.h"
+#include "display/table_text.h"
+#include "engine/game_flow.h"
+#include "host/png_image.h"
+#include "pc/services.h"
+#include "state/game_state.h"
+#include "tests/display/display_fixture.h"
 
 namespace skel {
 namespace {

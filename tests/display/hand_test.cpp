@@ -1,4 +1,4 @@
-#include "hand.h"
+#include "display/hand.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "card_face.h"
-#include "card_picture.h"
-#include "display_fixture.h"
-#include "game_state.h"
-#include "platform.h"
+#include "display/card_face.h"
+#include "pc/services.h"
+#include "state/game_state.h"
+#include "tests/display/card_picture.h"
+#include "tests/display/display_fixture.h"
 
 namespace skel {
 namespace {

@@ -1,4 +1,4 @@
-#include "table.h"
+#include "display/table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "card_face.h"
-#include "display_fixture.h"
-#include "game_state.h"
-#include "platform.h"
+#include "display/card_face.h"
+#include "pc/services.h"
+#include "state/game_state.h"
+#include "tests/display/display_fixture.h"
 
 namespace skel {
 namespace {

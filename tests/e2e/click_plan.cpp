@@ -16,18 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "backend.h"
-#include "dialogs.h"
-#include "game_state.h"
-#include "key_script.h"
-#include "machine.h"
-#include "picture_scaler.h"
-#include "pointer_keys.h"
-#include "rules.h"
-#include "rules_help.h"
-#include "run_options.h"
-#include "shell_hooks.h"
-#include "startup.h"
+#include "comforts/pointer_keys.h"
+#include "engine/rules.h"
+#include "engine/shell_hooks.h"
+#include "host/picture_scaler.h"
+#include "host/run_options.h"
+#include "pc/backend.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/rules_help.h"
+#include "screens/startup.h"
+#include "state/game_state.h"
 
 namespace {
 

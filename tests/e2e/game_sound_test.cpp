@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "run_game.h"
-#include "tone_analysis.h"
+#include "tests/e2e/tone_analysis.h"
+#include "tests/support/game_process.h"
 
 namespace skel {
 namespace {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "run_game.h"
+#include "tests/support/child_process.h"
+#include "tests/support/game_process.h"
 
 namespace skel {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_scaler.h"
-#include "screen.h"
+#include "host/picture_scaler.h"
+#include "pc/screen.h"
 
 int main(int argc, char** argv) {
     if (argc != 6) {

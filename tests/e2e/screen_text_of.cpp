@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "screen.h"
+#include "pc/screen.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

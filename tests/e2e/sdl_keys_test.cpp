@@ -1,4 +1,4 @@
-#include "sdl_keys.h"
+#include "host/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "game_state.h"
-#include "headless_machine.h"
-#include "machine.h"
-#include "sdl_backend.h"
-#include "shell/run_game.h"
+#include "app/run_game.h"
+#include "host/sdl/sdl_backend.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
+#include "tests/support/headless_machine.h"
 
 namespace skel {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "picture_scaler.h"
-#include "screen.h"
+#include "host/picture_scaler.h"
+#include "pc/screen.h"
 
 namespace skel {
 namespace {

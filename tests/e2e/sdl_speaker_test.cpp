@@ -1,4 +1,4 @@
-#include "sdl_speaker.h"
+#include "host/sdl/sdl_speaker.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tone_analysis.h"
+#include "tests/e2e/tone_analysis.h"
 
 namespace skel {
 namespace {

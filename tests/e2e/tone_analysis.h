@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl_speaker.h"
+#include "host/sdl/sdl_speaker.h"
 
 namespace skel {
 

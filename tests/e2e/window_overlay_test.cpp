@@ -2,15 +2,15 @@
 // the key caps go, which window points are a key, and that drawing touches
 // nothing outside its boxes.
 
-#include "window_overlay.h"
+#include "host/sdl/window_overlay.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "font.h"
+#include "pc/font.h"
+#include "tests/support/case_name.h"
 
 namespace skel {
 namespace {

@@ -1,4 +1,4 @@
-#include "window_title.h"
+#include "host/sdl/window_title.h"
 
 #include <gtest/gtest.h>
 

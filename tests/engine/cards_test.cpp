@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace skel {
 namespace {

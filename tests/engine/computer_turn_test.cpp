@@ -2,7 +2,7 @@
 // draws or passes, the labels and counts it shows at each pause, its
 // messages and tunes, and its choice of suit after an eight.
 
-#include "computer_turn.h"
+#include "engine/computer_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace skel {
 namespace {

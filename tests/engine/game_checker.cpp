@@ -1,4 +1,4 @@
-#include "game_checker.h"
+#include "tests/engine/game_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine_fixture.h"
-#include "font.h"
+#include "pc/font.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace skel::testing {
 namespace {

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "prompt.h"
+#include "pc/prompt.h"
 
 namespace skel::testing {
 

@@ -1,14 +1,14 @@
 // The game flow around the turns: what a game and a round set up before the
 // player's first key, and a quit in the middle of a turn.
 
-#include "game_flow.h"
+#include "engine/game_flow.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace skel {
 namespace {

@@ -2,7 +2,7 @@
 // suit choice after an eight, drawing and passing, the cursor's ring and the
 // keys that leave the turn alone.
 
-#include "player_turn.h"
+#include "engine/player_turn.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "engine_fixture.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace skel {
 namespace {
@@ -465,7 +465,7 @@ TEST_P(CursorRing, RunsRoundTheHand) {
     std::vector<CardFace> hand = longHand();
     hand.resize(static_cast<std::size_t>(c.count));
     testing::setTable(
-            {.player = hand, .top = {11, Spades}, .suitToMatch = Spades, .pile = {{1, Spades}}});
+        {.player = hand, .top = {11, Spades}, .suitToMatch = Spades, .pile = {{1, Spades}}});
     backend.bursts = testing::burstsOf(c.keys);
     ASSERT_FALSE(testing::runUntilWait(playerTurn));
     EXPECT_EQ(handPositionUnderCursor(gs.cursorX, gs.cursorY), c.expected);

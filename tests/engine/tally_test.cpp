@@ -1,14 +1,14 @@
 // The round tally: both hands with their points, the totals, the prompt for
 // another round with its quit question, and the game's result with its tune.
 
-#include "tally.h"
+#include "engine/tally.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace skel {
 namespace {

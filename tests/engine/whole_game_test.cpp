@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
-#include "game_checker.h"
-#include "game_flow.h"
-#include "run_game.h"
-#include "whole_game_scripts.h"
+#include "engine/game_flow.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/game_checker.h"
+#include "tests/support/game_process.h"
+#include "tests/support/whole_game_scripts.h"
 
 namespace skel {
 namespace {

@@ -11,14 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "card_face.h"
-#include "game_state.h"
-#include "glyph_data.h"
-#include "headless_backend.h"
-#include "machine.h"
-#include "memory_image.h"
-#include "platform.h"
-#include "table.h"
+#include "display/card_face.h"
+#include "display/glyph_data.h"
+#include "display/table.h"
+#include "host/headless/headless_backend.h"
+#include "pc/machine.h"
+#include "pc/memory_image.h"
+#include "pc/services.h"
+#include "state/game_state.h"
 
 namespace {
 

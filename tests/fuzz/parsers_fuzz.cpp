@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game_record.h"
-#include "key_script.h"
-#include "run_options.h"
+#include "host/game_record.h"
+#include "host/run_options.h"
+#include "pc/key_script.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "run_game.h"
-#include "screen_cells.h"
+#include "tests/support/game_process.h"
+#include "tests/support/screen_cells.h"
 
 namespace skel {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game_state.h"
-#include "headless_machine.h"
-#include "machine.h"
-#include "run_game.h"
-#include "startup.h"
+#include "pc/machine.h"
+#include "screens/startup.h"
+#include "state/game_state.h"
+#include "tests/support/game_process.h"
+#include "tests/support/headless_machine.h"
 
 namespace skel {
 namespace {

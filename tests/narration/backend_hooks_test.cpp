@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs.h"
-#include "fake_backend.h"
-#include "game_events.h"
-#include "game_state.h"
-#include "key_script.h"
-#include "machine.h"
-#include "narration.h"
-#include "rules_help.h"
-#include "shell_hooks.h"
-#include "startup.h"
+#include "comforts/narration.h"
+#include "engine/game_events.h"
+#include "engine/shell_hooks.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/rules_help.h"
+#include "screens/startup.h"
+#include "state/game_state.h"
+#include "tests/support/fake_backend.h"
 
 namespace skel {
 namespace {

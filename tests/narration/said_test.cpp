@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "run_game.h"
-#include "shell_screens.h"
+#include "tests/screens/screen_texts.h"
+#include "tests/support/game_process.h"
 
 namespace skel {
 namespace {

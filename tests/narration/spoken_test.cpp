@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
-#include "fake_backend.h"
-#include "game_events.h"
-#include "game_state.h"
-#include "machine.h"
-#include "narration.h"
-#include "run_game.h"
+#include "comforts/narration.h"
+#include "engine/game_events.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fake_backend.h"
+#include "tests/support/game_process.h"
 
 namespace skel {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "machine.h"
-#include "prompt_print.h"
-#include "run_game.h"
-#include "screen_cells.h"
-#include "soak_runner.h"
-#include "whole_game_scripts.h"
+#include "pc/machine.h"
+#include "tests/soak/soak_runner.h"
+#include "tests/support/game_process.h"
+#include "tests/support/prompt_print.h"
+#include "tests/support/screen_cells.h"
+#include "tests/support/whole_game_scripts.h"
 
 namespace skel {
 namespace {

@@ -1,9 +1,9 @@
-#include "soak_checker.h"
+#include "tests/soak/soak_checker.h"
 
 #include <set>
 #include <utility>
 
-#include "hand.h"
+#include "display/hand.h"
 
 namespace skel::soak {
 namespace {

@@ -27,8 +27,8 @@
 #include <array>
 #include <string>
 
-#include "game_state.h"
-#include "prompt.h"
+#include "pc/prompt.h"
+#include "state/game_state.h"
 
 namespace skel::soak {
 

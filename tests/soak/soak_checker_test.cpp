@@ -2,7 +2,7 @@
 // with its own reason, a sound game must pass, and a short soak of the real
 // program must keep every invariant and replay the same through the binary.
 
-#include "soak_checker.h"
+#include "tests/soak/soak_checker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "cards.h"
-#include "case_name.h"
-#include "game_state.h"
-#include "run_game.h"
-#include "soak_runner.h"
+#include "engine/cards.h"
+#include "state/game_state.h"
+#include "tests/soak/soak_runner.h"
+#include "tests/support/case_name.h"
+#include "tests/support/game_process.h"
 
 namespace skel::soak {
 namespace {

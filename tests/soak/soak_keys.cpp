@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "soak_runner.h"
+#include "tests/soak/soak_runner.h"
 
 namespace {
 

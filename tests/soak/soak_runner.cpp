@@ -1,4 +1,4 @@
-#include "soak_runner.h"
+#include "tests/soak/soak_runner.h"
 
 #include <unistd.h>
 
@@ -8,16 +8,16 @@
 #include <random>
 #include <utility>
 
-#include "dialogs.h"
-#include "fake_backend.h"
-#include "game_state.h"
-#include "key_script.h"
-#include "machine.h"
-#include "narration.h"
-#include "rules_help.h"
-#include "shell_hooks.h"
-#include "startup.h"
-#include "trace.h"
+#include "comforts/narration.h"
+#include "comforts/trace.h"
+#include "engine/shell_hooks.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/rules_help.h"
+#include "screens/startup.h"
+#include "state/game_state.h"
+#include "tests/support/fake_backend.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>

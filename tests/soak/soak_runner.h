@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "soak_checker.h"
+#include "tests/soak/soak_checker.h"
 
 namespace skel::soak {
 

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "backend.h"
-#include "machine.h"
+#include "pc/backend.h"
+#include "pc/machine.h"
 
 namespace skel::testing {
 

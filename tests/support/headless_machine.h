@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game_state.h"
-#include "headless_backend.h"
-#include "machine.h"
+#include "host/headless/headless_backend.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
 
 namespace skel::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "key_script.h"
+#include "pc/key_script.h"
 
 namespace skel::testing {
 

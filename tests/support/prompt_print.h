@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "prompt.h"
+#include "pc/prompt.h"
 
 namespace skel {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "machine.h"
+#include "pc/machine.h"
 
 namespace skel::testing {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "game_state.h"
+#include "state/game_state.h"
 
 namespace skel {
 

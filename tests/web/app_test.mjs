@@ -28,8 +28,8 @@ const native = resolve(nativeArg);
 const work = resolve(workArg || "app-test-output");
 mkdirSync(work, {recursive: true});
 const here = dirname(fileURLToPath(import.meta.url));
-const finishSite = join(here, "../../platform/web/finish_site.mjs");
-const swTemplate = join(here, "../../platform/web/page/sw.js");
+const finishSite = join(here, "../../host/web/finish_site.mjs");
+const swTemplate = join(here, "../../host/web/page/sw.js");
 // Runs in the page before its own scripts: notes the end of the key script.
 function recorder() {
   window.__run = {done: false};

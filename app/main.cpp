@@ -1,0 +1,156 @@
+// The program's entry: the platform options choose how the emulated machine
+// is reached (window or headless, key script, outputs); the game itself reads
+// nothing from the command line.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/run_game.h"
+#include "comforts/continue_game.h"
+#include "comforts/trace.h"
+#include "host/game_record.h"
+#include "host/headless/headless_backend.h"
+#include "host/output_file.h"
+#include "host/run_options.h"
+#include "host/stop_signals.h"
+#include "pc/machine.h"
+
+#ifdef SKEL_HAVE_SDL
+#include "host/sdl/sdl_backend.h"
+#endif
+#ifdef SKEL_HAVE_SPEECH
+#include "host/speech/speech_backend.h"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An installed game keeps its data where the install put it relative to the
+// binary; the build tree keeps it in data/ beside the executable. A missing
+// file is reported at the installed place unless the program runs from its
+// own build folder, so a player is never sent looking in a build tree.
+std::string defaultDataDir() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) return "data";
+    fs::path installed = (exe.parent_path() / SKEL_BINDIR_TO_DATADIR).lexically_normal();
+    fs::path buildTree = exe.parent_path() / "data";
+    if (fs::exists(installed / "pirnel.DAT", error)) return installed.string();
+    if (fs::exists(buildTree / "pirnel.DAT", error)) return buildTree.string();
+    bool inBuildFolder = fs::equivalent(exe.parent_path(), SKEL_BUILD_DIR, error);
+    return (inBuildFolder ? buildTree : installed).string();
+}
+
+std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
+    if (options.headless) return skel::makeHeadlessBackend();
+#ifdef SKEL_HAVE_SDL
+    std::string error;
+    // With the display gone only the files can still be written.
+    auto writeOutputs = [] {
+        if (skel::hasMachine()) skel::machine().finishOutputs();
+    };
+    auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
+                                                            .scale = options.scale,
+                                                            .screenshotDir = options.screenshotDir,
+                                                            .scaling = options.scaling,
+                                                            .captions = options.captions,
+                                                            .onLostDisplay = writeOutputs},
+                                        error);
+    if (!backend) {
+        std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
+    }
+    return backend;
+#else
+    std::cerr << "skelvandrium: cannot open a window: this build has no window support (try "
+                 "--headless)\n";
+    return nullptr;
+#endif
+}
+
+// Without the service the game plays on, silent, after saying so once.
+std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend) {
+#ifdef SKEL_HAVE_SPEECH
+    std::string error;
+    if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
+    std::cerr << "skelvandrium: no speech, playing on without it: " << error << "\n";
+    backend->notice(skel::kNoSpeechNotice);
+#else
+    std::cerr << "skelvandrium: no speech, playing on without it: this build cannot speak\n";
+    backend->notice("No speech: playing on without it");
+#endif
+    return backend;
+}
+
+// --help and --version succeed only when what they print reaches its reader.
+int printed(const std::string& text) {
+    std::string error;
+    if (skel::writeAll(STDOUT_FILENO, text, error)) return 0;
+    std::cerr << "skelvandrium: cannot write standard output: " << error << "\n";
+    return 1;
+}
+
+int cannotWrite(const std::string& path, const std::string& reason) {
+    std::cerr << "skelvandrium: cannot write " << skel::printable(skel::outputName(path)) << ": "
+              << reason << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = skel::parseRunOptions(args, error);
+    if (!options) {
+        std::cerr << "skelvandrium: " << error << "\n";
+        return 2;
+    }
+    if (options->help) return printed(skel::usageText());
+    if (options->version) return printed(std::string("skelvandrium ") + SKEL_VERSION + "\n");
+
+    skel::installStopSignals();
+    static skel::TraceWriter trace;
+    bool tracing = !options->traceFile.empty();
+    if (tracing && !trace.open(options->traceFile, error))
+        return cannotWrite(options->traceFile, error);
+    for (const std::string* path : {&options->screenTextFile, &options->screenshotFile}) {
+        if (!path->empty() && !skel::outputPathUsable(*path, error))
+            return cannotWrite(*path, error);
+    }
+
+    skel::Machine::Options machineOptions;
+    machineOptions.script = std::move(options->script);
+    machineOptions.startSecondOfDay = options->startSecondOfDay;
+    machineOptions.screenTextFile = options->screenTextFile;
+    machineOptions.screenshotFile = options->screenshotFile;
+    machineOptions.dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
+    machineOptions.keepToneLog = tracing;
+
+    std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    if (!backend) return 1;
+    if (options->speech) backend = withSpeech(std::move(backend));
+    // Only the player's own runs keep their game; a script replays alike
+    // wherever it runs.
+    bool scripted = options->headless || options->scripted;
+    std::string recordFolder = scripted ? "" : skel::gameRecordFolder();
+    if (recordFolder.empty()) {
+        skel::installMachine(
+            std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
+        if (tracing) skel::machine().setObserver(&trace);
+        return skel::runGame();
+    }
+    static std::unique_ptr<skel::RecordStore> store = skel::makeFileRecordStore(recordFolder);
+    return skel::runKeptGame(std::move(backend), machineOptions,
+                             skel::KeepOptions{.store = store.get(),
+                                               .startAfresh = options->startAfresh,
+                                               .version = SKEL_VERSION,
+                                               .observer = tracing ? &trace : nullptr},
+                             skel::runGame);
+}

@@ -1,0 +1,41 @@
+#include "app/run_game.h"
+
+#include "comforts/narration.h"
+#include "comforts/pad_keys.h"
+#include "comforts/pointer_keys.h"
+#include "engine/shell_hooks.h"
+#include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/rules_help.h"
+#include "screens/startup.h"
+
+namespace skel {
+namespace {
+
+// The menu never returns: the run ends inside one of the game's waits.
+void playFromStart() {
+    installNarration();
+    installPointerKeys();
+    installPadKeys();
+    installShellHooks(ShellHooks{
+        .toggleSound = toggleSound,
+        .setDelay = setDelay,
+        .confirmQuit = confirmQuit,
+        .showHelp = showHelp,
+    });
+    startUp();
+    mainMenu();
+}
+
+}  // namespace
+
+int runGame() {
+    try {
+        playFromStart();
+    } catch (const RunEnded& ended) {
+        return ended.exitCode;
+    }
+    return 0;
+}
+
+}  // namespace skel

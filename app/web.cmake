@@ -1,0 +1,64 @@
+# The web build: the same game libraries linked for a page, written with the
+# page's own files into one folder that any static server can serve.
+set(SKEL_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+
+add_executable(skelvandrium web_main.cpp)
+target_compile_definitions(skelvandrium PRIVATE SKEL_VERSION="${PROJECT_VERSION}")
+target_link_libraries(skelvandrium PRIVATE skel_app skel_host_web)
+set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SITE_DIR})
+# Asyncify turns the page's sleeps into awaits. Only the functions on a chain
+# of direct calls to a sleep are built to unwind (ASYNCIFY_IGNORE_INDIRECT):
+# where a wait is reached through a pointer, the caller calls mayWait()
+# (pc/may_wait.h) and is named in web_waits_through_pointers.txt, whose
+# calls through pointers are then built to unwind as well.
+# The glyph file is the committed copy: the tool that makes it is a host
+# program.
+# Built at the release preset's -O3: -Oz made the wasm 84 -> 72 KB gzipped but
+# the page's games about 40 % slower, and the page is well inside its size
+# budget at -O3 without iostreams.
+set(SKEL_WEB_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/web_waits_through_pointers.txt)
+target_link_options(skelvandrium PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_IGNORE_INDIRECT
+  "-sASYNCIFY_IMPORTS=['skel_may_wait']"
+  "-sASYNCIFY_ADD=@${SKEL_WEB_WAITS}"
+  # A key script in the address may be as long as the address; its bursts
+  # need more than the initial heap.
+  -sALLOW_MEMORY_GROWTH=1
+  # The optimizer merges a function called from one place only into its
+  # caller when it is small: merged whole, the argument parsing, the kept
+  # game and the menu made two giant functions that the browser compiled
+  # before the first frame, although a run uses only parts of them (with all
+  # merged, a 0.1 s script ran about 18 % longer).
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
+  -sEXIT_RUNTIME=1
+  -sENVIRONMENT=web
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/pirnel.DAT@/data/pirnel.DAT")
+set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${SKEL_WEB_WAITS})
+# Asyncify's report of what it builds to unwind and why, which
+# tools/build_web.sh checks against the list.
+option(SKEL_WEB_ASYNCIFY_REPORT "Print Asyncify's report when linking the page" OFF)
+if(SKEL_WEB_ASYNCIFY_REPORT)
+  target_link_options(skelvandrium PRIVATE -sASYNCIFY_ADVISE)
+endif()
+set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/pirnel.DAT)
+
+# The page, its app manifest and icons; the service worker is written last,
+# with the other files' contents in its cache's name, and every file that
+# compresses gets a .gz and a .br beside it.
+set(SKEL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
+set(SKEL_PAGE_FILES index.html page.js offline.js manifest.webmanifest icons/icon-192.png
+                    icons/icon-512.png icons/icon-maskable-512.png)
+foreach(page_file ${SKEL_PAGE_FILES})
+  configure_file(${SKEL_PAGE_DIR}/${page_file} ${SKEL_SITE_DIR}/${page_file} COPYONLY)
+endforeach()
+list(TRANSFORM SKEL_PAGE_FILES PREPEND ${SKEL_PAGE_DIR}/ OUTPUT_VARIABLE page_sources)
+find_program(SKEL_NODE NAMES node nodejs REQUIRED)
+set(finish_site ${PROJECT_SOURCE_DIR}/host/web/finish_site.mjs)
+add_custom_command(
+  OUTPUT ${SKEL_SITE_DIR}/sw.js
+  COMMAND ${SKEL_NODE} ${finish_site} ${SKEL_SITE_DIR} ${SKEL_PAGE_DIR}/sw.js
+  DEPENDS skelvandrium ${finish_site} ${SKEL_PAGE_DIR}/sw.js ${page_sources}
+  COMMENT "Writing the service worker and the compressed copies"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${SKEL_SITE_DIR}/sw.js)

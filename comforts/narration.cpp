@@ -1,0 +1,511 @@
+#include "comforts/narration.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "display/hand.h"
+#include "engine/pause.h"
+#include "pc/machine.h"
+#include "state/game_state.h"
+
+namespace skel {
+namespace {
+
+// Rows 1..15 of the table and the tally screens hold the hand's pictures;
+// their cards are named from the state instead.
+constexpr int kLastHandRow = 15;
+
+// A said line built in one buffer, without the temporaries of adding strings:
+// most keys of a game make one or more. A line may be built in a buffer kept
+// from line to line, which then needs no new memory once it has grown.
+class Line {
+  public:
+    Line() : text_(own_) { text_.reserve(kLongestLine); }
+    explicit Line(std::string& reused) : text_(reused) { text_.clear(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    Line& operator<<(std::string_view text) {
+        text_ += text;
+        return *this;
+    }
+    Line& operator<<(int n) {
+        std::array<char, 12> digits{};
+        auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+        text_.append(digits.data(), end);
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+    std::string take() { return std::move(text_); }
+
+  private:
+    // Room for any line but a whole hand's list, which grows once or twice.
+    static constexpr std::size_t kLongestLine = 64;
+    std::string own_;
+    std::string& text_;
+};
+
+std::string_view suitWord(Suit suit) {
+    static constexpr std::array<std::string_view, 4> kNames = {"spades", "hearts", "diamonds",
+                                                               "clubs"};
+    int number = suitNumber(suit);
+    if (number < 1 || number > kSuitCount) return "no suit";
+    return kNames[static_cast<std::size_t>(number - 1)];
+}
+
+Line& card(Line& line, int cardId) {
+    if (cardId < 1 || cardId > kDeckSize) return line << "no card";
+    return line << gs.cardValue[cardId] << " of " << suitWord(gs.cardSuit[cardId]);
+}
+
+Line& count(Line& line, int n, std::string_view thing) {
+    return line << n << " " << thing << (n == 1 ? "" : "s");
+}
+
+Line& handList(Line& line, int handCount) {
+    for (int i = 1; i <= handCount; ++i) {
+        if (i > 1) line << ", ";
+        card(line, gs.playerHand[i]);
+    }
+    return line;
+}
+
+// "Card 3 of 7: 9 of spades" after the start given; false, and nothing
+// added, when the cursor is on no card.
+bool cursorLine(Line& line, std::string_view start) {
+    int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
+    if (position < 1 || position > gs.playerCount) return false;
+    line << start << position << " of " << gs.playerCount << ": ";
+    card(line, gs.playerHand[position]);
+    return true;
+}
+
+// The status panel's two words, said as what they mean; nothing while the
+// panel is empty.
+std::string statusMeaning(const StatusWords& status) {
+    struct Phrase {
+        const StatusWords* words;
+        const char* said;
+    };
+    static constexpr std::array<Phrase, 6> kPhrases = {{
+        {&kYourPlay, "Your play."},
+        {&kComputerTurn, "The computer's turn."},
+        {&kComputerDraw, "The computer draws."},
+        {&kPileExhausted, "The pile is exhausted."},
+        {&kChangeSuit, "Choose a suit with left and right, then Enter."},
+        {&kSuitChange, "The computer has named the suit."},
+    }};
+    for (const Phrase& phrase : kPhrases) {
+        if (status.first == phrase.words->first && status.second == phrase.words->second) {
+            return phrase.said;
+        }
+    }
+    return "";
+}
+
+const char* tuneMeaning(Tune tune) {
+    switch (tune) {
+        case Tune::RefusedCard:
+            return "refused card";
+        case Tune::YouGoOut:
+            return "you go out";
+        case Tune::ComputerGoesOut:
+            return "the computer goes out";
+        case Tune::YouWin:
+            return "you win";
+        case Tune::ComputerWins:
+            return "the computer wins";
+        case Tune::Draw:
+            return "a draw";
+    }
+    return "";
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// Printed forms that a voice reads badly, said as a person would: a range
+// "1 - 11" as "1 to 11", a key's "[ENTER]" as "Enter".
+std::string spokenForm(std::string text) {
+    for (std::size_t at = text.find(" - "); at != std::string::npos; at = text.find(" - ", at)) {
+        if (at > 0 && at + 3 < text.size() && isDigit(text[at - 1]) && isDigit(text[at + 3])) {
+            text.replace(at, 3, " to ");
+        }
+        ++at;
+    }
+    for (std::size_t at = text.find("[ENTER]"); at != std::string::npos;
+         at = text.find("[ENTER]", at)) {
+        text.replace(at, 7, "Enter");
+    }
+    return text;
+}
+
+// A line of the key list, "D = Draw From Deck/Pass", said as "D: Draw From
+// Deck or Pass"; any other text is left as it is.
+bool keyListItem(std::string& text) {
+    std::size_t equals = text.find(" = ");
+    if (equals == std::string::npos) return false;
+    std::string meaning = text.substr(equals + 3);
+    for (std::size_t at = meaning.find('/'); at != std::string::npos; at = meaning.find('/', at)) {
+        meaning.replace(at, 1, " or ");
+    }
+    text = text.substr(0, equals) + ": " + meaning;
+    return true;
+}
+
+// A paragraph split after each sentence that another one follows.
+void addSentences(std::vector<std::string>& lines, const std::string& paragraph) {
+    std::size_t start = 0;
+    for (std::size_t at = 0; at + 2 < paragraph.size(); ++at) {
+        char end = paragraph[at];
+        if ((end == '.' || end == '!' || end == '?') && paragraph[at + 1] == ' ' &&
+            isUpper(paragraph[at + 2])) {
+            lines.push_back(paragraph.substr(start, at + 1 - start));
+            start = at + 2;
+        }
+    }
+    lines.push_back(paragraph.substr(start));
+}
+
+}  // namespace
+
+std::string suitName(Suit suit) {
+    return std::string(suitWord(suit));
+}
+
+std::string cardName(int cardId) {
+    Line line;
+    return card(line, cardId).take();
+}
+
+std::string readableText(std::string_view screenLine) {
+    // Built in place: at most one blank before each character kept.
+    std::string text(2 * screenLine.size(), ' ');
+    std::size_t length = 0;
+    bool blank = true;
+    for (char c : screenLine) {
+        auto byte = static_cast<unsigned char>(c);
+        bool printable = byte > ' ' && byte < 0x7F;
+        if (!printable) {
+            blank = true;
+            continue;
+        }
+        if (blank && length > 0 && byte != ':') ++length;
+        blank = false;
+        text[length++] = c;
+    }
+    text.resize(length);
+    return text;
+}
+
+Narrator::Narrator() {
+    screenCleared();
+}
+
+// The game prints the same words again and again (the status panel, blanks
+// over a blank message line); only a change makes a row's text stale.
+void Narrator::textPrinted(int row, int column, std::string_view text) {
+    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    char* at = &printed.cells[static_cast<std::size_t>(column - 1)];
+    if (std::equal(text.begin(), text.end(), at)) return;
+    text.copy(at, text.size());
+    printed.stale = true;
+}
+
+void Narrator::screenCleared() {
+    for (PrintedRow& row : printed_) {
+        row.cells.fill(' ');
+        row.readable.clear();
+        row.stale = false;
+    }
+    status_ = StatusWords{};
+}
+
+void Narrator::cellsFilled(int top, int left, int bottom, int right) {
+    for (int row = top; row <= bottom; ++row) {
+        PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+        std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
+        printed.stale = true;
+    }
+}
+
+const std::string& Narrator::printedRow(int row) const {
+    const PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    if (printed.stale) {
+        printed.readable =
+            readableText(std::string_view(printed.cells.data(), printed.cells.size()));
+        printed.stale = false;
+    }
+    return printed.readable;
+}
+
+std::vector<std::string> Narrator::describeTable() const {
+    std::vector<std::string> lines;
+    Line hand;
+    lines.push_back(gs.playerCount > 0
+                        ? (handList(hand << "Your hand: ", gs.playerCount) << ".").take()
+                        : "Your hand is empty.");
+    Line top;
+    lines.push_back((card(top << "Top card ", gs.topCard) << ".").take());
+    lines.push_back((Line() << "Suit to match: " << suitWord(gs.suitToMatch) << ".").take());
+    Line computer;
+    lines.push_back(
+        (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
+    const std::string& message = spokenMessageRow();
+    if (!message.empty()) lines.push_back(message);
+    std::string status = statusMeaning(status_);
+    if (!status.empty()) lines.push_back(status);
+    if (status == "Your play.") {
+        Line cursor;
+        if (cursorLine(cursor, "Cursor on card ")) lines.push_back((cursor << ".").take());
+    }
+    return lines;
+}
+
+// A tally screen: why the round ended, when it says so, then the hand's
+// points, then its cards (the tally shows either hand through the player's
+// hand), then the prompt.
+std::vector<std::string> Narrator::describeTalliedHand() const {
+    std::vector<std::string> lines = describeText(kLastHandRow + 1, Screen::kRows - 1, 19);
+    lines.push_back(printedRow(19));
+    Line cards;
+    lines.push_back(gs.playerCount > 0
+                        ? (handList(cards << "Cards: ", gs.playerCount) << ".").take()
+                        : "No cards.");
+    const std::string& prompt = printedRow(Screen::kRows);
+    if (!prompt.empty()) lines.push_back(prompt);
+    return lines;
+}
+
+// Text as it is read: the rows of a paragraph (rows with text, one after
+// another) joined and said a sentence a line; a line of the key list stands
+// alone.
+std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, int skippedRow) const {
+    std::vector<std::string> lines;
+    std::string paragraph;
+    auto endParagraph = [&] {
+        if (!paragraph.empty()) addSentences(lines, spokenForm(paragraph));
+        paragraph.clear();
+    };
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (row == skippedRow) continue;
+        std::string text = printedRow(row);
+        if (text.empty()) {
+            endParagraph();
+        } else if (keyListItem(text)) {
+            endParagraph();
+            lines.push_back(text);
+        } else {
+            if (!paragraph.empty()) paragraph += ' ';
+            paragraph += text;
+        }
+    }
+    endParagraph();
+    return lines;
+}
+
+// Any other screen is read line by line from the top, but the row named
+// first, which holds what matters most there.
+std::vector<std::string> Narrator::describeLines(int firstRow) const {
+    std::vector<std::string> lines;
+    if (firstRow > 0) {
+        const std::string& text = printedRow(firstRow);
+        if (!text.empty()) lines.push_back(text);
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+        if (row == firstRow) continue;
+        const std::string& text = row == Screen::kRows ? spokenMessageRow() : printedRow(row);
+        if (!text.empty()) lines.push_back(text);
+    }
+    return lines;
+}
+
+std::vector<std::string> Narrator::describeScreen() const {
+    if (result_) return describeLines(18);
+    switch (shown_) {
+        case Prompt::None:
+            return {};
+        case Prompt::Turn:
+            return describeTable();
+        case Prompt::Continue:
+            return describeTalliedHand();
+        case Prompt::Rules:
+        case Prompt::Help:
+            return describeText(1, Screen::kRows, 0);
+        default:
+            return describeLines(0);
+    }
+}
+
+void Narrator::say(const std::string& line, bool aboutCursor) {
+    if (!line.empty()) machine().narrate(line, aboutCursor);
+}
+
+void Narrator::sayText(std::string_view text) {
+    said_.assign(text);
+    say(said_);
+}
+
+void Narrator::tellScreen(Prompt prompt, bool result) {
+    shown_ = prompt;
+    result_ = result;
+    lastMessage_ = printedRow(25);
+    for (const std::string& line : describeScreen()) say(line);
+}
+
+void Narrator::screenShown(Prompt prompt) {
+    tellScreen(prompt, false);
+}
+
+void Narrator::resultShown() {
+    tellScreen(Prompt::Continue, true);
+}
+
+void Narrator::statusShown(const StatusWords& status) {
+    status_ = status;
+}
+
+void Narrator::messageLineChanged() {
+    const std::string& message = printedRow(25);
+    if (message == lastMessage_) return;
+    say(message);
+    lastMessage_ = message;
+}
+
+void Narrator::ask(std::string question) {
+    question_ = std::move(question);
+    lastMessage_ = printedRow(25);
+    say(question_);
+}
+
+const std::string& Narrator::spokenMessageRow() const {
+    return question_.empty() ? printedRow(25) : question_;
+}
+
+// With the sound off no tones sound, so there is nothing to caption.
+void Narrator::tuneStarts(Tune tune) {
+    if (!gs.soundOn) return;
+    Line line(said_);
+    line << "Sound: " << tuneMeaning(tune);
+    say(line.text());
+    machine().caption(line.text());
+}
+
+void Narrator::roundStarts() {
+    sayText("Mixing the deck.");
+}
+
+// The first turn of a round comes with the new table; later turns only say
+// whose turn it is, the table having been told as it changed.
+// Each later turn says where the cursor stands, back on the first card.
+void Narrator::playerTurnBegins() {
+    if (shown_ != Prompt::Turn) {
+        screenShown(Prompt::Turn);
+        return;
+    }
+    sayText("Your play.");
+    Line cursor(said_);
+    if (cursorLine(cursor, "Cursor on card ")) say((cursor << ".").text());
+}
+
+void Narrator::cursorMoved() {
+    Line line(said_);
+    if (cursorLine(line, "Card ")) say(line.text(), true);
+}
+
+void Narrator::playerLaid() {
+    Line line(said_);
+    card(line << "You lay ", gs.topCard) << ".";
+    if (gs.playerCount > 0) count(line << " ", gs.playerCount, "card") << " left.";
+    say(line.text());
+}
+
+// What the refused card had to match: the top card's value, or the suit to
+// match, which after an eight is the suit named, not the eight's own.
+void Narrator::cardRefused() {
+    Line line(said_);
+    card(line, gs.playerHand[gs.handPos]) << " matches neither " << gs.cardValue[gs.topCard]
+                                          << " nor " << suitWord(gs.suitToMatch) << ".";
+    say(line.text());
+}
+
+void Narrator::suitChoiceBegins() {
+    say((Line(said_) << "Choose a suit with left and right, then Enter. Suit to match: "
+                     << suitWord(gs.suitToMatch) << ".")
+            .text());
+}
+
+void Narrator::suitStepped() {
+    say((Line(said_) << "Suit to match: " << suitWord(gs.suitToMatch)).text(), true);
+}
+
+void Narrator::suitChosen() {
+    say((Line(said_) << "You choose " << suitWord(gs.suitToMatch) << ".").text());
+}
+
+void Narrator::playerDrew() {
+    Line line(said_);
+    card(line << "You draw ", gs.playerHand[gs.playerCount]) << ". You hold ";
+    say((count(line, gs.playerCount, "card") << ".").text());
+}
+
+void Narrator::pileExhausted() {
+    sayText("The pile is exhausted.");
+}
+
+void Narrator::computerTurnBegins() {
+    sayText("The computer's turn.");
+}
+
+void Narrator::computerLaid() {
+    Line line(said_);
+    card(line << "The computer lays ", gs.topCard) << ".";
+    if (gs.computerCount > 0) count(line << " It holds ", gs.computerCount, "card") << ".";
+    say(line.text());
+}
+
+void Narrator::computerNamedSuit() {
+    say((Line(said_) << "The computer names " << suitWord(gs.suitToMatch) << ".").text());
+}
+
+void Narrator::computerDrew() {
+    Line line(said_);
+    say((count(line << "The computer draws a card. It holds ", gs.computerCount, "card") << ".")
+            .text());
+}
+
+void Narrator::delayAsked() {
+    ask((Line() << "Pause length, 1 to 9: now " << gs.delaySetting / kDelayUnit << ".").take());
+}
+
+void Narrator::delayAnswered() {
+    question_.clear();
+    say((Line(said_) << "Pause length " << gs.delaySetting / kDelayUnit << ".").text());
+}
+
+void Narrator::quitAsked() {
+    ask("Do you really want to quit? Y or N.");
+}
+
+void Narrator::quitAnswered() {
+    question_.clear();
+    sayText(gs.lastKey == "Q" ? "Quit: yes." : "Quit: no.");
+}
+
+// A new machine starts with a clear screen, so the narrator starts afresh.
+void installNarration() {
+    static Narrator narrator;
+    narrator = Narrator();
+    installGameEvents(&narrator);
+    machine().screen().setPrintListener(&narrator);
+    machine().setDescriber([] { return narrator.describeScreen(); });
+}
+
+}  // namespace skel

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_events.h"
+#include "pc/prompt.h"
+#include "pc/screen.h"
+#include "state/suit.h"
+
+namespace skel {
+
+// The spoken description of the game: short lines made from the game's
+// events, its state and the texts it prints as it prints them, handed to the
+// machine (which keeps them for the trace and passes them to the backend), and
+// a description of the screen now shown that the player can ask for again.
+// It never reads the screen back and changes nothing of the game.
+class Narrator final : public GameEvents, public PrintListener {
+  public:
+    Narrator();
+
+    std::vector<std::string> describeScreen() const;
+
+    void textPrinted(int row, int column, std::string_view text) override;
+    void screenCleared() override;
+    void cellsFilled(int top, int left, int bottom, int right) override;
+
+    void screenShown(Prompt prompt) override;
+    void resultShown() override;
+    void messageLineChanged() override;
+    void statusShown(const StatusWords& status) override;
+    void tuneStarts(Tune tune) override;
+    void roundStarts() override;
+    void playerTurnBegins() override;
+    void cursorMoved() override;
+    void playerLaid() override;
+    void cardRefused() override;
+    void suitChoiceBegins() override;
+    void suitStepped() override;
+    void suitChosen() override;
+    void playerDrew() override;
+    void pileExhausted() override;
+    void computerTurnBegins() override;
+    void computerLaid() override;
+    void computerNamedSuit() override;
+    void computerDrew() override;
+    void delayAsked() override;
+    void delayAnswered() override;
+    void quitAsked() override;
+    void quitAnswered() override;
+
+  private:
+    void say(const std::string& line, bool aboutCursor = false);
+    // Says a fixed text, through the buffer of the events' lines.
+    void sayText(std::string_view text);
+    // A question on row 25, said in words rather than as printed.
+    void ask(std::string question);
+    // Row 25 as it is said: the question standing there, else its text.
+    const std::string& spokenMessageRow() const;
+    // Takes the screen now shown as the one described, and says it.
+    void tellScreen(Prompt prompt, bool result);
+    // Row 1..25 of the printed text, as readableText makes it.
+    const std::string& printedRow(int row) const;
+    std::vector<std::string> describeTable() const;
+    std::vector<std::string> describeTalliedHand() const;
+    std::vector<std::string> describeLines(int firstRow) const;
+    std::vector<std::string> describeText(int firstRow, int lastRow, int skippedRow) const;
+
+    // What is printed on the screen, one character a cell as the game printed
+    // it (the screen's pictures are not in it), with each row's readable text
+    // made again only when it is read after a change.
+    struct PrintedRow {
+        std::array<char, Screen::kColumns> cells{};
+        mutable std::string readable;
+        mutable bool stale = false;
+    };
+    std::array<PrintedRow, Screen::kRows> printed_{};
+    // The status panel's words since the screen was last cleared.
+    StatusWords status_{};
+    // The wait the screen described was shown for (None before any), and
+    // whether it is the game's result, which waits as the tally's hands do.
+    Prompt shown_ = Prompt::None;
+    bool result_ = false;
+    // Row 25 as last said (or seen blank), so that a text is said once.
+    std::string lastMessage_;
+    // The question on row 25 in words, until it is answered.
+    std::string question_;
+    // The buffer the lines of the events are built in.
+    std::string said_;
+};
+
+// Card names as the card art draws them: "5 of diamonds".
+std::string suitName(Suit suit);
+std::string cardName(int cardId);
+
+// A line of the screen text with everything that is not plain text (frame
+// lines, box characters, pictures) dropped, blanks collapsed and trimmed.
+std::string readableText(std::string_view screenLine);
+
+// Makes the narrator the game's listener and the machine's describer.
+void installNarration();
+
+}  // namespace skel

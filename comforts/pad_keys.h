@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/prompt.h"
+
+namespace skel {
+
+// The part of the game state a pad's press depends on: the delay question is
+// answered with the digit next to the setting it shows.
+struct PadView {
+    int delayDigit = 4;
+};
+
+// The keys a player would type for the pad's press at the prompt, as key
+// texts; none when the button means nothing there. The window and the page
+// both turn their pads into presses of these buttons, so this table is the
+// whole of what a pad does.
+std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButton button);
+
+// Installs the table on the machine: pads' presses become the keys above, read
+// against the prompt and game state of the moment the program reads them.
+void installPadKeys();
+
+}  // namespace skel

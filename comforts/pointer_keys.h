@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display/hand.h"
+#include "pc/backend.h"
+#include "pc/prompt.h"
+#include "pc/screen.h"
+
+namespace skel {
+
+// The part of the game state a click depends on: the hand for a turn, the
+// digit the delay question shows for that question.
+struct HandView {
+    int playerCount = 0;
+    int cursorX = kCursorStartX;
+    int cursorY = kCursorStartY;
+    int delayDigit = 4;
+};
+
+// The keys a player would type for the pointer event at the prompt, as key
+// texts; none when the event means nothing there.
+std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
+                                        const PointerEvent& event);
+
+// Installs the mapping on the machine: pointer events become the keys above,
+// read against the prompt and game state of the moment the program reads them.
+void installPointerKeys();
+
+}  // namespace skel

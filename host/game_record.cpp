@@ -1,0 +1,231 @@
+#include "host/game_record.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace skel {
+namespace {
+
+constexpr std::string_view kHeader = "skelvandrium game record 1";
+// Far beyond any game a player sits through (a key takes a few bytes).
+constexpr std::size_t kMaxRecordBytes = 4u << 20;
+
+// A key that is one printable character other than the escape stands for
+// itself; any other is its bytes in hex after the escape.
+std::string keyToken(const std::string& key) {
+    if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7F && key[0] != '%') return key;
+    static const char digits[] = "0123456789abcdef";
+    std::string token = "%";
+    for (unsigned char byte : key) {
+        token += digits[byte >> 4];
+        token += digits[byte & 0x0F];
+    }
+    return token;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> keyOfToken(std::string_view token) {
+    if (token.empty()) return std::nullopt;
+    if (token[0] != '%') {
+        if (token.size() != 1) return std::nullopt;
+        return std::string(token);
+    }
+    if (token.size() < 3 || token.size() % 2 == 0) return std::nullopt;
+    std::string key;
+    for (std::size_t i = 1; i < token.size(); i += 2) {
+        int high = hexDigit(token[i]);
+        int low = hexDigit(token[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        key += static_cast<char>(high * 16 + low);
+    }
+    return key;
+}
+
+// Splits "name rest" at its first blank; false when the line is not named so.
+bool field(std::string_view line, std::string_view name, std::string_view& rest) {
+    if (line.substr(0, name.size()) != name) return false;
+    if (line.size() == name.size()) {
+        rest = {};
+        return true;
+    }
+    if (line[name.size()] != ' ') return false;
+    rest = line.substr(name.size() + 1);
+    return true;
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t blank = text.find(' ', at);
+        if (blank == std::string_view::npos) blank = text.size();
+        out.push_back(text.substr(at, blank - at));
+        at = blank + 1;
+    }
+    return out;
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return "";
+}
+
+}  // namespace
+
+std::string fingerprintOf(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (unsigned char byte : bytes) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string encodeGameRecord(const GameRecord& record, std::string_view version) {
+    std::string text(kHeader);
+    text += "\nversion ";
+    text += version;
+    text += "\ndata " + record.dataFingerprint + "\ntimes";
+    for (int second : record.timesOfDay) text += " " + std::to_string(second);
+    text += "\nkeys";
+    for (const std::string& key : record.keys) text += " " + keyToken(key);
+    text += "\n";
+    text += "check " + fingerprintOf(text) + "\n";
+    return text;
+}
+
+std::optional<GameRecord> decodeGameRecord(std::string_view text, std::string_view version,
+                                           std::string& why) {
+    if (text.empty()) {
+        why = "empty";
+        return std::nullopt;
+    }
+    if (text.substr(0, kHeader.size() + 1) != std::string(kHeader) + "\n") {
+        why = "not a game record";
+        return std::nullopt;
+    }
+    // The check closes the file; without it the file was cut short.
+    std::size_t checkAt = text.rfind("\ncheck ");
+    if (checkAt == std::string_view::npos || text.back() != '\n') {
+        why = "cut short";
+        return std::nullopt;
+    }
+    std::string_view body = text.substr(0, checkAt + 1);
+    std::string_view check = text.substr(checkAt + 7);
+    check.remove_suffix(1);
+    if (check != fingerprintOf(body)) {
+        why = "damaged";
+        return std::nullopt;
+    }
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < body.size();) {
+        std::size_t end = body.find('\n', at);
+        lines.push_back(body.substr(at, end - at));
+        at = end + 1;
+    }
+    std::string_view rest;
+    if (lines.size() != 5 || !field(lines[1], "version", rest)) {
+        why = "damaged";
+        return std::nullopt;
+    }
+    if (rest != version) {
+        why = "made by version " + std::string(rest);
+        return std::nullopt;
+    }
+    GameRecord record;
+    bool good = field(lines[2], "data", rest);
+    record.dataFingerprint = std::string(rest);
+    good = good && field(lines[3], "times", rest);
+    for (std::string_view word : good ? words(rest) : std::vector<std::string_view>{}) {
+        int second = -1;
+        auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), second);
+        good = good && fault == std::errc() && end == word.data() + word.size() && second >= 0 &&
+               second < 86400;
+        record.timesOfDay.push_back(second);
+    }
+    good = good && field(lines[4], "keys", rest);
+    for (std::string_view word : good ? words(rest) : std::vector<std::string_view>{}) {
+        std::optional<std::string> key = keyOfToken(word);
+        good = good && key.has_value();
+        if (key) record.keys.push_back(std::move(*key));
+    }
+    if (!good) {
+        why = "damaged";
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::string gameRecordFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') return std::string(state) + "/skelvandrium";
+    std::string home = homeFolder();
+    if (home.empty()) return "";
+    return home + "/.local/state/skelvandrium";
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, std::string& why) {
+    why.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string contents;
+    if (fstat(fd, &info) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    } else {
+        char buffer[65536];
+        ssize_t got = 0;
+        while (contents.size() <= kMaxRecordBytes && (got = read(fd, buffer, sizeof buffer)) != 0) {
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                why = std::strerror(errno);
+                break;
+            }
+            contents.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (why.empty() && contents.size() > kMaxRecordBytes) why = "too large";
+    }
+    close(fd);
+    if (!why.empty()) return std::nullopt;
+    return contents;
+}
+
+std::string setRecordAside(const std::string& path, std::string& error) {
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = path + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
+        struct stat info {};
+        if (lstat(aside.c_str(), &info) == 0) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+        error = std::strerror(errno);
+        return "";
+    }
+    error = "every name for it is taken";
+    return "";
+}
+
+}  // namespace skel

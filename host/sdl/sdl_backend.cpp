@@ -1,0 +1,590 @@
+#include "host/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "host/output_file.h"
+#include "host/picture_scaler.h"
+#include "host/pictures_folder.h"
+#include "host/png_image.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_pad.h"
+#include "host/sdl/sdl_speaker.h"
+#include "host/sdl/sdl_stop_wake.h"
+#include "host/sdl/window_icon.h"
+#include "host/sdl/window_overlay.h"
+#include "host/sdl/window_title.h"
+#include "host/sdl/x11_full_screen.h"
+#include "host/sdl/x_display.h"
+#include "pc/screen.h"
+
+namespace skel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool frameLogEnabled() {
+    static const bool enabled = std::getenv("SKEL_FRAME_LOG") != nullptr;
+    return enabled;
+}
+
+// With SKEL_FRAME_LOG set, each key, pointer event, wait for a key and
+// presented frame is logged to standard error with the wall-clock time, for
+// measuring start-up, the delay from a key to its frame and how long the
+// screen stands while a tone sounds, from outside the process.
+void logFrameEvent(const char* what, const std::string& detail = "") {
+    if (!frameLogEnabled()) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "frame-log %s %lld.%06ld%s%s\n", what, static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000, detail.empty() ? "" : " ", detail.c_str());
+}
+
+constexpr const char* kWindowTitle = "Skelvandrium";
+constexpr const char* kAppId = SKEL_APP_ID;
+
+// The stem of a screenshot's file name: the time it was taken.
+std::string screenshotStem() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("skelvandrium-") + stamp;
+}
+
+void setWindowIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+        kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// A scale that leaves room for the desktop's panels and the window frame.
+int fittingScale(const SDL_Rect& usable) {
+    return std::max(1, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
+}
+
+// The scale asked for, or the largest below it whose window fits the
+// desktop's usable area.
+int scaleThatFits(int wanted, const SDL_Rect& usable) {
+    return std::max(1, std::min({wanted, usable.w / 320, usable.h / 240}));
+}
+
+bool hasByteChannels(const SDL_PixelFormat& format) {
+    auto byteMask = [](Uint32 mask) {
+        return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+    };
+    return format.BytesPerPixel == 4 && byteMask(format.Rmask) && byteMask(format.Gmask) &&
+           byteMask(format.Bmask);
+}
+
+// Left to itself SDL tries every driver in turn, printing the complaints of
+// those that fail and ending with an invisible off-screen one. The one that
+// can work is known from the environment: X, Wayland, or with neither the
+// graphics of the console. SDL_VIDEODRIVER still chooses any driver.
+const char* videoDriver() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return nullptr;
+    if (std::getenv("DISPLAY") != nullptr) return "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) return "wayland";
+    return "KMSDRM";
+}
+
+// The desktop matches the window to its menu entry and icon by its class.
+// This SDL reads the class from the environment only, while it opens the
+// window; one set by the user stays, and ours is gone again afterwards, so
+// that the host program started later does not inherit it.
+class WindowClass {
+  public:
+    WindowClass() {
+        for (const char* name : kVariables) {
+            if (std::getenv(name) == nullptr && setenv(name, kAppId, 0) == 0)
+                setHere_.push_back(name);
+        }
+    }
+    WindowClass(const WindowClass&) = delete;
+    WindowClass& operator=(const WindowClass&) = delete;
+    ~WindowClass() {
+        for (const char* name : setHere_) unsetenv(name);
+    }
+
+  private:
+    static constexpr std::array<const char*, 2> kVariables = {"SDL_VIDEO_X11_WMCLASS",
+                                                              "SDL_VIDEO_WAYLAND_WMCLASS"};
+    std::vector<const char*> setHere_;
+};
+
+class SdlBackend final : public Backend {
+  public:
+    // The window comes hidden, so that full screen is set up before it is
+    // first shown. The pointer stays visible in full screen too: it plays.
+    SdlBackend(SDL_Window* window, const WindowOptions& options)
+        : window_(window),
+          screenshotDir_(options.screenshotDir),
+          captions_(options.captions),
+          scaling_(options.scaling),
+          x11_(X11FullScreen::of(window)) {
+        SDL_StartTextInput();
+        if (options.fullScreen) setFullScreen(true);
+        SDL_ShowWindow(window_);
+        // The window manager's first placing of the window, so the first
+        // frame is drawn for the size the window really has.
+        SDL_PumpEvents();
+    }
+
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // The run has ended: the window goes at once, and so does the process,
+    // without waiting for tones still queued to drain.
+    ~SdlBackend() override {
+        forgetLostDisplayHook();
+        stopWake_.reset();
+        pads_.reset();
+        bool audioAbandoned = speaker_->abandon();
+        speaker_.reset();
+        SDL_DestroyWindow(window_);
+        if (audioAbandoned) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            SDL_Quit();
+        }
+    }
+
+    // A screen drawn after a tone appears once the tone is over, as the
+    // game would only have gone on then.
+    void present(const Screen& screen) override {
+        if (Clock::now() < tonesEnd_) std::this_thread::sleep_until(tonesEnd_);
+        std::copy(screen.pixels().begin(), screen.pixels().end(), frame_.begin());
+        std::span<const std::uint32_t> palette = screen.palette();
+        framePalette_.assign(palette.begin(), palette.end());
+        redraw();
+        if (frameLogEnabled()) logFrameEvent("present", "|" + screen.asText().back() + "|");
+    }
+
+    void pollInput(KeySink& sink) override {
+        SDL_Event event{};
+        while (SDL_PollEvent(&event)) handleEvent(event, sink);
+    }
+
+    void waitInput(KeySink& sink, double timeoutMs) override {
+        std::optional<Clock::time_point> deadline;
+        if (timeoutMs >= 0) deadline = Clock::now() + toDuration(timeoutMs);
+        logFrameEvent("wait");
+        do {
+            if (waitForEvents(sink, deadline)) return;
+        } while (!deadline || Clock::now() < *deadline);
+    }
+
+    double nowMs() override {
+        return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    }
+
+    void pause(KeySink& sink, double durationMs) override {
+        Clock::time_point deadline = Clock::now() + toDuration(durationMs);
+        while (Clock::now() < deadline) waitForEvents(sink, deadline);
+    }
+
+    // The game goes on once the tone has sounded, as on the machine, but a
+    // little before its very end, so that the next tone is queued before the
+    // device runs dry and a tune plays without gaps.
+    void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
+        speaker_->play(frequencyHz, durationMs);
+        Clock::time_point now = Clock::now();
+        tonesEnd_ = std::max(tonesEnd_, now) + toDuration(durationMs);
+        Clock::time_point goOn = tonesEnd_ - toDuration(kToneLeadMs);
+        while (Clock::now() < goOn) waitForEvents(sink, goOn);
+    }
+
+    bool isHeadless() const override { return false; }
+
+    // The caption stands in the title for a few seconds, and over or beside
+    // the picture for as long; the waits wake up when it is due to go.
+    void caption(const std::string& text) override {
+        if (captions_) notice(text);
+    }
+
+    void notice(const std::string& text) override {
+        title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::seconds(3),
+                    Clock::now());
+    }
+
+  private:
+    static Clock::duration toDuration(double ms) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(ms));
+    }
+
+    // Sleeps in SDL's event wait until an event comes or the deadline passes,
+    // then handles every waiting event. While tones are sounding the wait also
+    // ends when they are over, so the speaker can let its device go. Returns
+    // whether a key reached the sink.
+    bool waitForEvents(KeySink& sink, std::optional<Clock::time_point> deadline) {
+        speaker_->releaseIfQuiet();
+        title_.restoreIfDue(Clock::now());
+        std::optional<double> waitMs = speaker_->msUntilQuiet();
+        if (std::optional<Clock::time_point> restore = title_.restoreAt()) {
+            double untilRestore =
+                std::chrono::duration<double, std::milli>(*restore - Clock::now()).count();
+            waitMs = std::min(waitMs.value_or(untilRestore), untilRestore);
+        }
+        if (std::optional<double> untilPad = padWaitMs()) {
+            waitMs = std::min(waitMs.value_or(*untilPad), *untilPad);
+        }
+        if (deadline) {
+            double untilDeadline =
+                std::chrono::duration<double, std::milli>(*deadline - Clock::now()).count();
+            waitMs = std::min(waitMs.value_or(untilDeadline), untilDeadline);
+        }
+        SDL_Event event{};
+        int timeout = waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
+        if (!SDL_WaitEventTimeout(&event, timeout)) return pads_->deliverRepeat(sink, nowMs());
+        bool keyDelivered = handleEvent(event, sink);
+        while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
+        return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;
+    }
+
+    // A held direction's next repeat is due then; with no pad at all SDL
+    // looks for one each time it is woken, so the wait is kept short enough
+    // that a pad plugged in while the game waits is seen within a second.
+    std::optional<double> padWaitMs() {
+        static constexpr double kPadLookMs = 1000;
+        std::optional<double> untilRepeat = pads_->msUntilRepeat(nowMs());
+        if (pads_->watchingForPads()) return std::min(untilRepeat.value_or(kPadLookMs), kPadLookMs);
+        return untilRepeat;
+    }
+
+    bool handleEvent(const SDL_Event& event, KeySink& sink) {
+        switch (event.type) {
+            case SDL_QUIT:
+                sink.quitRequested();
+                return false;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    redraw();
+                }
+                return false;
+            case SDL_KEYDOWN:
+                return handleKeyDown(event.key, sink);
+            case SDL_TEXTINPUT: {
+                std::vector<std::string> keys = keyTextsForText(event.text.text);
+                for (const std::string& key : keys) deliver(key, sink);
+                return !keys.empty();
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    pressBandKey(event.button.x, event.button.y, sink)) {
+                    return true;
+                }
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    return point(event.button.x, event.button.y, PointerButton::Left, sink);
+                }
+                if (event.button.button == SDL_BUTTON_RIGHT) {
+                    return point(event.button.x, event.button.y, PointerButton::Right, sink);
+                }
+                return false;
+            case SDL_MOUSEWHEEL:
+                return wheel(event.wheel, sink);
+            default:
+                return pads_->handle(event, sink, nowMs());
+        }
+    }
+
+    // A point of the window, in the window's coordinates, as a point of the
+    // emulated screen; nothing reaches the sink outside the picture.
+    bool point(int windowX, int windowY, PointerButton button, KeySink& sink) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        std::optional<PictureScaler::Point> at =
+            scaler_.screenPoint(windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (!at) return false;
+        logFrameEvent("pointer");
+        sink.pointerPressed(PointerEvent{at->x, at->y, button});
+        return true;
+    }
+
+    // A click on a key cap in the band is that key, typed.
+    bool pressBandKey(int windowX, int windowY, KeySink& sink) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return false;
+        std::optional<char> key =
+            bandKeyAt(bandKeys_, windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (!key) return false;
+        logFrameEvent("band-key");
+        sink.keyTyped(std::string(1, static_cast<char>(std::tolower(*key))));
+        return true;
+    }
+
+    // Each wheel step is one event: a step away from the player is the
+    // previous card, a step towards the player the next.
+    bool wheel(const SDL_MouseWheelEvent& wheel, KeySink& sink) {
+        int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        PointerButton button = steps > 0 ? PointerButton::WheelUp : PointerButton::WheelDown;
+        bool delivered = false;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            delivered = point(wheel.mouseX, wheel.mouseY, button, sink) || delivered;
+        }
+        return delivered;
+    }
+
+    bool handleKeyDown(const SDL_KeyboardEvent& key, KeySink& sink) {
+        WindowCommand command = windowCommandFor(key.keysym.scancode, key.keysym.mod);
+        if (command != WindowCommand::None) {
+            if (key.repeat != 0) return false;
+            if (command == WindowCommand::ToggleFullScreen) toggleFullScreen();
+            if (command == WindowCommand::Screenshot) saveScreenshot();
+            if (command == WindowCommand::Describe) sink.describeRequested();
+            if (command == WindowCommand::Silence) sink.silenceRequested();
+            return false;
+        }
+        std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
+        if (text.empty()) return false;
+        deliver(text, sink);
+        return true;
+    }
+
+    static void deliver(const std::string& key, KeySink& sink) {
+        logFrameEvent("key");
+        sink.keyTyped(key);
+    }
+
+    void toggleFullScreen() {
+        setFullScreen(!fullScreen_);
+        redraw();
+    }
+
+    // On X the window manager is asked, when one runs that can; with none the
+    // window itself is made as large as the display and put over it. Either
+    // way the new size arrives as a size change and the picture follows it.
+    void setFullScreen(bool on) {
+        if (!x11_) {
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        } else if (coversDisplay_ || (on && !x11_->windowManagerHandlesFullScreen())) {
+            coverDisplay(on);
+        } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0) {
+            x11_->request(on);
+        } else if (on) {
+            x11_->markBeforeShowing();
+        }
+        fullScreen_ = on;
+    }
+
+    void coverDisplay(bool on) {
+        if (on) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_Rect bounds{0, 0, windowed_.w, windowed_.h};
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        coversDisplay_ = on;
+    }
+
+    // A picture saved or not is said in the window as well as on the
+    // terminal, which a player at a full screen does not see.
+    void saveScreenshot() {
+        std::string error;
+        std::string saved = writeScreenshot(error);
+        if (saved.empty()) {
+            std::cerr << "skelvandrium: screenshot not saved: " << printable(error) << std::endl;
+            title_.show(std::string(kWindowTitle) + " - Screenshot not saved",
+                        std::chrono::seconds(3), Clock::now());
+            return;
+        }
+        std::cout << "Screenshot saved to " << printable(saved) << std::endl;
+        title_.show(std::string(kWindowTitle) + " - Screenshot saved", std::chrono::seconds(3),
+                    Clock::now());
+    }
+
+    // The new file's path, or "" with the reason.
+    std::string writeScreenshot(std::string& error) {
+        std::string asked =
+            screenshotFolder(screenshotDir_, [](const char* name) { return std::getenv(name); });
+        if (asked.empty()) {
+            error = "no pictures folder (HOME is not set; --screenshot-dir names one)";
+            return "";
+        }
+        std::error_code made;
+        std::filesystem::path folder = std::filesystem::absolute(asked, made);
+        if (!made) std::filesystem::create_directories(folder, made);
+        if (made) {
+            error = "cannot make the folder " + folder.string() + ": " + made.message();
+            return "";
+        }
+        std::string png;
+        if (!encodeIndexedPng(Screen::kWidth, Screen::kHeight, frame_, framePalette_, png, error)) {
+            return "";
+        }
+        std::string saved = writeNewFile(folder.string(), screenshotStem(), ".png", png, error);
+        if (saved.empty()) error = "cannot write in " + folder.string() + ": " + error;
+        return saved;
+    }
+
+    // Draws the last presented frame into the window's surface, scaled on the
+    // CPU: the surface path needs no graphics driver, which keeps start-up
+    // quick and memory small. The surface has the window's size as it is
+    // now, after any switch or resize.
+    void redraw() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        if (surface->w != scalerWidth_ || surface->h != scalerHeight_) {
+            scaler_ = PictureScaler(scaling_, surface->w, surface->h);
+            scalerWidth_ = surface->w;
+            scalerHeight_ = surface->h;
+        }
+        std::array<std::uint32_t, 256> colours{};
+        Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        colours.fill(black);
+        for (std::size_t i = 0; i < framePalette_.size(); ++i) {
+            std::uint32_t rgb = framePalette_[i];
+            colours[i] =
+                SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        fillAroundPicture(surface, black);
+        bandKeys_ = bandKeys(scaler_.rect(), surface->w);
+        if (hasByteChannels(*surface->format)) {
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
+            drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
+                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black);
+        } else {
+            redrawThroughStaging(surface);
+        }
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    // Only the bars around the picture: the picture covers the rest, and a
+    // full-screen surface is large to write twice.
+    void fillAroundPicture(SDL_Surface* surface, Uint32 colour) const {
+        const PictureRect& picture = scaler_.rect();
+        const SDL_Rect bars[] = {
+            {0, 0, surface->w, picture.y},
+            {0, picture.y + picture.height, surface->w, surface->h - picture.y - picture.height},
+            {0, picture.y, picture.x, picture.height},
+            {picture.x + picture.width, picture.y, surface->w - picture.x - picture.width,
+             picture.height},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colour);
+        }
+    }
+
+    void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
+        drawBandKeys(target, bandKeys_, ink, paper);
+        drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
+                   paper);
+    }
+
+    // Displays of other pixel layouts are rare; scale at 8 bits a channel and
+    // let SDL convert.
+    void redrawThroughStaging(SDL_Surface* surface) {
+        SDL_Surface* staging =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (staging == nullptr) return;
+        SDL_FillRect(staging, nullptr, 0);
+        std::array<std::uint32_t, 256> colours{};
+        for (std::size_t i = 0; i < framePalette_.size(); ++i) colours[i] = framePalette_[i];
+        auto* pixels = static_cast<std::uint32_t*>(staging->pixels);
+        scaler_.scale(frame_, colours, pixels, staging->pitch / 4);
+        drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0);
+        SDL_BlitSurface(staging, nullptr, surface, nullptr);
+        SDL_FreeSurface(staging);
+    }
+
+    SDL_Window* window_ = nullptr;
+    std::string screenshotDir_;
+    bool captions_ = true;
+    // What the title says beyond the game's name also stands over the
+    // picture, for as long as the title says it.
+    WindowTitle title_{kWindowTitle, [this](const std::string& text) {
+                           SDL_SetWindowTitle(window_, text.c_str());
+                           const std::string prefix = std::string(kWindowTitle) + " - ";
+                           notice_ = text.starts_with(prefix) ? text.substr(prefix.size()) : "";
+                           redraw();
+                       }};
+    std::string notice_;
+    std::vector<BandKey> bandKeys_;
+    WindowScaling scaling_ = WindowScaling::Sharp;
+    PictureScaler scaler_;
+    int scalerWidth_ = 0;
+    int scalerHeight_ = 0;
+    std::unique_ptr<X11FullScreen> x11_;
+    bool fullScreen_ = false;
+    bool coversDisplay_ = false;
+    SDL_Rect windowed_{};
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point tonesEnd_{};
+    std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
+    std::vector<std::uint32_t> framePalette_;
+    std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
+    std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
+    std::unique_ptr<SdlPads> pads_ = std::make_unique<SdlPads>();
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::string& error) {
+    // The window surface path: no OpenGL probing at start-up.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A card game waiting for a key should not keep the display awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    WindowClass windowClass;
+    endRunOnLostDisplay(options.onLostDisplay);
+    const char* driver = videoDriver();
+    if (driver != nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = driver != nullptr && std::strcmp(driver, "KMSDRM") == 0
+                    ? "no display (DISPLAY is not set, and the console offers no graphics)"
+                    : SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, 640, 480};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int scale = options.scale > 0 ? scaleThatFits(options.scale, usable) : fittingScale(usable);
+    SDL_Window* window =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * 320,
+                         scale * 240, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    setWindowIcon(window);
+    return std::make_unique<SdlBackend>(window, options);
+}
+
+}  // namespace skel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/window_scaling.h"
+#include "pc/backend.h"
+
+namespace skel {
+
+struct WindowOptions {
+    bool fullScreen = true;
+    int scale = 0;  // window size: scale x 320 by scale x 240; 0 picks one that fits the desktop
+    std::string screenshotDir;  // F12's folder; empty: the user's pictures folder
+    WindowScaling scaling = WindowScaling::Sharp;
+    // The tones' captions, in the title and over or beside the picture.
+    bool captions = true;
+    // Called when the display has gone, just before the run ends with exit
+    // 1; it must not touch the display.
+    void (*onLostDisplay)() = nullptr;
+};
+
+// The real window, keyboard and speaker. Returns nothing, with the reason in
+// error, when no window can be opened.
+std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::string& error);
+
+}  // namespace skel

@@ -1,0 +1,126 @@
+#include "host/sdl/sdl_speaker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace skel {
+namespace {
+
+constexpr double kAmplitude = 6000;  // about a fifth of full scale: a square wave is loud
+constexpr double kRampMs = 1.0;
+// The device and the system mixer still hold some sound after the queue has
+// emptied; closing the device earlier would cut the last tone short.
+constexpr std::chrono::milliseconds kTail{250};
+
+// Every tone starts and ends at zero through a short ramp, so neither the
+// start, the end nor the change from one tone to the next clicks.
+std::vector<std::int16_t> toneSamples(int frequencyHz, double durationMs) {
+    auto count = static_cast<std::size_t>(std::lround(durationMs * Speaker::kSampleRate / 1000.0));
+    std::vector<std::int16_t> samples(count, 0);
+    if (frequencyHz < Speaker::kLowestFrequencyHz || count < 3) return samples;
+    double ramp = std::min(kRampMs * Speaker::kSampleRate / 1000.0, (count - 1) / 2.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        double phase = std::fmod(static_cast<double>(i) * frequencyHz / Speaker::kSampleRate, 1.0);
+        double fromEdge = static_cast<double>(std::min(i, count - 1 - i));
+        double level = kAmplitude * std::min(1.0, fromEdge / ramp);
+        samples[i] = static_cast<std::int16_t>(std::lround(phase < 0.5 ? level : -level));
+    }
+    return samples;
+}
+
+// The sound libraries SDL tries in turn print their own complaints when they
+// find no sound card or server; a game without sound should say nothing, so
+// standard error goes to /dev/null while the device is opened.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+
+  private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+Speaker::~Speaker() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Speaker::abandon() {
+    if (device_ == 0) return false;
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_ClearQueuedAudio(device_);
+    device_ = 0;
+    audioStarted_ = false;
+    return true;
+}
+
+bool Speaker::open() {
+    if (device_ != 0) return true;
+    if (unavailable_) return false;
+    QuietStandardError quiet;
+    if (!audioStarted_) {
+        audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioStarted_) {
+            unavailable_ = true;
+            return false;
+        }
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        unavailable_ = true;
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void Speaker::play(int frequencyHz, double durationMs) {
+    if (durationMs <= 0 || !open()) return;
+    std::vector<std::int16_t> samples = toneSamples(frequencyHz, durationMs);
+    SDL_QueueAudio(device_, samples.data(),
+                   static_cast<Uint32>(samples.size() * sizeof samples[0]));
+    auto duration = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double, std::milli>(durationMs));
+    soundEnds_ = std::max(soundEnds_, Clock::now()) + duration;
+}
+
+std::optional<double> Speaker::msUntilQuiet() const {
+    if (device_ == 0) return std::nullopt;
+    std::chrono::duration<double, std::milli> left = soundEnds_ + kTail - Clock::now();
+    // The device may run a little behind the wall clock; look again shortly.
+    if (left.count() <= 0 && SDL_GetQueuedAudioSize(device_) > 0) return 20.0;
+    return std::max(0.0, left.count());
+}
+
+void Speaker::releaseIfQuiet() {
+    std::optional<double> left = msUntilQuiet();
+    if (!left || *left > 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+}
+
+}  // namespace skel

@@ -1,0 +1,37 @@
+#include "host/sdl/sdl_stop_wake.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/stop_signals.h"
+
+namespace skel {
+
+StopWake::StopWake() {
+    int signalFd = stopSignalWakeFd();
+    if (signalFd < 0 || pipe2(donePipe_, O_CLOEXEC) != 0) return;
+    watcher_ = std::thread([signalFd, doneFd = donePipe_[0]] {
+        pollfd ready[2] = {{signalFd, POLLIN, 0}, {doneFd, POLLIN, 0}};
+        while (poll(ready, 2, -1) < 0 && errno == EINTR) {
+        }
+        if ((ready[0].revents & POLLIN) == 0) return;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+}
+
+StopWake::~StopWake() {
+    if (!watcher_.joinable()) return;
+    char byte = 'x';
+    [[maybe_unused]] ssize_t written = write(donePipe_[1], &byte, 1);
+    watcher_.join();
+    close(donePipe_[0]);
+    close(donePipe_[1]);
+}
+
+}  // namespace skel

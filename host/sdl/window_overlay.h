@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/picture_scaler.h"
+
+namespace skel {
+
+// What the window draws of its own onto its surface, after the picture: a
+// notice while the title says something (full screen hides the title), such
+// as a tone's caption or a screenshot saved, and key caps for S, P and H in
+// the band right of the picture, for a player with only a mouse. Neither is
+// part of the emulated screen, so screenshots, traces and the screen text
+// never hold them. Letters are the machine's 8x8 font, each pixel a block.
+
+struct OverlayBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+
+// A 32-bit surface of width x height pixels whose rows are pitch pixels
+// apart; drawing is cut at its edges.
+struct OverlayTarget {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where a notice stands and how large its letters are: in the band below the
+// picture when the band holds it in letters of at least two window pixels a
+// font pixel (or the picture's own size, when smaller), else in the band left
+// of the picture, its words wrapped, else over the bottom edge of the picture
+// in letters of the picture's pixel size, just above the message line (the
+// last text row), which stays readable.
+struct NoticeLayout {
+    enum class Place { None, Below, Left, OverPicture };
+    Place place = Place::None;
+    OverlayBox box;
+    int blockWidth = 1;
+    int blockHeight = 1;
+    std::vector<std::string> lines;
+};
+NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windowHeight,
+                          std::string_view text);
+void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
+                std::uint32_t paper);
+
+struct BandKey {
+    char key = 0;
+    OverlayBox box;
+};
+// The key caps in the right band, stacked and centred; none when the band is
+// too narrow to hold them.
+std::vector<BandKey> bandKeys(const PictureRect& picture, int windowWidth);
+void drawBandKeys(OverlayTarget target, const std::vector<BandKey>& keys, std::uint32_t ink,
+                  std::uint32_t paper);
+// The key of the cap at a window point, if any.
+std::optional<char> bandKeyAt(const std::vector<BandKey>& keys, int x, int y);
+
+}  // namespace skel

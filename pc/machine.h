@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pc/backend.h"
+#include "pc/key_script.h"
+#include "pc/prompt.h"
+#include "pc/screen.h"
+
+namespace skel {
+
+// Told of every burst a blocking wait takes from the key script, before the
+// burst is delivered (nullopt once when the script is used up), and once
+// before the program ends or hands over to another program.
+class RunObserver {
+  public:
+    virtual ~RunObserver() = default;
+    virtual void burstTaken(const std::optional<std::string>& burst) = 0;
+    virtual void finishing() = 0;
+    // Whether the machine keeps what is said for takeSaidLog.
+    virtual bool keepsSaid() const { return true; }
+};
+
+// Told of everything the game reads from the machine that a replay must give
+// back: the keys its waits take and the times of day it reads. What a wait
+// waits for comes too, so that a record can tell a game in progress from one
+// at rest.
+class InputRecorder {
+  public:
+    virtual ~InputRecorder() = default;
+    virtual void waitBegins(Prompt prompt) = 0;
+    virtual void keyTaken(const std::string& key) = 0;
+    virtual void timeOfDayRead(int secondOfDay) = 0;
+};
+
+// Thrown by Machine::endRun once the outputs are written: the waits that end
+// the run (the window closed, a stop signal, a script used up, a fault) unwind
+// to the entry point, which returns the exit status, so that whatever the way
+// out must do is done on every way out.
+struct RunEnded {
+    int exitCode = 0;
+};
+
+struct ToneRecord {
+    int frequencyHz = 0;
+    int durationTicks = 0;
+};
+
+// The emulated PC: the screen, the keyboard buffer fed by the key script and
+// the backend, the tone log, the clock, the random numbers and the output
+// files of a run.
+class Machine : private KeySink {
+  public:
+    // Turns a pointer event into the keys a player would type at the screen
+    // now shown (none when the point means nothing there). It is asked when
+    // the program reads the event's place in the keyboard buffer, so keys
+    // that came before it have already moved the cursor it starts from.
+    using PointerMapper = std::function<std::vector<std::string>(const PointerEvent&)>;
+    // Turns a pad's press into keys, asked when the program reads it, as for
+    // the pointer.
+    using PadMapper = std::function<std::vector<std::string>(const PadEvent&)>;
+    // The lines that describe the screen now shown.
+    using Describer = std::function<std::vector<std::string>()>;
+
+    struct Options {
+        KeyScript script;
+        std::optional<int> startSecondOfDay;  // --time; real time when absent
+        std::string screenTextFile;           // --screen-text
+        std::string screenshotFile;           // --screenshot
+        std::string dataDir;                  // where data files are looked up
+        // Whether the tones played are logged for takeToneLog; a run that
+        // never takes them keeps none, so a long session does not grow.
+        bool keepToneLog = true;
+        // Times of day (seconds) a replay gives back, in the order the game
+        // read them; once used up the clock is read again.
+        std::vector<int> replayedTimesOfDay;
+    };
+
+    Machine(std::unique_ptr<Backend> backend, Options options);
+    ~Machine() override;
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Backend& backend() { return *backend_; }
+    void setObserver(RunObserver* observer) { observer_ = observer; }
+    void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
+    void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
+    void setDescriber(Describer describer) { describer_ = std::move(describer); }
+
+    std::string pollKey();
+    std::string waitKey(Prompt prompt);
+    // What the latest blocking wait waited for (None before the first).
+    Prompt prompt() const { return prompt_; }
+    void pauseMs(double durationMs);
+    void playTone(int frequencyHz, int durationTicks);
+    // Tones played since the last call, in order.
+    std::vector<ToneRecord> takeToneLog();
+    // Hands a line of the spoken description to the backend; the lines are
+    // also kept for the observer, while there is one.
+    void narrate(const std::string& line, bool aboutCursor);
+    void caption(const std::string& text);
+    // Lines narrated since the last call, in order.
+    std::vector<std::string> takeSaidLog();
+    double clockMs();
+    std::string timeOfDay();
+    void seedRandom(std::uint64_t seed);
+    double randomUnit();
+    const std::string& dataDir() const { return options_.dataDir; }
+
+    // Writes every output file of the run (observer first), once, if the game
+    // has started (waited for a key). Returns false when an output of the run
+    // could not be written.
+    bool finishOutputs();
+    // Writes the outputs and ends the run with the exit code, or with 1 when
+    // an output was lost, by throwing RunEnded (the web build, which has no
+    // exceptions, ends the process instead).
+    [[noreturn]] void endRun(int exitCode);
+    // Ends the run as a stop signal asks, if one has come: exit 0 in a
+    // window, 128 + the signal's number headless.
+    void endIfStopSignal();
+    // An output of the run could not be written: says so (the first time
+    // only) and makes the run end with exit 1.
+    void outputFailed(const std::string& path, const std::string& reason);
+
+    // Presents the screen if anything changed since it was last shown.
+    void presentIfChanged();
+    // The lines that describe the screen now shown, for a label that stands
+    // for the picture.
+    std::vector<std::string> describeScreen() { return screenDescription(); }
+
+  private:
+    // A key, or a pointer or pad event still to be turned into keys.
+    struct BufferedInput {
+        std::string key;
+        std::optional<PointerEvent> pointer;
+        std::optional<PadEvent> pad;
+    };
+
+    // Replaces pointer and pad events at the front of the buffer by their
+    // keys, until a key stands first or the buffer is empty.
+    void expandPointerEvents();
+    std::string takeKey();
+
+    void keyTyped(const std::string& keyText) override;
+    void pointerPressed(const PointerEvent& event) override;
+    void padPressed(const PadEvent& event) override;
+    [[noreturn]] void quitRequested() override;
+    void describeRequested() override;
+    void silenceRequested() override;
+    std::vector<std::string> screenDescription() override;
+
+    std::unique_ptr<Backend> backend_;
+    Options options_;
+    Screen screen_;
+    std::deque<BufferedInput> keyBuffer_;
+    std::size_t nextBurst_ = 0;
+    // How many keys at the front of the buffer came from the key script.
+    std::size_t scriptKeysAhead_ = 0;
+    bool scriptEndReported_ = false;
+    Prompt prompt_ = Prompt::None;
+    std::vector<ToneRecord> toneLog_;
+    RunObserver* observer_ = nullptr;
+    InputRecorder* recorder_ = nullptr;
+    std::size_t nextReplayedTime_ = 0;
+    PointerMapper pointerMapper_;
+    PadMapper padMapper_;
+    Describer describer_;
+    std::vector<std::string> saidLog_;
+    std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
+    std::uint64_t randomState_ = 0;
+    int startSecondOfDay_ = 0;
+    bool finished_ = false;
+    bool started_ = false;  // the game has waited for a key
+    bool outputLost_ = false;
+};
+
+// The one machine of the run.
+Machine& machine();
+void installMachine(std::unique_ptr<Machine> m);
+bool hasMachine();
+
+}  // namespace skel

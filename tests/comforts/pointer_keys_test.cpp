@@ -1,0 +1,314 @@
+// Clicks, wheel steps and taps become the keys a player would type. Each case
+// is read against the screen of a headless run; the keys the mapping names
+// are then played in the same game, which must do what the click meant.
+
+#include "comforts/pointer_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "display/hand.h"
+#include "engine/pause.h"
+#include "pc/key_script.h"
+#include "tests/support/game_process.h"
+#include "tests/support/key_names.h"
+
+namespace skel {
+namespace {
+
+using skel::testing::GameRun;
+using skel::testing::playHeadless;
+
+using testing::scriptOf;
+
+struct Waiting {
+    GameRun run;
+    Prompt prompt = Prompt::None;
+    HandView hand;
+};
+
+// Where a headless run of the keys waits, as the mapping sees it.
+Waiting waitingAfter(const std::string& keys) {
+    Waiting waiting{playHeadless(keys), Prompt::None, {}};
+    const nlohmann::json& last = waiting.run.trace.back();
+    waiting.prompt = promptFromName(last.at("prompt").get<std::string>()).value_or(Prompt::None);
+    const nlohmann::json& state = last.at("state");
+    waiting.hand = HandView{state.at("playerCount"), state.at("cursorX"), state.at("cursorY"),
+                            state.at("delaySetting").get<int>() / kDelayUnit};
+    return waiting;
+}
+
+const std::string kDrawTwelve = "2 d d d d d d d d d d d d";
+
+struct ClickCase {
+    const char* name;
+    Prompt prompt;
+    HandView hand;
+    PointerEvent event;
+    const char* want;  // as a key script; "" for no keys
+};
+
+constexpr PointerButton kLeft = PointerButton::Left;
+constexpr PointerButton kRight = PointerButton::Right;
+
+TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
+    const HandView seven{7, 5, 49};
+    const ClickCase cases[] = {
+        {"menu line 1", Prompt::Menu, {}, {100, 75, kLeft}, "1"},
+        {"menu line 2, first column in the border", Prompt::Menu, {}, {48, 80, kLeft}, "2"},
+        {"menu line 3, last column in the border", Prompt::Menu, {}, {255, 95, kLeft}, "3"},
+        {"menu title", Prompt::Menu, {}, {100, 55, kLeft}, ""},
+        {"menu prompt", Prompt::Menu, {}, {110, 115, kLeft}, ""},
+        {"menu line 2 left of the border", Prompt::Menu, {}, {30, 83, kLeft}, ""},
+        {"menu line 2, right button", Prompt::Menu, {}, {100, 83, kRight}, ""},
+        {"menu line 2, wheel", Prompt::Menu, {}, {100, 83, PointerButton::WheelDown}, ""},
+        {"card under the cursor", Prompt::Turn, seven, {8, 30, kLeft}, "Enter"},
+        {"second card", Prompt::Turn, seven, {17, 12, kLeft}, "Right Enter"},
+        {"fourth card, right way", Prompt::Turn, seven, {60, 56, kLeft}, "Right Right Right Enter"},
+        {"fifth card, left way", Prompt::Turn, seven, {70, 30, kLeft}, "Left Left Left Enter"},
+        {"last card, its right edge", Prompt::Turn, seven, {136, 30, kLeft}, "Left Enter"},
+        {"right of the last card", Prompt::Turn, seven, {137, 30, kLeft}, ""},
+        {"above the hand", Prompt::Turn, seven, {8, 9, kLeft}, ""},
+        {"below a card", Prompt::Turn, seven, {8, 57, kLeft}, ""},
+        {"the table", Prompt::Turn, seven, {60, 150, kLeft}, ""},
+        {"from the third card to the first",
+         Prompt::Turn,
+         {7, 37, 49},
+         {5, 30, kLeft},
+         "Left Left Enter"},
+        {"row 2, first card", Prompt::Turn, {19, 5, 49}, {5, 80, kLeft}, "Left Enter"},
+        {"row 1, last column", Prompt::Turn, {19, 5, 49}, {310, 30, kLeft}, "Left Left Enter"},
+        {"row 2, right of its only card", Prompt::Turn, {19, 5, 49}, {45, 80, kLeft}, ""},
+        {"row 1 from row 2",
+         Prompt::Turn,
+         {25, 53, 104},
+         {200, 20, kLeft},
+         "Left Left Left Left Left Left Left Left Left Enter"},
+        {"36 cards, the last one", Prompt::Turn, {36, 5, 49}, {300, 100, kLeft}, "Left Enter"},
+        {"36 cards, below the second row", Prompt::Turn, {36, 5, 49}, {300, 112, kLeft}, ""},
+        {"right button", Prompt::Turn, seven, {200, 150, kRight}, "D"},
+        {"wheel up", Prompt::Turn, seven, {200, 150, PointerButton::WheelUp}, "Left"},
+        {"wheel down", Prompt::Turn, seven, {8, 30, PointerButton::WheelDown}, "Right"},
+        {"suit box", Prompt::Suit, seven, {145, 143, kLeft}, "Right"},
+        {"suit box, far corner", Prompt::Suit, seven, {164, 167, kLeft}, "Right"},
+        {"beside the suit box", Prompt::Suit, seven, {165, 150, kLeft}, "Enter"},
+        {"a card while choosing the suit", Prompt::Suit, seven, {8, 30, kLeft}, "Enter"},
+        {"suit choice, wheel up", Prompt::Suit, seven, {0, 0, PointerButton::WheelUp}, "Left"},
+        {"suit choice, right button", Prompt::Suit, seven, {150, 150, kRight}, ""},
+        {"tally, left button", Prompt::Continue, {}, {10, 10, kLeft}, "Space"},
+        {"rules page", Prompt::Rules, {}, {160, 100, kLeft}, "Space"},
+        {"help screen", Prompt::Help, {}, {160, 100, kLeft}, "Space"},
+        {"another round", Prompt::AnotherRound, {}, {160, 100, kRight}, "Space"},
+        {"tally, right button", Prompt::Continue, {}, {319, 199, kRight}, "Space"},
+        {"tally, wheel", Prompt::Continue, {}, {10, 10, PointerButton::WheelDown}, ""},
+        {"Q-QUIT, its Q", Prompt::Turn, seven, {209, 130, kLeft}, "Q"},
+        {"Q-QUIT, its last T", Prompt::Turn, seven, {255, 135, kLeft}, "Q"},
+        {"right of Q-QUIT", Prompt::Turn, seven, {256, 130, kLeft}, ""},
+        {"above Q-QUIT", Prompt::Turn, seven, {230, 127, kLeft}, ""},
+        {"Q-QUIT, right button", Prompt::Turn, seven, {230, 130, kRight}, "D"},
+        {"(Q TO QUIT) under the totals", Prompt::AnotherRound, {}, {110, 150, kLeft}, "Q"},
+        {"beside (Q TO QUIT)", Prompt::AnotherRound, {}, {200, 150, kLeft}, "Space"},
+        {"quit question, its Y", Prompt::Quit, seven, {250, 195, kLeft}, "Y"},
+        {"quit question, its bracket before Y", Prompt::Quit, seven, {240, 192, kLeft}, "Y"},
+        {"quit question, its N", Prompt::Quit, seven, {266, 199, kLeft}, "N"},
+        {"quit question, its bracket after N", Prompt::Quit, seven, {279, 195, kLeft}, "N"},
+        {"quit question, the slash", Prompt::Quit, seven, {260, 195, kLeft}, ""},
+        {"quit question, its words", Prompt::Quit, seven, {100, 195, kLeft}, ""},
+        {"quit question, a card", Prompt::Quit, seven, {8, 30, kLeft}, ""},
+        {"quit question, Y by the right button", Prompt::Quit, seven, {250, 195, kRight}, ""},
+        {"quit question, wheel", Prompt::Quit, seven, {250, 195, PointerButton::WheelUp}, ""},
+        {"delay question, a click takes the shown digit",
+         Prompt::Delay,
+         seven,
+         {8, 30, kLeft},
+         "4"},
+        {"delay question, its 1", Prompt::Delay, seven, {165, 195, kLeft}, "1"},
+        {"delay question, its 9", Prompt::Delay, seven, {180, 195, kLeft}, "9"},
+        {"delay question, the dash", Prompt::Delay, seven, {172, 195, kLeft}, "4"},
+        {"delay question, wheel up", Prompt::Delay, seven, {8, 30, PointerButton::WheelUp}, "5 P"},
+        {"delay question, wheel down",
+         Prompt::Delay,
+         seven,
+         {8, 30, PointerButton::WheelDown},
+         "3 P"},
+        {"delay question at 9, wheel up",
+         Prompt::Delay,
+         {7, 5, 49, 9},
+         {8, 30, PointerButton::WheelUp},
+         ""},
+        {"delay question at 1, wheel down",
+         Prompt::Delay,
+         {7, 5, 49, 1},
+         {8, 30, PointerButton::WheelDown},
+         ""},
+        {"delay question at 1, wheel up",
+         Prompt::Delay,
+         {7, 5, 49, 1},
+         {8, 30, PointerButton::WheelUp},
+         "2 P"},
+        {"delay question, right button", Prompt::Delay, seven, {8, 30, kRight}, ""},
+        {"outside the screen", Prompt::Continue, {}, {320, 10, kLeft}, ""},
+    };
+    for (const ClickCase& c : cases) {
+        EXPECT_EQ(scriptOf(keysForPointer(c.prompt, c.hand, c.event)), c.want) << c.name;
+    }
+}
+
+// The middle of the part of hand position p that shows, with count cards.
+PointerEvent middleOfCard(int p, int count) {
+    int row = p > 18 ? 2 : 1;
+    int column = p - 18 * (row - 1);
+    bool lastOfRow = p == count || column == 18;
+    return PointerEvent{16 * column - 15 + (lastOfRow ? 20 : 8), 55 * row - 45 + 23, kLeft};
+}
+
+int positionUnderCursor(const nlohmann::json& state) {
+    return handPositionUnderCursor(state.at("cursorX").get<int>(), state.at("cursorY").get<int>());
+}
+
+// Every place of a one-row and a two-row hand, the cursor starting on the
+// first card and on a later one: the keys bring the cursor onto the clicked
+// card, and with Enter the game lays that very card or refuses it.
+TEST(PointerKeys, KeysOfAClickReachTheClickedCard) {
+    const char* starts[] = {"2", "2 Right Right", kDrawTwelve.c_str(),
+                            "2 d d d d d d d d d d d d Left"};
+    for (const char* start : starts) {
+        Waiting waiting = waitingAfter(start);
+        ASSERT_EQ(waiting.prompt, Prompt::Turn) << start;
+        const nlohmann::json& before = waiting.run.trace.back().at("state");
+        int count = waiting.hand.playerCount;
+        for (int p = 1; p <= count; ++p) {
+            std::vector<std::string> keys =
+                keysForPointer(Prompt::Turn, waiting.hand, middleOfCard(p, count));
+            ASSERT_FALSE(keys.empty()) << start << ", position " << p;
+            ASSERT_EQ(keys.back(), "\r") << start << ", position " << p;
+            std::string moves = scriptOf({keys.begin(), keys.end() - 1});
+            GameRun moved = playHeadless(std::string(start) + " " + moves + " x");
+            EXPECT_EQ(positionUnderCursor(moved.trace.back().at("state")), p)
+                << start << ", position " << p << ", keys " << moves;
+            Waiting laid = waitingAfter(std::string(start) + " " + scriptOf(keys) + " x");
+            const nlohmann::json& after = laid.run.trace.back().at("state");
+            int clicked = before.at("playerHand").at(static_cast<std::size_t>(p - 1));
+            if (laid.run.screen.at(24).find("Invalid card to lay down") != std::string::npos) {
+                EXPECT_EQ(after.at("playerHand"), before.at("playerHand")) << start << ", " << p;
+            } else if (laid.prompt == Prompt::Suit) {
+                EXPECT_EQ(after.at("topCard"), clicked) << start << ", position " << p;
+            } else {
+                std::vector<int> hand = after.at("playerHand").get<std::vector<int>>();
+                EXPECT_EQ(static_cast<int>(hand.size()), count - 1) << start << ", position " << p;
+                EXPECT_EQ(std::count(hand.begin(), hand.end(), clicked), 0)
+                    << start << ", position " << p << ": the clicked card was not laid";
+            }
+        }
+    }
+}
+
+// The suit choice after an eight: clicks on the suit box step the suit as
+// Right does, and a click elsewhere takes it, as Enter does.
+TEST(PointerKeys, SuitChoiceByClicksIsTheKeys) {
+    std::string keys = "2";
+    Waiting waiting = waitingAfter(keys);
+    int eight = 0;
+    for (int draws = 0; eight == 0 && draws < 29; ++draws) {
+        const nlohmann::json& state = waiting.run.trace.back().at("state");
+        for (int p = 1; p <= waiting.hand.playerCount && eight == 0; ++p) {
+            int card = state.at("playerHand").at(static_cast<std::size_t>(p - 1));
+            if (state.at("cardValue").at(static_cast<std::size_t>(card - 1)) == 8) eight = p;
+        }
+        if (eight == 0) {
+            keys += " d";
+            waiting = waitingAfter(keys);
+        }
+    }
+    ASSERT_NE(eight, 0) << "no eight in the whole pile";
+    keys += " " + scriptOf(keysForPointer(Prompt::Turn, waiting.hand,
+                                          middleOfCard(eight, waiting.hand.playerCount)));
+    waiting = waitingAfter(keys);
+    ASSERT_EQ(waiting.prompt, Prompt::Suit) << keys;
+    int suit = waiting.run.trace.back().at("state").at("suitToMatch");
+    for (int step = 1; step <= 2; ++step) {
+        keys += " " + scriptOf(keysForPointer(waiting.prompt, waiting.hand, {150, 150, kLeft}));
+        waiting = waitingAfter(keys);
+        EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit - 1 + step) % 4 + 1)
+            << "after click " << step << " on the box";
+    }
+    keys += " " + scriptOf(keysForPointer(waiting.prompt, waiting.hand, {250, 60, kLeft}));
+    waiting = waitingAfter(keys);
+    EXPECT_NE(waiting.prompt, Prompt::Suit) << "the click beside the box took no suit";
+    EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit + 1) % 4 + 1);
+}
+
+// The prompts a mouse-only player meets on the way out and at the delay,
+// played from the keys each click becomes at the prompt of that moment: each
+// step must reach the prompt, and the screen, that typing its keys does.
+TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
+    struct Step {
+        const char* name;
+        PointerEvent click;
+        Prompt then;
+        const char* messageLine;  // what row 25 then holds, leading and trailing blanks cut
+    };
+    const PointerEvent qQuit{230, 130, kLeft};
+    const PointerEvent wheelUp{100, 100, PointerButton::WheelUp};
+    const PointerEvent wheelDown{100, 100, PointerButton::WheelDown};
+    const Step steps[] = {
+        {"Q-QUIT", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
+        {"the words of the question",
+         {60, 195, kLeft},
+         Prompt::Quit,
+         "Do you really want to quit (Y/N)?"},
+        {"the question's N", {268, 195, kLeft}, Prompt::Turn, ""},
+        {"the wheel at the turn moves the cursor only", wheelUp, Prompt::Turn, ""},
+        {"Q-QUIT again", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
+        {"the question's Y", {250, 195, kLeft}, Prompt::Menu, ""},
+    };
+    std::string keys = "2";
+    Waiting waiting = waitingAfter(keys);
+    for (const Step& step : steps) {
+        std::string script = scriptOf(keysForPointer(waiting.prompt, waiting.hand, step.click));
+        if (!script.empty()) keys += " " + script;
+        waiting = waitingAfter(keys);
+        EXPECT_EQ(waiting.prompt, step.then) << step.name << ", keys " << keys;
+        if (step.then != Prompt::Menu) {
+            std::string line = waiting.run.screen.at(24);
+            line.erase(0, line.find_first_not_of(' '));
+            line.erase(line.find_last_not_of(' ') + 1);
+            EXPECT_EQ(line, step.messageLine) << step.name;
+        }
+    }
+
+    struct DelayStep {
+        const char* name;
+        PointerEvent click;
+        Prompt then;
+        int delay;  // the delay setting's digit after the step
+    };
+    const DelayStep delaySteps[] = {
+        {"wheel up from 4", wheelUp, Prompt::Delay, 5},
+        {"wheel up from 5", wheelUp, Prompt::Delay, 6},
+        {"wheel down from 6", wheelDown, Prompt::Delay, 5},
+        {"a click takes the shown 5", {100, 100, kLeft}, Prompt::Turn, 5},
+    };
+    keys = "2 p";
+    waiting = waitingAfter(keys);
+    ASSERT_EQ(waiting.prompt, Prompt::Delay);
+    for (const DelayStep& step : delaySteps) {
+        std::string script = scriptOf(keysForPointer(waiting.prompt, waiting.hand, step.click));
+        keys += " " + script;
+        waiting = waitingAfter(keys);
+        EXPECT_EQ(waiting.prompt, step.then) << step.name << ", keys " << keys;
+        EXPECT_EQ(waiting.hand.delayDigit, step.delay) << step.name;
+        if (step.then == Prompt::Delay) {
+            EXPECT_NE(
+                waiting.run.screen.at(24).find("Set delay (1-9): " + std::to_string(step.delay)),
+                std::string::npos)
+                << step.name << ": the question does not show the new digit";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace skel
