@@ -14,9 +14,9 @@ namespace {
 
 // The menu never returns: the run ends inside one of the game's waits.
 void playFromStart() {
-    installNarration();
-    installPointerKeys();
-    installPadKeys();
+    installNarration(machine());
+    installPointerKeys(machine());
+    installPadKeys(machine());
     installShellHooks(ShellHooks{
         .toggleSound = toggleSound,
         .setDelay = setDelay,

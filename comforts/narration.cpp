@@ -205,7 +205,7 @@ std::string readableText(std::string_view screenLine) {
     return text;
 }
 
-Narrator::Narrator() {
+Narrator::Narrator(Machine& machine) : machine_(&machine) {
     screenCleared();
 }
 
@@ -345,7 +345,7 @@ std::vector<std::string> Narrator::describeScreen() const {
 }
 
 void Narrator::say(const std::string& line, bool aboutCursor) {
-    if (!line.empty()) machine().narrate(line, aboutCursor);
+    if (!line.empty()) machine_->narrate(line, aboutCursor);
 }
 
 void Narrator::sayText(std::string_view text) {
@@ -395,7 +395,7 @@ void Narrator::tuneStarts(Tune tune) {
     Line line(said_);
     line << "Sound: " << tuneMeaning(tune);
     say(line.text());
-    machine().caption(line.text());
+    machine_->caption(line.text());
 }
 
 void Narrator::roundStarts() {
@@ -500,12 +500,12 @@ void Narrator::quitAnswered() {
 }
 
 // A new machine starts with a clear screen, so the narrator starts afresh.
-void installNarration() {
-    static Narrator narrator;
-    narrator = Narrator();
+void installNarration(Machine& machine) {
+    static Narrator narrator(machine);
+    narrator = Narrator(machine);
     installGameEvents(&narrator);
-    machine().screen().setPrintListener(&narrator);
-    machine().setDescriber([] { return narrator.describeScreen(); });
+    machine.screen().setPrintListener(&narrator);
+    machine.setDescriber([] { return narrator.describeScreen(); });
 }
 
 }  // namespace skel

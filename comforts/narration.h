@@ -12,6 +12,8 @@
 
 namespace skel {
 
+class Machine;
+
 // The spoken description of the game: short lines made from the game's
 // events, its state and the texts it prints as it prints them, handed to the
 // machine (which keeps them for the trace and passes them to the backend), and
@@ -19,7 +21,7 @@ namespace skel {
 // It never reads the screen back and changes nothing of the game.
 class Narrator final : public GameEvents, public PrintListener {
   public:
-    Narrator();
+    explicit Narrator(Machine& machine);
 
     std::vector<std::string> describeScreen() const;
 
@@ -89,6 +91,8 @@ class Narrator final : public GameEvents, public PrintListener {
     std::string question_;
     // The buffer the lines of the events are built in.
     std::string said_;
+    // The machine the lines are said on.
+    Machine* machine_;
 };
 
 // Card names as the card art draws them: "5 of diamonds".
@@ -100,6 +104,6 @@ std::string cardName(int cardId);
 std::string readableText(std::string_view screenLine);
 
 // Makes the narrator the game's listener and the machine's describer.
-void installNarration();
+void installNarration(Machine& machine);
 
 }  // namespace skel

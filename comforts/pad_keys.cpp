@@ -100,9 +100,9 @@ std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButto
     return {};
 }
 
-void installPadKeys() {
-    machine().setPadMapper([](const PadEvent& event) {
-        return keysForPad(machine().prompt(), PadView{gs.delaySetting / kDelayUnit}, event.button);
+void installPadKeys(Machine& machine) {
+    machine.setPadMapper([&machine](const PadEvent& event) {
+        return keysForPad(machine.prompt(), PadView{gs.delaySetting / kDelayUnit}, event.button);
     });
 }
 

@@ -8,6 +8,8 @@
 
 namespace skel {
 
+class Machine;
+
 // The part of the game state a pad's press depends on: the delay question is
 // answered with the digit next to the setting it shows.
 struct PadView {
@@ -22,6 +24,6 @@ std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButto
 
 // Installs the table on the machine: pads' presses become the keys above, read
 // against the prompt and game state of the moment the program reads them.
-void installPadKeys();
+void installPadKeys(Machine& machine);
 
 }  // namespace skel

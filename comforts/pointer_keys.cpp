@@ -156,10 +156,10 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
     return {};
 }
 
-void installPointerKeys() {
-    machine().setPointerMapper([](const PointerEvent& event) {
+void installPointerKeys(Machine& machine) {
+    machine.setPointerMapper([&machine](const PointerEvent& event) {
         return keysForPointer(
-            machine().prompt(),
+            machine.prompt(),
             HandView{gs.playerCount, gs.cursorX, gs.cursorY, gs.delaySetting / kDelayUnit}, event);
     });
 }

@@ -10,6 +10,8 @@
 
 namespace skel {
 
+class Machine;
+
 // The part of the game state a click depends on: the hand for a turn, the
 // digit the delay question shows for that question.
 struct HandView {
@@ -26,6 +28,6 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
 
 // Installs the mapping on the machine: pointer events become the keys above,
 // read against the prompt and game state of the moment the program reads them.
-void installPointerKeys();
+void installPointerKeys(Machine& machine);
 
 }  // namespace skel

@@ -141,7 +141,7 @@ Played playFor(double seconds, bool narrated) {
     skel::installShellHooks(
         skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
     skel::installGameEvents(nullptr);
-    if (narrated) skel::installNarration();
+    if (narrated) skel::installNarration(skel::machine());
     skel::startUp();
     Played played;
     auto start = Clock::now();

@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     options.dataDir = SKEL_DATA_DIR;
     skel::installMachine(
         std::make_unique<skel::Machine>(std::make_unique<ClickPlayer>(), std::move(options)));
-    skel::installPointerKeys();
+    skel::installPointerKeys(skel::machine());
     skel::installShellHooks(
         skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
     skel::startUp();

@@ -52,7 +52,7 @@ class BackendHooks : public ::testing::Test {
         options.dataDir = SKEL_BINARY_DIR "/data";
         installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
         resetGameState();
-        installNarration();
+        installNarration(machine());
         installShellHooks(ShellHooks{.toggleSound = toggleSound,
                                      .setDelay = setDelay,
                                      .confirmQuit = confirmQuit,

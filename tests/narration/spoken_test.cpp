@@ -180,7 +180,7 @@ class TuneCaption : public ::testing::TestWithParam<TuneCase> {
         options.dataDir = SKEL_BINARY_DIR "/data";
         installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
         resetGameState();
-        installNarration();
+        installNarration(machine());
     }
     void TearDown() override { installGameEvents(nullptr); }
 

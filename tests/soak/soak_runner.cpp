@@ -307,7 +307,7 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
         installMachine(std::make_unique<Machine>(std::move(backend), std::move(machineOptions)));
         static NoTrace noTrace;
         machine().setObserver(&noTrace);
-        installNarration();
+        installNarration(machine());
         resetGameState();
         RunRecord record;
         try {
