@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "pc/key_script.h"
+#include "pc/keys.h"
 
 namespace skel::typed_keys {
 
 // The key texts that the pointer and the pad type most, as the strings a
 // key sink takes.
-inline const std::string kEnter = "\r";
-inline const std::string kSpace = " ";
-inline const std::string kLeft{kLeftArrowKey};
-inline const std::string kRight{kRightArrowKey};
+inline const std::string kEnter{keys::kEnter};
+inline const std::string kSpace{keys::kSpace};
+inline const std::string kLeft{keys::kLeft};
+inline const std::string kRight{keys::kRight};
 
 }  // namespace skel::typed_keys

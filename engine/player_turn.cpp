@@ -10,13 +10,12 @@
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/shell_hooks.h"
+#include "pc/keys.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
 namespace skel {
 namespace {
-
-const std::string kEnter(1, '\r');
 
 bool isLeftKey(const std::string& key) {
     return key == gs.keyLeftArrow || key == gs.keyLeftDigit;
@@ -83,7 +82,7 @@ void chooseSuit() {
             gs.suitToMatch = previousSuit(gs.suitToMatch);
             drawSuitBox();
             gameEvents().suitStepped();
-        } else if (gs.lastKey == kEnter) {
+        } else if (gs.lastKey == keys::kEnter) {
             return;
         }
     }
@@ -117,7 +116,7 @@ void playerTurn() {
             gs.handPos = gs.playerCount;
             drawOrPass();
             if (gs.keepTurn == 0) return;
-        } else if (key == kEnter) {
+        } else if (key == keys::kEnter) {
             tryToLay();
             if (gs.keepTurn == 0) return;
         }

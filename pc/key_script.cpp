@@ -1,34 +1,17 @@
 #include "pc/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string_view>
 
+#include "pc/keys.h"
 #include "pc/own_function.h"
 
 namespace skel {
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    char character;  // 0 for an extended key
-    int scanCode;    // for extended keys
-};
-
-constexpr std::array<NamedKey, 26> kNamedKeys = {{
-    {"Enter", 13, 0}, {"Esc", 27, 0}, {"Space", 32, 0}, {"Tab", 9, 0},    {"Backspace", 8, 0},
-    {"Plus", '+', 0}, {"Up", 0, 72},  {"Left", 0, 75},  {"Right", 0, 77}, {"Down", 0, 80},
-    {"Home", 0, 71},  {"End", 0, 79}, {"PgUp", 0, 73},  {"PgDn", 0, 81},  {"Ins", 0, 82},
-    {"Del", 0, 83},   {"F1", 0, 59},  {"F2", 0, 60},    {"F3", 0, 61},    {"F4", 0, 62},
-    {"F5", 0, 63},    {"F6", 0, 64},  {"F7", 0, 65},    {"F8", 0, 66},    {"F9", 0, 67},
-    {"F10", 0, 68},
-}};
-
-std::string textOf(const NamedKey& key) {
-    if (key.character != 0) return std::string(1, key.character);
-    return std::string{'\0', static_cast<char>(key.scanCode)};
-}
+using keys::kNamedKeys;
+using keys::NamedKey;
 
 // The blanks that part the bursts of a script, those of the "C" locale.
 bool isBlank(char c) {
@@ -61,7 +44,7 @@ bool keyTextOf(std::string_view name, std::string& text) {
     }
     const NamedKey* key = namedKey(name);
     if (key == nullptr) return false;
-    text = textOf(*key);
+    text.assign(key->text);
     return true;
 }
 
@@ -75,7 +58,7 @@ std::optional<std::string> keyTextFromName(const std::string& name) {
 
 std::string keyNameFromText(const std::string& keyText) {
     for (const auto& key : kNamedKeys) {
-        if (textOf(key) == keyText) return std::string(key.name);
+        if (key.text == keyText) return std::string(key.name);
     }
     if (keyText.size() == 2 && keyText[0] == '\0') {
         return "Scan" + std::to_string(static_cast<unsigned char>(keyText[1]));

@@ -7,11 +7,6 @@
 
 namespace skel {
 
-// The key texts of the arrow keys the game moves by. An extended key reaches
-// the keyboard buffer as a zero byte and then its scan code (75 left, 77 right).
-inline constexpr std::string_view kLeftArrowKey{"\0\x4B", 2};
-inline constexpr std::string_view kRightArrowKey{"\0\x4D", 2};
-
 // One burst of a key script: keys typed at the same moment.
 struct Burst {
     std::string text;               // as the script wrote it

@@ -5,7 +5,7 @@
 #include "engine/game_events.h"
 #include "engine/game_flow.h"
 #include "engine/pause.h"
-#include "pc/key_script.h"
+#include "pc/keys.h"
 #include "pc/services.h"
 #include "screens/rules_help.h"
 #include "state/game_state.h"
@@ -79,8 +79,8 @@ void startUp() {
     setImageHeader(gs.pipImageUpright, 14, 7);
     setImageHeader(gs.pipImageInverted, 14, 7);
     loadMemoryImage("pirnel.DAT", gs.glyphData);
-    gs.keyLeftArrow = kLeftArrowKey;
-    gs.keyRightArrow = kRightArrowKey;
+    gs.keyLeftArrow = keys::kLeft;
+    gs.keyRightArrow = keys::kRight;
     gs.keyLeftDigit = "4";
     gs.keyRightDigit = "6";
     gs.soundOn = true;

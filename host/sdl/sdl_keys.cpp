@@ -1,36 +1,34 @@
 #include "host/sdl/sdl_keys.h"
 
+#include "pc/keys.h"
+
 namespace skel {
 namespace {
-
-std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 // With Num Lock on the keypad digits arrive as text input, so only their
 // navigation meaning is decided here.
 std::string keypadNavigation(SDL_Scancode scancode) {
     switch (scancode) {
         case SDL_SCANCODE_KP_7:
-            return extended(71);
+            return std::string(keys::kHome);
         case SDL_SCANCODE_KP_8:
-            return extended(72);
+            return std::string(keys::kUp);
         case SDL_SCANCODE_KP_9:
-            return extended(73);
+            return std::string(keys::kPgUp);
         case SDL_SCANCODE_KP_4:
-            return extended(75);
+            return std::string(keys::kLeft);
         case SDL_SCANCODE_KP_6:
-            return extended(77);
+            return std::string(keys::kRight);
         case SDL_SCANCODE_KP_1:
-            return extended(79);
+            return std::string(keys::kEnd);
         case SDL_SCANCODE_KP_2:
-            return extended(80);
+            return std::string(keys::kDown);
         case SDL_SCANCODE_KP_3:
-            return extended(81);
+            return std::string(keys::kPgDn);
         case SDL_SCANCODE_KP_0:
-            return extended(82);
+            return std::string(keys::kIns);
         case SDL_SCANCODE_KP_PERIOD:
-            return extended(83);
+            return std::string(keys::kDel);
         default:
             return "";
     }
@@ -53,39 +51,39 @@ WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers) {
 
 std::string keyTextForKeyDown(SDL_Scancode scancode, Uint16 modifiers) {
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return extended(59 + (scancode - SDL_SCANCODE_F1));
+        return std::string(keys::kFunctionKeys.at(scancode - SDL_SCANCODE_F1));
     }
     switch (scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_RETURN2:
         case SDL_SCANCODE_KP_ENTER:
-            return "\r";
+            return std::string(keys::kEnter);
         case SDL_SCANCODE_ESCAPE:
-            return "\x1b";
+            return std::string(keys::kEsc);
         case SDL_SCANCODE_BACKSPACE:
-            return "\b";
+            return std::string(keys::kBackspace);
         case SDL_SCANCODE_TAB:
-            return "\t";
+            return std::string(keys::kTab);
         case SDL_SCANCODE_HOME:
-            return extended(71);
+            return std::string(keys::kHome);
         case SDL_SCANCODE_UP:
-            return extended(72);
+            return std::string(keys::kUp);
         case SDL_SCANCODE_PAGEUP:
-            return extended(73);
+            return std::string(keys::kPgUp);
         case SDL_SCANCODE_LEFT:
-            return extended(75);
+            return std::string(keys::kLeft);
         case SDL_SCANCODE_RIGHT:
-            return extended(77);
+            return std::string(keys::kRight);
         case SDL_SCANCODE_END:
-            return extended(79);
+            return std::string(keys::kEnd);
         case SDL_SCANCODE_DOWN:
-            return extended(80);
+            return std::string(keys::kDown);
         case SDL_SCANCODE_PAGEDOWN:
-            return extended(81);
+            return std::string(keys::kPgDn);
         case SDL_SCANCODE_INSERT:
-            return extended(82);
+            return std::string(keys::kIns);
         case SDL_SCANCODE_DELETE:
-            return extended(83);
+            return std::string(keys::kDel);
         default:
             break;
     }

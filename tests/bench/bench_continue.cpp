@@ -23,7 +23,7 @@
 #include "app/run_game.h"
 #include "comforts/continue_game.h"
 #include "pc/backend.h"
-#include "pc/key_script.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
 
@@ -64,7 +64,7 @@ class TypingBackend final : public skel::Backend {
 };
 
 std::vector<std::string> sessionKeys(int bursts) {
-    const std::string cycle[] = {"\r", "d", std::string(skel::kRightArrowKey), "2"};
+    const std::string cycle[] = {"\r", "d", std::string(skel::keys::kRight), "2"};
     std::vector<std::string> keys{"2"};
     for (int i = 1; i < bursts; ++i) keys.push_back(cycle[i % 4]);
     return keys;

@@ -32,7 +32,7 @@
 #include "engine/shell_hooks.h"
 #include "pc/backend.h"
 #include "pc/font.h"
-#include "pc/key_script.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "screens/dialogs.h"
 #include "screens/rules_help.h"
@@ -74,7 +74,7 @@ bool playable(int id) {
 // most; answers every other screen with Enter.
 std::string nextKey() {
     using skel::gs;
-    const std::string right{skel::kRightArrowKey};
+    const std::string right{skel::keys::kRight};
     if (skel::machine().screen().mode() != skel::ScreenMode::Graphics) return "\r";
     if (cellShows(19, 27, 'Y') && cellShows(20, 27, 'P')) {
         int target = 0;

@@ -16,7 +16,7 @@
 
 #include "app/run_game.h"
 #include "host/game_record.h"
-#include "pc/key_script.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
 #include "tests/support/case_name.h"
@@ -26,8 +26,8 @@ namespace skel {
 namespace {
 
 const std::string kVersion = "9.9.9";
-const std::string kRight{kRightArrowKey};
-const std::string kLeft{kLeftArrowKey};
+const std::string kRight{keys::kRight};
+const std::string kLeft{keys::kLeft};
 
 class MemoryStore final : public RecordStore {
   public:

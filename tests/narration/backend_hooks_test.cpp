@@ -13,7 +13,7 @@
 #include "comforts/narration.h"
 #include "engine/game_events.h"
 #include "engine/shell_hooks.h"
-#include "pc/key_script.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "screens/dialogs.h"
 #include "screens/rules_help.h"
@@ -27,7 +27,7 @@ namespace {
 using Heard = testing::Narrated;
 using testing::OutOfKeys;
 
-const std::string kRight{kRightArrowKey};
+const std::string kRight{keys::kRight};
 const std::string kEnter = "\r";
 
 class BackendHooks : public ::testing::Test {
