@@ -59,11 +59,6 @@ Keys delayKeys(const PadView& view, PadButton button) {
     return {std::string(1, static_cast<char>('0' + digit))};
 }
 
-bool isDirection(PadButton button) {
-    return button == PadButton::Up || button == PadButton::Down || button == PadButton::Left ||
-           button == PadButton::Right;
-}
-
 // Any button is the key a "hit any key" screen waits for; a direction is not,
 // so that a stick still pushed from the last screen does not skip this one.
 Keys anyKey(PadButton button) {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/regular_file.h"
+
 namespace skel {
 namespace {
 
@@ -185,33 +187,13 @@ std::string gameRecordFolder() {
 }
 
 std::optional<std::string> readSmallFile(const std::string& path, std::string& why) {
-    why.clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno != ENOENT) why = std::strerror(errno);
-        return std::nullopt;
-    }
-    struct stat info {};
-    std::string contents;
-    if (fstat(fd, &info) != 0) {
-        why = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    ReadProblem problem = ReadProblem::None;
+    std::optional<std::string> contents = readRegularFile(path, kMaxRecordBytes, problem, why);
+    if (problem == ReadProblem::Missing) why.clear();
+    if (problem == ReadProblem::Folder || problem == ReadProblem::NotRegular) {
         why = "not a regular file";
-    } else {
-        char buffer[65536];
-        ssize_t got = 0;
-        while (contents.size() <= kMaxRecordBytes && (got = read(fd, buffer, sizeof buffer)) != 0) {
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                why = std::strerror(errno);
-                break;
-            }
-            contents.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (why.empty() && contents.size() > kMaxRecordBytes) why = "too large";
     }
-    close(fd);
-    if (!why.empty()) return std::nullopt;
+    if (problem == ReadProblem::TooLarge) why = "too large";
     return contents;
 }
 

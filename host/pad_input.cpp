@@ -12,11 +12,6 @@ constexpr std::array<PadButton, 10> kAllButtons = {
     PadButton::A,     PadButton::B,  PadButton::X,    PadButton::Y,    PadButton::Back,
     PadButton::Start, PadButton::Up, PadButton::Down, PadButton::Left, PadButton::Right};
 
-bool isDirection(PadButton button) {
-    return button == PadButton::Up || button == PadButton::Down || button == PadButton::Left ||
-           button == PadButton::Right;
-}
-
 }  // namespace
 
 PadButtons stickDirections(double x, double y) {

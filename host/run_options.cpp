@@ -1,16 +1,11 @@
 #include "host/run_options.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <span>
 
 #include "host/output_file.h"
+#include "host/regular_file.h"
 
 namespace skel {
 namespace {
@@ -19,40 +14,15 @@ namespace {
 // is a mistake (a disk image, a device), refused before it costs memory.
 constexpr std::size_t kMaxKeyFileBytes = 8u << 20;
 
-// The file's contents, or nothing with the reason. Opened without waiting (a
-// FIFO would block), and only a regular file is read, never past the limit.
+// The key file's contents, or nothing with the reason.
 std::optional<std::string> readKeyFile(const std::string& path, std::string& why) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return std::nullopt;
+    ReadProblem problem = ReadProblem::None;
+    std::optional<std::string> contents = readRegularFile(path, kMaxKeyFileBytes, problem, why);
+    if (problem == ReadProblem::Folder) why = "a folder, not a file";
+    if (problem == ReadProblem::NotRegular) why = "not a regular file";
+    if (problem == ReadProblem::TooLarge) {
+        why = "larger than " + std::to_string(kMaxKeyFileBytes >> 20) + " MiB";
     }
-    struct stat info {};
-    std::string contents;
-    if (fstat(fd, &info) != 0) {
-        why = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        why = "a folder, not a file";
-    } else if (!S_ISREG(info.st_mode)) {
-        why = "not a regular file";
-    } else {
-        char buffer[65536];
-        ssize_t got = 0;
-        while (contents.size() <= kMaxKeyFileBytes &&
-               (got = read(fd, buffer, sizeof buffer)) != 0) {
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) {
-                why = std::strerror(errno);
-                break;
-            }
-            contents.append(buffer, static_cast<std::size_t>(got));
-        }
-        if (why.empty() && contents.size() > kMaxKeyFileBytes) {
-            why = "larger than " + std::to_string(kMaxKeyFileBytes >> 20) + " MiB";
-        }
-    }
-    close(fd);
-    if (!why.empty()) return std::nullopt;
     return contents;
 }
 

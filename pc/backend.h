@@ -29,6 +29,12 @@ struct PointerEvent {
 // Select. The four directions come from the D-pad and the left stick alike.
 enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right };
 
+// The four directions, which a held stick or D-pad repeats.
+constexpr bool isDirection(PadButton button) {
+    return button == PadButton::Up || button == PadButton::Down || button == PadButton::Left ||
+           button == PadButton::Right;
+}
+
 // A press of a pad's button, or a repeat of a direction held down. Like a
 // pointer event it becomes keys only when the program reads it.
 struct PadEvent {

@@ -16,16 +16,16 @@ void blankMessageLine(int width) {
     gameEvents().messageLineChanged();
 }
 
-int numericValue(const std::string& key) {
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-    return 0;
-}
-
 bool isAnswer(const std::string& key) {
     return key == "Y" || key == "y" || key == "N" || key == "n";
 }
 
 }  // namespace
+
+int numericValue(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+    return 0;
+}
 
 // Keys already waiting are not thrown away here: the first of them answers.
 void setDelay() {

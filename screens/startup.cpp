@@ -7,6 +7,7 @@
 #include "engine/pause.h"
 #include "pc/keys.h"
 #include "pc/services.h"
+#include "screens/dialogs.h"
 #include "screens/rules_help.h"
 #include "state/game_state.h"
 
@@ -43,11 +44,6 @@ void seedFromTimeOfDay() {
     int seed = seconds * 24 + hours;
     seed = seed * 60 + minutes;
     seedRandom(static_cast<std::uint64_t>(seed));
-}
-
-int numericValue(const std::string& key) {
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-    return 0;
 }
 
 void drawMenuBorder() {

@@ -1,0 +1,52 @@
+#include "host/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace skel {
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                           ReadProblem& problem, std::string& why) {
+    problem = ReadProblem::None;
+    why.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        problem = errno == ENOENT ? ReadProblem::Missing : ReadProblem::System;
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string contents;
+    if (fstat(fd, &info) != 0) {
+        problem = ReadProblem::System;
+        why = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = ReadProblem::Folder;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = ReadProblem::NotRegular;
+    } else {
+        char buffer[65536];
+        ssize_t got = 0;
+        while (contents.size() <= maxBytes && (got = read(fd, buffer, sizeof buffer)) != 0) {
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                problem = ReadProblem::System;
+                why = std::strerror(errno);
+                break;
+            }
+            contents.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (problem == ReadProblem::None && contents.size() > maxBytes) {
+            problem = ReadProblem::TooLarge;
+        }
+    }
+    close(fd);
+    if (problem != ReadProblem::None) return std::nullopt;
+    return contents;
+}
+
+}  // namespace skel
