@@ -86,9 +86,13 @@ SKEL_OWN_FUNCTION void roundTally() {
     printNumber(gs.computerTotal, true);
     locate(17, 1);
 
-    gs.roundEndKey.clear();
+    // roundEndKey keeps what it holds (a game ended by Q leaves its Q there)
+    // until the key that answers this screen comes: the prompt's key is the
+    // round-end key, and the result's leaves it empty, so no quit question
+    // follows the result.
     if (gs.playerTotal > kTotalLimit || gs.computerTotal > kTotalLimit) {
         showGameResult();
+        gs.roundEndKey.clear();
     } else {
         printText("", true);
         discardPendingKeys();

@@ -185,11 +185,13 @@ inline Tones takeTones() {
 // wait showed, the last one (where the keys ran out) included.
 struct WaitRecorder {
     std::vector<std::vector<std::string>> screens;
+    std::vector<std::string> roundEndKeys;  // gs.roundEndKey as each wait began
 
     void attach(FakeBackend& backend, const std::string& script) {
         backend.keySource =
             [this, bursts = burstsOf(script)]() mutable -> std::optional<std::vector<std::string>> {
             screens.push_back(machine().screen().asText());
+            roundEndKeys.push_back(gs.roundEndKey);
             if (bursts.empty()) return std::nullopt;
             std::vector<std::string> burst = std::move(bursts.front());
             bursts.pop_front();

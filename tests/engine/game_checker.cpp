@@ -407,6 +407,7 @@ void GameChecker::quitAnswered(const std::string& key, const Snapshot& next) {
 // hand, the computer's hand, the result.
 void GameChecker::tallyShown() {
     if (over()) {
+        m_.roundEndKey.clear();
         endGame();
         return;
     }
@@ -416,7 +417,6 @@ void GameChecker::tallyShown() {
     }
     m_.playerTotal += playerPoints_;
     m_.computerTotal += computerPoints_;
-    m_.roundEndKey.clear();
     if (!over()) {
         prompt_ = Prompt::AnotherRound;
     } else if (m_.computerTotal > m_.playerTotal) {
@@ -436,6 +436,7 @@ void GameChecker::gameReturned(const std::string& key) {
     ++waitNumber_;
     lastStep_ = waitName() + ", key " + key + ", then playGame returned";
     if (prompt_ == Prompt::Continue && over()) {
+        m_.roundEndKey.clear();
         endGame();
     } else if (prompt_ == Prompt::Quit && isKey(key, "y", "Y")) {
         ++stats_.quits;

@@ -59,6 +59,7 @@ struct TallyCase {
     Tones tones{};
     bool quitQuestion = false;
     std::string roundEndKey{};
+    std::string roundEndKeyBefore{};  // a previous game's answer still standing
 };
 
 const Tones kYouWin = {{500, 5}, {750, 10}};
@@ -196,6 +197,25 @@ std::vector<TallyCase> tallyCases() {
          .playerPoints = 4,
          .quitQuestion = true,
          .roundEndKey = "Q"},
+        // Nothing touches roundEndKey before the prompt's key comes: a Q that
+        // ended the previous game still stands at the prompt and the result.
+        {.name = "a previous game's Q stands until the prompt takes a key",
+         .player = {{4, Clubs}},
+         .keys = "x x Enter",
+         .playerPoints = 4,
+         .roundEndKeyBefore = "Q"},
+        {.name = "a previous game's Q stands at the result",
+         .player = {{1, Spades}},
+         .computer = {{5, Hearts}},
+         .playerTotalBefore = 20,
+         .computerTotalBefore = 95,
+         .keys = "a b c",
+         .playerPoints = 1,
+         .computerPoints = 5,
+         .result = "You Win!",
+         .resultTab = 16,
+         .tones = kYouWin,
+         .roundEndKeyBefore = "Q"},
     };
 }
 
@@ -209,6 +229,7 @@ TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
         gs.computerTotal = c.computerTotalBefore;
         gs.soundOn = c.sound;
         gs.lastKey = testing::keyText("Enter");
+        gs.roundEndKey = c.roundEndKeyBefore;
         const Screen25 playerHandShown = handDrawnAlone();
         testing::WaitRecorder waits;
         waits.attach(backend, c.keys);
@@ -223,6 +244,14 @@ TEST(RoundTally, ShowsBothHandsAddsThePointsAndEndsOrAsks) {
         EXPECT_EQ(gs.computerTotal, computerTotal);
         EXPECT_EQ(gs.roundEndKey, c.roundEndKey);
         EXPECT_EQ(testing::takeTones(), c.tones);
+        // The key typed at the prompt is the round-end key from the moment it
+        // comes: the quit question it brings already sees it.
+        for (std::size_t wait = 0; wait < 3; ++wait) {
+            EXPECT_EQ(waits.roundEndKeys[wait], c.roundEndKeyBefore) << "at wait " << wait + 1;
+        }
+        if (c.quitQuestion) {
+            EXPECT_EQ(waits.roundEndKeys[3], testing::burstsOf(c.keys)[2].front());
+        }
 
         const Screen25& first = waits.screens[0];
         EXPECT_EQ(rowText(first, 19), "Your hand = " + std::to_string(c.playerPoints));
