@@ -82,25 +82,21 @@ bool cursorLine(Line& line, std::string_view start) {
     return true;
 }
 
-// The status panel's two words, said as what they mean; nothing while the
-// panel is empty.
-std::string statusMeaning(const StatusWords& status) {
-    struct Phrase {
-        const StatusWords* words;
-        const char* said;
-    };
-    static constexpr std::array<Phrase, 6> kPhrases = {{
-        {&kYourPlay, "Your play."},
-        {&kComputerTurn, "The computer's turn."},
-        {&kComputerDraw, "The computer draws."},
-        {&kPileExhausted, "The pile is exhausted."},
-        {&kChangeSuit, "Choose a suit with left and right, then Enter."},
-        {&kSuitChange, "The computer has named the suit."},
-    }};
-    for (const Phrase& phrase : kPhrases) {
-        if (status.first == phrase.words->first && status.second == phrase.words->second) {
-            return phrase.said;
-        }
+// The status panel's words, said as what they mean.
+const char* statusMeaning(Status status) {
+    switch (status) {
+        case Status::YourPlay:
+            return "Your play.";
+        case Status::ComputerTurn:
+            return "The computer's turn.";
+        case Status::ComputerDraw:
+            return "The computer draws.";
+        case Status::PileExhausted:
+            return "The pile is exhausted.";
+        case Status::ChangeSuit:
+            return "Choose a suit with left and right, then Enter.";
+        case Status::SuitChange:
+            return "The computer has named the suit.";
     }
     return "";
 }
@@ -225,7 +221,7 @@ void Narrator::screenCleared() {
         row.readable.clear();
         row.stale = false;
     }
-    status_ = StatusWords{};
+    status_.reset();
 }
 
 void Narrator::cellsFilled(int top, int left, int bottom, int right) {
@@ -260,9 +256,8 @@ std::vector<std::string> Narrator::describeTable() const {
         (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
     const std::string& message = spokenMessageRow();
     if (!message.empty()) lines.push_back(message);
-    std::string status = statusMeaning(status_);
-    if (!status.empty()) lines.push_back(status);
-    if (status == "Your play.") {
+    if (status_) lines.emplace_back(statusMeaning(*status_));
+    if (status_ == Status::YourPlay) {
         Line cursor;
         if (cursorLine(cursor, "Cursor on card ")) lines.push_back((cursor << ".").take());
     }
@@ -368,7 +363,7 @@ void Narrator::resultShown() {
     tellScreen(Prompt::Continue, true);
 }
 
-void Narrator::statusShown(const StatusWords& status) {
+void Narrator::statusShown(Status status) {
     status_ = status;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ class Narrator final : public GameEvents, public PrintListener {
     void screenShown(Prompt prompt) override;
     void resultShown() override;
     void messageLineChanged() override;
-    void statusShown(const StatusWords& status) override;
+    void statusShown(Status status) override;
     void tuneStarts(Tune tune) override;
     void roundStarts() override;
     void playerTurnBegins() override;
@@ -79,8 +80,8 @@ class Narrator final : public GameEvents, public PrintListener {
         mutable bool stale = false;
     };
     std::array<PrintedRow, Screen::kRows> printed_{};
-    // The status panel's words since the screen was last cleared.
-    StatusWords status_{};
+    // What the status panel shows, none since the screen was last cleared.
+    std::optional<Status> status_;
     // The wait the screen described was shown for (None before any), and
     // whether it is the game's result, which waits as the tally's hands do.
     Prompt shown_ = Prompt::None;

@@ -8,6 +8,7 @@
 #include "engine/game_events.h"
 #include "engine/pause.h"
 #include "engine/rules.h"
+#include "engine/status_panel.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -48,8 +49,7 @@ void computerTurn() {
     gameEvents().computerTurnBegins();
     turnOver = false;
     while (!turnOver) {
-        showStatus(kComputerTurn);
-        gameEvents().statusShown(kComputerTurn);
+        showStatus(Status::ComputerTurn);
         std::vector<CardFace> cards = computerCards();
         int choice = computerChoice(cards, gs.cardValue[gs.topCard], gs.suitToMatch);
         if (choice >= 0) {
@@ -103,8 +103,7 @@ void computerPlayEight() {
         gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         while (gs.suitToMatch == formerSuit) gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
         gs.passCount = 0;
-        showStatus(kSuitChange);
-        gameEvents().statusShown(kSuitChange);
+        showStatus(Status::SuitChange);
         gameEvents().computerNamedSuit();
         pauseForDelay();
         drawSuitBox();
@@ -117,8 +116,7 @@ void computerPlayEight() {
 
 void computerDrawOrPass() {
     if (gs.deckTop < 1) {
-        showStatus(kPileExhausted);
-        gameEvents().statusShown(kPileExhausted);
+        showStatus(Status::PileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         turnOver = true;
@@ -127,8 +125,7 @@ void computerDrawOrPass() {
         pauseForDelay();
     } else {
         gs.passCount = 0;
-        showStatus(kComputerDraw);
-        gameEvents().statusShown(kComputerDraw);
+        showStatus(Status::ComputerDraw);
         pauseForDelay();
         drawCard(gs.computerHand, gs.computerCount);
         gameEvents().computerDrew();

@@ -25,8 +25,8 @@ class GameEvents {
     virtual void resultShown() {}
     // Row 25 was written: a message, a question, a prompt or blanks.
     virtual void messageLineChanged() {}
-    // The status panel now shows these words.
-    virtual void statusShown(const StatusWords&) {}
+    // The status panel now shows this.
+    virtual void statusShown(Status) {}
     // Called just before the tones of a sequence, whether or not the sound is on.
     virtual void tuneStarts(Tune) {}
 

@@ -2,12 +2,12 @@
 
 #include "display/hand.h"
 #include "display/table.h"
-#include "display/table_text.h"
 #include "engine/cards.h"
 #include "engine/computer_turn.h"
 #include "engine/game_events.h"
 #include "engine/player_turn.h"
 #include "engine/rules.h"
+#include "engine/status_panel.h"
 #include "engine/tally.h"
 #include "pc/own_function.h"
 #include "pc/services.h"
@@ -31,8 +31,7 @@ bool roundGoesOn() {
 // The player's turn and then, while the round goes on, the computer's.
 // Returns false when the player confirmed quitting.
 SKEL_OWN_FUNCTION bool playTurns() {
-    showStatus(kYourPlay);
-    gameEvents().statusShown(kYourPlay);
+    showStatus(Status::YourPlay);
     gs.shownCount = gs.playerCount;
     gameEvents().playerTurnBegins();
     playerTurn();

@@ -10,6 +10,7 @@
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/shell_hooks.h"
+#include "engine/status_panel.h"
 #include "pc/keys.h"
 #include "pc/services.h"
 #include "state/game_state.h"
@@ -152,8 +153,7 @@ void playEight() {
         return;
     }
     gs.passCount = 0;
-    showStatus(kChangeSuit);
-    gameEvents().statusShown(kChangeSuit);
+    showStatus(Status::ChangeSuit);
     gameEvents().suitChoiceBegins();
     chooseSuit();
     gameEvents().suitChosen();
@@ -169,8 +169,7 @@ void drawOrPass() {
         gameEvents().playerDrew();
         gs.keepTurn = 1;
     } else {
-        showStatus(kPileExhausted);
-        gameEvents().statusShown(kPileExhausted);
+        showStatus(Status::PileExhausted);
         gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");

@@ -4,8 +4,8 @@
 
 #include "display/hand.h"
 #include "display/table.h"
-#include "display/table_text.h"
 #include "engine/game_events.h"
+#include "engine/status_panel.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -160,8 +160,7 @@ void showHelp() {
     drawHand();
     drawTopCard();
     drawSuitBox();
-    showStatus(kYourPlay);
-    gameEvents().statusShown(kYourPlay);
+    showStatus(Status::YourPlay);
     gameEvents().screenShown(Prompt::Turn);
 }
 

@@ -156,7 +156,7 @@ void drawRoundTable(const std::vector<int>& hand) {
     clearScreen();
     setHand(hand);
     layOutRound();
-    showStatus(kYourPlay);
+    printStatus(Status::YourPlay);
 }
 
 class GoldenTest : public test::ArtDisplayTest {

@@ -17,11 +17,11 @@
 
 #include "display/hand.h"
 #include "display/table.h"
-#include "display/table_text.h"
 #include "engine/cards.h"
 #include "engine/game_flow.h"
 #include "engine/rules.h"
 #include "engine/shell_hooks.h"
+#include "engine/status_panel.h"
 #include "pc/backend.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
@@ -144,7 +144,7 @@ inline void setTable(const Layout& layout) {
     gs.shownCount = gs.playerCount;
     clearScreen();
     layOutRound();
-    showStatus(kYourPlay);
+    showStatus(Status::YourPlay);
     machine().takeToneLog();
 }
 
