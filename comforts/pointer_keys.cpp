@@ -1,10 +1,19 @@
 #include "comforts/pointer_keys.h"
 
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "comforts/typed_keys.h"
 #include "display/hand.h"
 #include "display/table.h"
 #include "engine/pause.h"
+#include "engine/tally.h"
 #include "pc/machine.h"
+#include "screens/dialogs.h"
+#include "screens/startup.h"
 #include "state/game_state.h"
 
 namespace skel {
@@ -20,45 +29,37 @@ struct Cell {
 Cell cellAt(const PointerEvent& event) {
     return Cell{event.y / 8 + 1, event.x / 8 + 1};
 }
-bool inCells(Cell cell, int row, int firstColumn, int lastColumn) {
-    return cell.row == row && cell.column >= firstColumn && cell.column <= lastColumn;
+
+TextZone zoneOf(const TextPlace& place, std::string key) {
+    return TextZone{place.row, place.column, place.lastColumn(), std::move(key)};
 }
 
-// Where the screens put the words a click can stand for. The quit question
-// is "Do you really want to quit (Y/N)? " from row 25, column 4, so its Y
-// and N stand in columns 32 and 34; each answer takes its bracket too, which
-// leaves only the slash between them meaning nothing. The delay question is
-// "Set delay (1-9):" from column 10, its 1 and 9 in columns 21 and 23.
-constexpr int kMessageRow = 25;
-constexpr int kQuitYesFirst = 31;
-constexpr int kQuitYesLast = 32;
-constexpr int kQuitNoFirst = 34;
-constexpr int kQuitNoLast = 35;
-constexpr int kDelayOneColumn = 21;
-constexpr int kDelayNineColumn = 23;
+// The key of the text under the point at the prompt, if a text is there.
+std::optional<std::string> textKeyAt(Prompt prompt, const PointerEvent& event) {
+    Cell cell = cellAt(event);
+    for (const TextZone& zone : textZones(prompt)) {
+        if (cell.row == zone.row && cell.column >= zone.firstColumn &&
+            cell.column <= zone.lastColumn) {
+            return zone.key;
+        }
+    }
+    return std::nullopt;
+}
 
-// The menu's choices stand on rows 10 to 12, inside its border (columns 7 to
-// 32); choice n is row 9 + n.
 std::vector<std::string> menuKeys(const PointerEvent& event) {
     if (event.button != PointerButton::Left) return {};
-    Cell cell = cellAt(event);
-    if (cell.row < 10 || cell.row > 12 || cell.column < 7 || cell.column > 32) return {};
-    return {std::string(1, static_cast<char>('1' + cell.row - 10))};
+    if (auto key = textKeyAt(Prompt::Menu, event)) return {*key};
+    return {};
 }
 
-// "Q-QUIT" on the table (row 17, columns 27 to 32) and "(Q TO QUIT)" under
-// the totals (row 19, columns 14 to 24) are Q.
+// "Q-QUIT" on the table and "(Q TO QUIT)" under the totals are Q.
 bool onQuitWord(Prompt prompt, const PointerEvent& event) {
-    Cell cell = cellAt(event);
-    if (prompt == Prompt::Turn) return inCells(cell, 17, 27, 32);
-    return inCells(cell, 19, 14, 24);
+    return textKeyAt(prompt, event) == "Q";
 }
 
 std::vector<std::string> quitQuestionKeys(const PointerEvent& event) {
     if (event.button != PointerButton::Left) return {};
-    Cell cell = cellAt(event);
-    if (inCells(cell, kMessageRow, kQuitYesFirst, kQuitYesLast)) return {"Y"};
-    if (inCells(cell, kMessageRow, kQuitNoFirst, kQuitNoLast)) return {"N"};
+    if (auto key = textKeyAt(Prompt::Quit, event)) return {*key};
     return {};
 }
 
@@ -69,12 +70,9 @@ std::vector<std::string> delayKeys(const HandView& hand, const PointerEvent& eve
     int shown = hand.delayDigit;
     auto digit = [](int value) { return std::string(1, static_cast<char>('0' + value)); };
     switch (event.button) {
-        case PointerButton::Left: {
-            Cell cell = cellAt(event);
-            if (inCells(cell, kMessageRow, kDelayOneColumn, kDelayOneColumn)) return {"1"};
-            if (inCells(cell, kMessageRow, kDelayNineColumn, kDelayNineColumn)) return {"9"};
+        case PointerButton::Left:
+            if (auto key = textKeyAt(Prompt::Delay, event)) return {*key};
             return {digit(shown)};
-        }
         case PointerButton::WheelUp:
             if (shown >= 9) return {};
             return {digit(shown + 1), "P"};
@@ -124,6 +122,36 @@ std::vector<std::string> suitChoiceKeys(const PointerEvent& event) {
 }
 
 }  // namespace
+
+// A menu choice takes its whole row inside the border; each answer of the quit
+// question is its letter alone, so that the bracket beside Y is no answer.
+std::vector<TextZone> textZones(Prompt prompt) {
+    switch (prompt) {
+        case Prompt::Menu: {
+            std::vector<TextZone> zones;
+            for (std::size_t i = 0; i < std::size(kMenuChoices); ++i) {
+                zones.push_back(TextZone{kMenuChoices[i].row, kMenuBorderLeft + 1,
+                                         kMenuBorderRight - 1, std::to_string(i + 1)});
+            }
+            return zones;
+        }
+        case Prompt::Turn:
+            return {zoneOf(kQuitWordOnTable, "Q")};
+        case Prompt::Quit:
+            return {zoneOf(kQuitYes, "Y"), zoneOf(kQuitNo, "N")};
+        case Prompt::Delay:
+            return {zoneOf(kDelayOne, "1"), zoneOf(kDelayNine, "9")};
+        case Prompt::AnotherRound:
+            return {zoneOf(kQuitWordAtTally, "Q")};
+        case Prompt::None:
+        case Prompt::Rules:
+        case Prompt::Help:
+        case Prompt::Suit:
+        case Prompt::Continue:
+            break;
+    }
+    return {};
+}
 
 std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
                                         const PointerEvent& event) {

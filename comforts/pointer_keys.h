@@ -21,6 +21,19 @@ struct HandView {
     int delayDigit = 4;
 };
 
+// A text a left click stands for: the cells of the screen it takes (row and
+// columns from 1) and the key it is. The places come from the printers of the
+// texts, so a text moved where it is printed takes its cells along.
+struct TextZone {
+    int row = 0;
+    int firstColumn = 0;
+    int lastColumn = 0;
+    std::string key;
+};
+
+// The texts a click stands for at the prompt.
+std::vector<TextZone> textZones(Prompt prompt);
+
 // The keys a player would type for the pointer event at the prompt, as key
 // texts; none when the event means nothing there.
 std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,

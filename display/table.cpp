@@ -34,7 +34,7 @@ void drawTableFrame() {
     printAt(19, 14, "SUIT", true);
     printAt(20, 15, "TO", true);
     printAt(21, 14, "MATCH", true);
-    printAt(17, 27, "Q-QUIT", false);
+    printAt(kQuitWordOnTable, false);
 }
 
 void drawTopCard() {

@@ -98,8 +98,7 @@ SKEL_OWN_FUNCTION void roundTally() {
         discardPendingKeys();
         tabTo(5);
         printText("Hit any key for another round", true);
-        tabTo(14);
-        printText("(Q TO QUIT)", false);
+        printAt(kQuitWordAtTally, false);
         gameEvents().screenShown(Prompt::AnotherRound);
         gs.roundEndKey = waitKey(Prompt::AnotherRound);
         clearScreen();

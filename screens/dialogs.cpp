@@ -30,8 +30,7 @@ int numericValue(const std::string& key) {
 // Keys already waiting are not thrown away here: the first of them answers.
 void setDelay() {
     blankMessageLine(25);
-    locate(25, 10);
-    printText("Set delay (1-9):", false);
+    printAt(kDelayQuestion, false);
     printNumber(gs.delaySetting / kDelayUnit, false);
     gameEvents().delayAsked();
     int digit = numericValue(waitKey(Prompt::Delay));
@@ -54,8 +53,7 @@ void toggleSound() {
 void confirmQuit() {
     blankMessageLine(25);
     discardPendingKeys();
-    locate(25, 4);
-    printText("Do you really want to quit (Y/N)? ", false);
+    printAt(kQuitQuestion, false);
     gameEvents().quitAsked();
     do {
         gs.lastKey = waitKey(Prompt::Quit);

@@ -2,7 +2,18 @@
 
 #include <string>
 
+#include "pc/text_place.h"
+
 namespace skel {
+
+// The questions on the message line, and the answers in them a click stands
+// for.
+inline constexpr TextPlace kDelayQuestion{25, 10, "Set delay (1-9):"};
+inline constexpr TextPlace kDelayOne = kDelayQuestion.part("1");
+inline constexpr TextPlace kDelayNine = kDelayQuestion.part("9");
+inline constexpr TextPlace kQuitQuestion{25, 4, "Do you really want to quit (Y/N)? "};
+inline constexpr TextPlace kQuitYes = kQuitQuestion.part("Y");
+inline constexpr TextPlace kQuitNo = kQuitQuestion.part("N");
 
 void setDelay();
 void toggleSound();

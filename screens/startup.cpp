@@ -1,6 +1,7 @@
 #include "screens/startup.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/game_events.h"
 #include "engine/game_flow.h"
@@ -51,20 +52,29 @@ void drawMenuBorder() {
         locate(row, column);
         printText(std::string(1, code), false);
     };
-    put(5, 6, '\xC9');
-    for (int column = 7; column <= 32; ++column) put(5, column, '\xCD');
-    put(5, 33, '\xBB');
-    for (int row = 6; row <= 16; ++row) put(row, 33, '\xBA');
-    put(17, 33, '\xBC');
-    for (int column = 32; column >= 7; --column) put(17, column, '\xCD');
-    put(17, 6, '\xC8');
-    for (int row = 16; row >= 6; --row) put(row, 6, '\xBA');
+    constexpr int top = kMenuBorderTop;
+    constexpr int left = kMenuBorderLeft;
+    constexpr int bottom = kMenuBorderBottom;
+    constexpr int right = kMenuBorderRight;
+    put(top, left, '\xC9');
+    for (int column = left + 1; column <= right - 1; ++column) put(top, column, '\xCD');
+    put(top, right, '\xBB');
+    for (int row = top + 1; row <= bottom - 1; ++row) put(row, right, '\xBA');
+    put(bottom, right, '\xBC');
+    for (int column = right - 1; column >= left + 1; --column) put(bottom, column, '\xCD');
+    put(bottom, left, '\xC8');
+    for (int row = bottom - 1; row >= top + 1; --row) put(row, left, '\xBA');
 }
 
-void printMenuText(int row, int column, int colour, const char* text, bool endLine) {
+void printMenuText(int row, int column, int colour, std::string_view text, bool endLine) {
     setTextColour(colour);
     if (row > 0) locate(row, column);
     printText(text, endLine);
+}
+
+void printMenuChoice(int choice, bool endLine) {
+    const TextPlace& place = kMenuChoices[static_cast<std::size_t>(choice - 1)];
+    printMenuText(place.row, place.column, 15, place.text, endLine);
 }
 
 }  // namespace
@@ -91,9 +101,9 @@ void mainMenu() {
         drawMenuBorder();
         printMenuText(7, 14, 10, "SKELVANDRIUM", true);
         printMenuText(8, 10, 12, "By Quorridanthevelyn", true);
-        printMenuText(10, 8, 15, "1..Read the Rules", true);
-        printMenuText(11, 8, 15, "2..Play the Game", true);
-        printMenuText(12, 8, 15, "3..Exit to ", false);
+        printMenuChoice(1, true);
+        printMenuChoice(2, true);
+        printMenuChoice(3, false);
         printMenuText(0, 0, 11, "Vendraquillon", true);
         printMenuText(15, 13, 13, "Your Choice? ", false);
         setTextColour(14);
