@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "display/hand.h"
+#include "display/table.h"
 #include "engine/pause.h"
+#include "engine/tally.h"
 #include "pc/key_script.h"
+#include "pc/text_place.h"
+#include "screens/dialogs.h"
+#include "screens/startup.h"
 #include "tests/support/game_process.h"
 #include "tests/support/key_names.h"
 
@@ -54,17 +59,51 @@ struct ClickCase {
 constexpr PointerButton kLeft = PointerButton::Left;
 constexpr PointerButton kRight = PointerButton::Right;
 
+// A point at pixel (dx, dy) of the text cell at row and column; on a text, a
+// number of cells from its first one (before it when negative). The clicks on
+// texts follow the places their printers give them.
+PointerEvent inCell(int row, int column, int dx, int dy, PointerButton button = kLeft) {
+    return PointerEvent{8 * (column - 1) + dx, 8 * (row - 1) + dy, button};
+}
+PointerEvent onText(const TextPlace& place, int cells, int dx, int dy,
+                    PointerButton button = kLeft) {
+    return inCell(place.row, place.column + cells, dx, dy, button);
+}
+int lastCell(const TextPlace& place) {
+    return static_cast<int>(place.text.size()) - 1;
+}
+
 TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
     const HandView seven{7, 5, 49};
     const ClickCase cases[] = {
-        {"menu line 1", Prompt::Menu, {}, {100, 75, kLeft}, "1"},
-        {"menu line 2, first column in the border", Prompt::Menu, {}, {48, 80, kLeft}, "2"},
-        {"menu line 3, last column in the border", Prompt::Menu, {}, {255, 95, kLeft}, "3"},
+        {"menu line 1", Prompt::Menu, {}, onText(kMenuChoices[0], 5, 4, 3), "1"},
+        {"menu line 2, first column in the border",
+         Prompt::Menu,
+         {},
+         inCell(kMenuChoices[1].row, kMenuBorderLeft + 1, 0, 0),
+         "2"},
+        {"menu line 3, last column in the border",
+         Prompt::Menu,
+         {},
+         inCell(kMenuChoices[2].row, kMenuBorderRight - 1, 7, 7),
+         "3"},
         {"menu title", Prompt::Menu, {}, {100, 55, kLeft}, ""},
         {"menu prompt", Prompt::Menu, {}, {110, 115, kLeft}, ""},
-        {"menu line 2 left of the border", Prompt::Menu, {}, {30, 83, kLeft}, ""},
-        {"menu line 2, right button", Prompt::Menu, {}, {100, 83, kRight}, ""},
-        {"menu line 2, wheel", Prompt::Menu, {}, {100, 83, PointerButton::WheelDown}, ""},
+        {"menu line 2 left of the border",
+         Prompt::Menu,
+         {},
+         inCell(kMenuChoices[1].row, kMenuBorderLeft - 2, 6, 3),
+         ""},
+        {"menu line 2, right button",
+         Prompt::Menu,
+         {},
+         onText(kMenuChoices[1], 5, 4, 3, kRight),
+         ""},
+        {"menu line 2, wheel",
+         Prompt::Menu,
+         {},
+         onText(kMenuChoices[1], 5, 4, 3, PointerButton::WheelDown),
+         ""},
         {"card under the cursor", Prompt::Turn, seven, {8, 30, kLeft}, "Enter"},
         {"second card", Prompt::Turn, seven, {17, 12, kLeft}, "Right Enter"},
         {"fourth card, right way", Prompt::Turn, seven, {60, 56, kLeft}, "Right Right Right Enter"},
@@ -104,30 +143,45 @@ TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
         {"another round", Prompt::AnotherRound, {}, {160, 100, kRight}, "Space"},
         {"tally, right button", Prompt::Continue, {}, {319, 199, kRight}, "Space"},
         {"tally, wheel", Prompt::Continue, {}, {10, 10, PointerButton::WheelDown}, ""},
-        {"Q-QUIT, its Q", Prompt::Turn, seven, {209, 130, kLeft}, "Q"},
-        {"Q-QUIT, its last T", Prompt::Turn, seven, {255, 135, kLeft}, "Q"},
-        {"right of Q-QUIT", Prompt::Turn, seven, {256, 130, kLeft}, ""},
-        {"above Q-QUIT", Prompt::Turn, seven, {230, 127, kLeft}, ""},
-        {"Q-QUIT, right button", Prompt::Turn, seven, {230, 130, kRight}, "D"},
-        {"(Q TO QUIT) under the totals", Prompt::AnotherRound, {}, {110, 150, kLeft}, "Q"},
-        {"beside (Q TO QUIT)", Prompt::AnotherRound, {}, {200, 150, kLeft}, "Space"},
-        {"quit question, its Y", Prompt::Quit, seven, {250, 195, kLeft}, "Y"},
-        {"quit question, the bracket before Y", Prompt::Quit, seven, {247, 192, kLeft}, ""},
-        {"quit question, its N", Prompt::Quit, seven, {266, 199, kLeft}, "N"},
-        {"quit question, the bracket after N", Prompt::Quit, seven, {272, 195, kLeft}, ""},
-        {"quit question, the slash", Prompt::Quit, seven, {260, 195, kLeft}, ""},
-        {"quit question, its words", Prompt::Quit, seven, {100, 195, kLeft}, ""},
+        {"Q-QUIT, its Q", Prompt::Turn, seven, onText(kQuitWordOnTable, 0, 1, 2), "Q"},
+        {"Q-QUIT, its last T", Prompt::Turn, seven,
+         onText(kQuitWordOnTable, lastCell(kQuitWordOnTable), 7, 7), "Q"},
+        {"right of Q-QUIT", Prompt::Turn, seven,
+         onText(kQuitWordOnTable, lastCell(kQuitWordOnTable) + 1, 0, 2), ""},
+        {"above Q-QUIT", Prompt::Turn, seven,
+         inCell(kQuitWordOnTable.row - 1, kQuitWordOnTable.column + 2, 6, 7), ""},
+        {"Q-QUIT, right button", Prompt::Turn, seven, onText(kQuitWordOnTable, 2, 6, 2, kRight),
+         "D"},
+        {"(Q TO QUIT) under the totals",
+         Prompt::AnotherRound,
+         {},
+         onText(kQuitWordAtTally, 0, 6, 6),
+         "Q"},
+        {"beside (Q TO QUIT)",
+         Prompt::AnotherRound,
+         {},
+         onText(kQuitWordAtTally, lastCell(kQuitWordAtTally) + 2, 0, 6),
+         "Space"},
+        {"quit question, its Y", Prompt::Quit, seven, onText(kQuitYes, 0, 2, 3), "Y"},
+        {"quit question, the bracket before Y", Prompt::Quit, seven, onText(kQuitYes, -1, 7, 0),
+         ""},
+        {"quit question, its N", Prompt::Quit, seven, onText(kQuitNo, 0, 2, 7), "N"},
+        {"quit question, the bracket after N", Prompt::Quit, seven, onText(kQuitNo, 1, 0, 3), ""},
+        {"quit question, the slash", Prompt::Quit, seven, onText(kQuitYes, 1, 4, 3), ""},
+        {"quit question, its words", Prompt::Quit, seven, onText(kQuitQuestion, 9, 4, 3), ""},
         {"quit question, a card", Prompt::Quit, seven, {8, 30, kLeft}, ""},
-        {"quit question, Y by the right button", Prompt::Quit, seven, {250, 195, kRight}, ""},
-        {"quit question, wheel", Prompt::Quit, seven, {250, 195, PointerButton::WheelUp}, ""},
+        {"quit question, Y by the right button", Prompt::Quit, seven,
+         onText(kQuitYes, 0, 2, 3, kRight), ""},
+        {"quit question, wheel", Prompt::Quit, seven,
+         onText(kQuitYes, 0, 2, 3, PointerButton::WheelUp), ""},
         {"delay question, a click takes the shown digit",
          Prompt::Delay,
          seven,
          {8, 30, kLeft},
          "4"},
-        {"delay question, its 1", Prompt::Delay, seven, {165, 195, kLeft}, "1"},
-        {"delay question, its 9", Prompt::Delay, seven, {180, 195, kLeft}, "9"},
-        {"delay question, the dash", Prompt::Delay, seven, {172, 195, kLeft}, "4"},
+        {"delay question, its 1", Prompt::Delay, seven, onText(kDelayOne, 0, 5, 3), "1"},
+        {"delay question, its 9", Prompt::Delay, seven, onText(kDelayNine, 0, 4, 3), "9"},
+        {"delay question, the dash", Prompt::Delay, seven, onText(kDelayOne, 1, 4, 3), "4"},
         {"delay question, wheel up", Prompt::Delay, seven, {8, 30, PointerButton::WheelUp}, "5 P"},
         {"delay question, wheel down",
          Prompt::Delay,
@@ -251,19 +305,17 @@ TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
         Prompt then;
         const char* messageLine;  // what row 25 then holds, leading and trailing blanks cut
     };
-    const PointerEvent qQuit{230, 130, kLeft};
+    const PointerEvent qQuit = onText(kQuitWordOnTable, 2, 6, 2);
     const PointerEvent wheelUp{100, 100, PointerButton::WheelUp};
     const PointerEvent wheelDown{100, 100, PointerButton::WheelDown};
     const Step steps[] = {
         {"Q-QUIT", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
-        {"the words of the question",
-         {60, 195, kLeft},
-         Prompt::Quit,
+        {"the words of the question", onText(kQuitQuestion, 4, 4, 3), Prompt::Quit,
          "Do you really want to quit (Y/N)?"},
-        {"the question's N", {268, 195, kLeft}, Prompt::Turn, ""},
+        {"the question's N", onText(kQuitNo, 0, 4, 3), Prompt::Turn, ""},
         {"the wheel at the turn moves the cursor only", wheelUp, Prompt::Turn, ""},
         {"Q-QUIT again", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
-        {"the question's Y", {250, 195, kLeft}, Prompt::Menu, ""},
+        {"the question's Y", onText(kQuitYes, 0, 2, 3), Prompt::Menu, ""},
     };
     std::string keys = "2";
     Waiting waiting = waitingAfter(keys);

@@ -55,6 +55,13 @@ PointerEvent onCard(int position) {
                         PointerButton::Left};
 }
 
+// A point on the menu's choice, some way into its words, wherever the menu
+// prints it.
+PointerEvent onMenuChoice(int choice) {
+    const skel::TextPlace& place = skel::kMenuChoices[static_cast<std::size_t>(choice - 1)];
+    return PointerEvent{8 * (place.column + 4) + 4, 8 * (place.row - 1) + 3, PointerButton::Left};
+}
+
 // The player: a wheel step first; then lays the first card that matches
 // (an eight only when nothing else does) until three are laid, stepping the
 // suit once on the box after an eight; then draws the whole pile and passes,
@@ -89,7 +96,7 @@ class ClickPlayer final : public skel::Backend {
         switch (waiting) {
             case Prompt::Menu:
                 if (menus_++ > 0) finish();
-                return PointerEvent{100, 83, PointerButton::Left};
+                return onMenuChoice(2);
             case Prompt::Turn:
                 return turn();
             case Prompt::Suit:
