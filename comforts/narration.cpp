@@ -13,10 +13,6 @@
 namespace skel {
 namespace {
 
-// Rows 1..15 of the table and the tally screens hold the hand's pictures;
-// their cards are named from the state instead.
-constexpr int kLastHandRow = 15;
-
 // A said line built in one buffer, without the temporaries of adding strings:
 // most keys of a game make one or more. A line may be built in a buffer kept
 // from line to line, which then needs no new memory once it has grown.
@@ -143,19 +139,6 @@ std::string spokenForm(std::string text) {
     return text;
 }
 
-// A line of the key list, "D = Draw From Deck/Pass", said as "D: Draw From
-// Deck or Pass"; any other text is left as it is.
-bool keyListItem(std::string& text) {
-    std::size_t equals = text.find(" = ");
-    if (equals == std::string::npos) return false;
-    std::string meaning = text.substr(equals + 3);
-    for (std::size_t at = meaning.find('/'); at != std::string::npos; at = meaning.find('/', at)) {
-        meaning.replace(at, 1, " or ");
-    }
-    text = text.substr(0, equals) + ": " + meaning;
-    return true;
-}
-
 // A paragraph split after each sentence that another one follows.
 void addSentences(std::vector<std::string>& lines, const std::string& paragraph) {
     std::size_t start = 0;
@@ -208,7 +191,12 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
 // The game prints the same words again and again (the status panel, blanks
 // over a blank message line); only a change makes a row's text stale.
 void Narrator::textPrinted(int row, int column, std::string_view text) {
+    lastPrintedRow_ = row;
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    if (!printed.told.empty()) {
+        printed.told.clear();
+        printed.stale = true;
+    }
     char* at = &printed.cells[static_cast<std::size_t>(column - 1)];
     if (std::equal(text.begin(), text.end(), at)) return;
     text.copy(at, text.size());
@@ -220,6 +208,7 @@ void Narrator::screenCleared() {
         row.cells.fill(' ');
         row.readable.clear();
         row.stale = false;
+        row.told.clear();
     }
     status_.reset();
 }
@@ -229,11 +218,25 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
         PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
         std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
         printed.stale = true;
+        printed.told.clear();
     }
+}
+
+void Narrator::tellRow(std::string line) {
+    PrintedRow& printed = printed_[static_cast<std::size_t>(lastPrintedRow_ - 1)];
+    printed.cells.fill(' ');
+    printed.readable.clear();
+    printed.stale = false;
+    printed.told = std::move(line);
+}
+
+bool Narrator::isTold(int row) const {
+    return !printed_[static_cast<std::size_t>(row - 1)].told.empty();
 }
 
 const std::string& Narrator::printedRow(int row) const {
     const PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    if (!printed.told.empty()) return printed.told;
     if (printed.stale) {
         printed.readable =
             readableText(std::string_view(printed.cells.data(), printed.cells.size()));
@@ -266,10 +269,12 @@ std::vector<std::string> Narrator::describeTable() const {
 
 // A tally screen: why the round ended, when it says so, then the hand's
 // points, then its cards (the tally shows either hand through the player's
-// hand), then the prompt.
+// hand, whose pictures are not text), then the prompt.
 std::vector<std::string> Narrator::describeTalliedHand() const {
-    std::vector<std::string> lines = describeText(kLastHandRow + 1, Screen::kRows - 1, 19);
-    lines.push_back(printedRow(19));
+    std::vector<std::string> lines = describeText(1, Screen::kRows - 1, false);
+    for (int row = 1; row < Screen::kRows; ++row) {
+        if (isTold(row)) lines.push_back(printedRow(row));
+    }
     Line cards;
     lines.push_back(gs.playerCount > 0
                         ? (handList(cards << "Cards: ", gs.playerCount) << ".").take()
@@ -280,9 +285,9 @@ std::vector<std::string> Narrator::describeTalliedHand() const {
 }
 
 // Text as it is read: the rows of a paragraph (rows with text, one after
-// another) joined and said a sentence a line; a line of the key list stands
-// alone.
-std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, int skippedRow) const {
+// another) joined and said a sentence a line; a row told by an event (a line
+// of the key list) stands alone, or is left for the caller to place.
+std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, bool withTold) const {
     std::vector<std::string> lines;
     std::string paragraph;
     auto endParagraph = [&] {
@@ -290,13 +295,12 @@ std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, int s
         paragraph.clear();
     };
     for (int row = firstRow; row <= lastRow; ++row) {
-        if (row == skippedRow) continue;
-        std::string text = printedRow(row);
-        if (text.empty()) {
+        const std::string& text = printedRow(row);
+        if (isTold(row)) {
             endParagraph();
-        } else if (keyListItem(text)) {
+            if (withTold) lines.push_back(text);
+        } else if (text.empty()) {
             endParagraph();
-            lines.push_back(text);
         } else {
             if (!paragraph.empty()) paragraph += ' ';
             paragraph += text;
@@ -323,7 +327,7 @@ std::vector<std::string> Narrator::describeLines(int firstRow) const {
 }
 
 std::vector<std::string> Narrator::describeScreen() const {
-    if (result_) return describeLines(18);
+    if (result_) return describeLines(resultRow_);
     switch (shown_) {
         case Prompt::None:
             return {};
@@ -333,7 +337,7 @@ std::vector<std::string> Narrator::describeScreen() const {
             return describeTalliedHand();
         case Prompt::Rules:
         case Prompt::Help:
-            return describeText(1, Screen::kRows, 0);
+            return describeText(1, Screen::kRows, true);
         default:
             return describeLines(0);
     }
@@ -359,8 +363,33 @@ void Narrator::screenShown(Prompt prompt) {
     tellScreen(prompt, false);
 }
 
+// The result was the text printed last.
 void Narrator::resultShown() {
+    resultRow_ = lastPrintedRow_;
     tellScreen(Prompt::Continue, true);
+}
+
+void Narrator::handTallied(Side side, int points) {
+    tellRow(
+        (Line() << (side == Side::Player ? "Your hand = " : "Computer hand = ") << points).take());
+}
+
+void Narrator::totalShown(Side side, int total) {
+    tellRow(
+        (Line() << (side == Side::Player ? "Your total: " : "Computer total: ") << total).take());
+}
+
+// "D: Draw From Deck or Pass".
+void Narrator::keyListed(const KeyMeaning& key) {
+    Line line;
+    line << key.key << ": ";
+    std::string_view meaning = key.meaning;
+    for (std::size_t slash = meaning.find('/'); slash != std::string_view::npos;
+         slash = meaning.find('/')) {
+        line << meaning.substr(0, slash) << " or ";
+        meaning.remove_prefix(slash + 1);
+    }
+    tellRow((line << meaning).take());
 }
 
 void Narrator::statusShown(Status status) {

@@ -32,6 +32,9 @@ class Narrator final : public GameEvents, public PrintListener {
 
     void screenShown(Prompt prompt) override;
     void resultShown() override;
+    void handTallied(Side side, int points) override;
+    void totalShown(Side side, int total) override;
+    void keyListed(const KeyMeaning& key) override;
     void messageLineChanged() override;
     void statusShown(Status status) override;
     void tuneStarts(Tune tune) override;
@@ -64,22 +67,32 @@ class Narrator final : public GameEvents, public PrintListener {
     const std::string& spokenMessageRow() const;
     // Takes the screen now shown as the one described, and says it.
     void tellScreen(Prompt prompt, bool result);
-    // Row 1..25 of the printed text, as readableText makes it.
+    // The row printed last is said as this line instead of as printed.
+    void tellRow(std::string line);
+    bool isTold(int row) const;
+    // Row 1..25 of the printed text, as readableText makes it, or the line
+    // told for it.
     const std::string& printedRow(int row) const;
     std::vector<std::string> describeTable() const;
     std::vector<std::string> describeTalliedHand() const;
     std::vector<std::string> describeLines(int firstRow) const;
-    std::vector<std::string> describeText(int firstRow, int lastRow, int skippedRow) const;
+    std::vector<std::string> describeText(int firstRow, int lastRow, bool withTold) const;
 
     // What is printed on the screen, one character a cell as the game printed
     // it (the screen's pictures are not in it), with each row's readable text
-    // made again only when it is read after a change.
+    // made again only when it is read after a change; a row whose meaning an
+    // event told (points, a key and what it does) keeps the line made from
+    // the event instead, until something is printed on it again.
     struct PrintedRow {
         std::array<char, Screen::kColumns> cells{};
         mutable std::string readable;
         mutable bool stale = false;
+        std::string told;
     };
     std::array<PrintedRow, Screen::kRows> printed_{};
+    int lastPrintedRow_ = 1;
+    // The row of the game's result, said first.
+    int resultRow_ = 1;
     // What the status panel shows, none since the screen was last cleared.
     std::optional<Status> status_;
     // The wait the screen described was shown for (None before any), and

@@ -1,13 +1,22 @@
 #pragma once
 
+#include <string_view>
+
 #include "display/table_text.h"
 #include "pc/prompt.h"
+#include "state/game_state.h"
 
 namespace skel {
 
 // The tone sequences of the game, by what they mean (some of them sound the
 // same, so only the place that plays one can name it).
 enum class Tune { RefusedCard, YouGoOut, ComputerGoesOut, YouWin, ComputerWins, Draw };
+
+// A line of the key list: a key as it is named and what it does.
+struct KeyMeaning {
+    std::string_view key;
+    std::string_view meaning;
+};
 
 // Told of what happens in a game at the moment it happens, for a listener
 // that follows the play, such as the spoken description. A listener reads the
@@ -27,6 +36,12 @@ class GameEvents {
     virtual void messageLineChanged() {}
     // The status panel now shows this.
     virtual void statusShown(Status) {}
+    // The row just printed shows the points of a side's hand, or its total,
+    // on the tally's screens.
+    virtual void handTallied(Side, int /*points*/) {}
+    virtual void totalShown(Side, int /*total*/) {}
+    // The row just printed is this line of the key list.
+    virtual void keyListed(const KeyMeaning&) {}
     // Called just before the tones of a sequence, whether or not the sound is on.
     virtual void tuneStarts(Tune) {}
 

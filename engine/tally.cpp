@@ -30,10 +30,11 @@ void waitForAnyKey(const char* prompt) {
     waitKey(Prompt::Continue);
 }
 
-void showHandPoints(int column, int points) {
+void showHandPoints(Side side, int column, int points) {
     locate(19, column);
     printText("=", false);
     printNumber(points, true);
+    gameEvents().handTallied(side, points);
 }
 
 void showResultLine(int column, const char* text) {
@@ -57,7 +58,7 @@ SKEL_OWN_FUNCTION void roundTally() {
     gs.handPos = 1;
     drawHand();
     int playerHandPoints = pointsOf(gs.playerHand, gs.playerCount);
-    showHandPoints(11, playerHandPoints);
+    showHandPoints(Side::Player, 11, playerHandPoints);
     gameEvents().screenShown(Prompt::Continue);
     waitForAnyKey("[Hit any key to continue]");
 
@@ -69,7 +70,7 @@ SKEL_OWN_FUNCTION void roundTally() {
     gs.playerCount = gs.computerCount;
     for (int i = 1; i <= gs.computerCount; ++i) gs.playerHand[i] = gs.computerHand[i];
     drawHand();
-    showHandPoints(15, computerHandPoints);
+    showHandPoints(Side::Computer, 15, computerHandPoints);
     gameEvents().screenShown(Prompt::Continue);
     waitForAnyKey("[Hit any key to continue]");
 
@@ -81,9 +82,11 @@ SKEL_OWN_FUNCTION void roundTally() {
     locate(10, 10);
     printText("Your total    :", false);
     printNumber(gs.playerTotal, true);
+    gameEvents().totalShown(Side::Player, gs.playerTotal);
     locate(11, 10);
     printText("Computer total:", false);
     printNumber(gs.computerTotal, true);
+    gameEvents().totalShown(Side::Computer, gs.computerTotal);
     locate(17, 1);
 
     // roundEndKey keeps what it holds (a game ended by Q leaves its Q there)

@@ -1,6 +1,8 @@
 #include "screens/rules_help.h"
 
+#include <array>
 #include <initializer_list>
+#include <string>
 
 #include "display/hand.h"
 #include "display/table.h"
@@ -90,14 +92,29 @@ constexpr std::initializer_list<const char*> kPageThree = {
     "as 25.",
 };
 
-constexpr std::initializer_list<const char*> kKeyList = {
-    "left arrow  = Cursor Left/Change Suit",
-    "right arrow = Cursor Right/Change Suit",
-    "          D = Draw From Deck/Pass",
-    "          S = Sound On/Off",
-    "          P = Set Time Delay",
-    "          H = This Screen",
-    "          Q = Quit",
+// The keys' names start at the margin and a letter stands under the end of
+// "right arrow", so that every "=" is in the same column.
+constexpr std::array<KeyMeaning, 7> kKeys = {{
+    {"left arrow", "Cursor Left/Change Suit"},
+    {"right arrow", "Cursor Right/Change Suit"},
+    {"D", "Draw From Deck/Pass"},
+    {"S", "Sound On/Off"},
+    {"P", "Set Time Delay"},
+    {"H", "This Screen"},
+    {"Q", "Quit"},
+}};
+constexpr std::size_t kEqualsAt = 12;
+
+std::string keyLine(const KeyMeaning& key) {
+    std::string line(key.key.size() == 1 ? kEqualsAt - 2 : 0, ' ');
+    line += key.key;
+    line.resize(kEqualsAt, ' ');
+    line += "= ";
+    line += key.meaning;
+    return line;
+}
+
+constexpr std::initializer_list<const char*> kAfterKeys = {
     "",
     "To play a card, move the cursor",
     "onto the desired card and hit",
@@ -139,7 +156,13 @@ void pageBreak() {
 }
 
 void showKeyList() {
-    printLines(cursorRow(), kKeyList);
+    int row = cursorRow();
+    for (const KeyMeaning& key : kKeys) {
+        locate(row++, 2);
+        printText(keyLine(key), true);
+        gameEvents().keyListed(key);
+    }
+    printLines(row, kAfterKeys);
 }
 
 void showHelp() {
