@@ -10,19 +10,24 @@
 #include "screens/startup.h"
 
 namespace skel {
-namespace {
 
-// The menu never returns: the run ends inside one of the game's waits.
-void playFromStart() {
-    installNarration(machine());
-    installPointerKeys(machine());
-    installPadKeys(machine());
+void wireRun(Machine& machine, Comforts comforts) {
+    if (comforts.narration) installNarration(machine);
+    if (comforts.pointerKeys) installPointerKeys(machine);
+    if (comforts.padKeys) installPadKeys(machine);
     installShellHooks(ShellHooks{
         .toggleSound = toggleSound,
         .setDelay = setDelay,
         .confirmQuit = confirmQuit,
         .showHelp = showHelp,
     });
+}
+
+namespace {
+
+// The menu never returns: the run ends inside one of the game's waits.
+void playFromStart() {
+    wireRun(machine());
     startUp();
     mainMenu();
 }

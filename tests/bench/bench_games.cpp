@@ -25,19 +25,18 @@
 #include <string>
 #include <vector>
 
+#include "app/run_game.h"
 #include "comforts/narration.h"
 #include "display/hand.h"
 #include "engine/game_flow.h"
 #include "engine/rules.h"
-#include "engine/shell_hooks.h"
 #include "pc/backend.h"
 #include "pc/font.h"
 #include "pc/keys.h"
 #include "pc/machine.h"
-#include "screens/dialogs.h"
-#include "screens/rules_help.h"
 #include "screens/startup.h"
 #include "state/game_state.h"
+#include "tests/support/headless_machine.h"
 
 namespace {
 
@@ -134,14 +133,9 @@ struct Played {
 Played playFor(double seconds, bool narrated) {
     auto backend = std::make_unique<PlayerBackend>();
     PlayerBackend& player = *backend;
-    skel::Machine::Options options;
-    options.startSecondOfDay = 12 * 3600;
-    options.dataDir = SKEL_DATA_DIR;
-    skel::installMachine(std::make_unique<skel::Machine>(std::move(backend), std::move(options)));
-    skel::installShellHooks(
-        skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
+    skel::testing::TestMachine().installOn(std::move(backend));
     skel::installGameEvents(nullptr);
-    if (narrated) skel::installNarration(skel::machine());
+    skel::wireRun(skel::machine(), {.narration = narrated, .pointerKeys = false, .padKeys = false});
     skel::startUp();
     Played played;
     auto start = Clock::now();

@@ -16,18 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "app/run_game.h"
 #include "comforts/pointer_keys.h"
 #include "engine/rules.h"
-#include "engine/shell_hooks.h"
 #include "host/picture_scaler.h"
 #include "host/run_options.h"
 #include "pc/backend.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
-#include "screens/dialogs.h"
-#include "screens/rules_help.h"
 #include "screens/startup.h"
 #include "state/game_state.h"
+#include "tests/support/headless_machine.h"
 
 namespace {
 
@@ -167,14 +166,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: click_plan HH:MM:SS\n");
         return 2;
     }
-    skel::Machine::Options options;
-    options.startSecondOfDay = start;
-    options.dataDir = SKEL_DATA_DIR;
-    skel::installMachine(
-        std::make_unique<skel::Machine>(std::make_unique<ClickPlayer>(), std::move(options)));
-    skel::installPointerKeys(skel::machine());
-    skel::installShellHooks(
-        skel::ShellHooks{skel::toggleSound, skel::setDelay, skel::confirmQuit, skel::showHelp});
+    skel::testing::TestMachine().startingAt(start).installOn(std::make_unique<ClickPlayer>());
+    skel::wireRun(skel::machine(), {.narration = false, .padKeys = false});
     skel::startUp();
     skel::mainMenu();
 }

@@ -144,13 +144,6 @@ class PadPlayer final : public Backend {
     int holdPresses_ = 0;
 };
 
-Machine::Options gameOptions() {
-    Machine::Options options;
-    options.startSecondOfDay = 12 * 3600;
-    options.dataDir = SKEL_BINARY_DIR "/data";
-    return options;
-}
-
 struct Played {
     std::vector<std::string> text;
     std::vector<std::uint8_t> pixels;
@@ -190,7 +183,7 @@ TEST(SdlPad, AGameByControllerEndsOnTheScreenOfItsKeys) {
     ASSERT_NE(window, nullptr) << error;
     auto player = std::make_unique<PadPlayer>(std::move(window), steps);
     PadPlayer* hand = player.get();
-    installMachine(std::make_unique<Machine>(std::move(player), gameOptions()));
+    testing::TestMachine().installOn(std::move(player));
     resetGameState();
     EXPECT_EQ(runGame(), 0);
     Played inWindow = screenOfTheRun();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_game.h"
 #include "display/hand.h"
 #include "display/table.h"
 #include "engine/cards.h"
@@ -31,6 +32,7 @@
 #include "screens/startup.h"
 #include "state/game_state.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/headless_machine.h"
 #include "tests/support/screen_cells.h"
 #include "tests/support/state_printing.h"
 
@@ -75,21 +77,12 @@ inline std::string keyText(const std::string& name) {
 // Installs a machine with a FakeBackend, starts the program up (glyph data,
 // key texts, settings, cursor, seed) and installs the shell's dialogs.
 inline FakeBackend& installTestMachine(int startSecondOfDay = 12 * 3600) {
-    auto backend = std::make_unique<FakeBackend>();
-    FakeBackend& ref = *backend;
-    Machine::Options options;
-    options.startSecondOfDay = startSecondOfDay;
-    options.dataDir = SKEL_BINARY_DIR "/data";
-    installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
+    FakeBackend& backend =
+        TestMachine().startingAt(startSecondOfDay).installOn(std::make_unique<FakeBackend>());
     resetGameState();
     startUp();
-    installShellHooks(ShellHooks{
-        .toggleSound = toggleSound,
-        .setDelay = setDelay,
-        .confirmQuit = confirmQuit,
-        .showHelp = showHelp,
-    });
-    return ref;
+    wireRun(machine(), kNoComforts);
+    return backend;
 }
 
 // The CardId that the freshly built tables give a value and suit.

@@ -19,6 +19,7 @@
 #include "pc/memory_image.h"
 #include "pc/services.h"
 #include "state/game_state.h"
+#include "tests/support/headless_machine.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ const std::string& dataFile() {
         std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
         pattern += "/skel-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        skel::Machine::Options options;
-        options.dataDir = pattern;
-        options.startSecondOfDay = 0;
-        skel::installMachine(
-            std::make_unique<skel::Machine>(skel::makeHeadlessBackend(), std::move(options)));
+        skel::testing::TestMachine().startingAt(0).readingDataFrom(pattern).install();
         return pattern + "/pirnel.DAT";
     }();
     return path;

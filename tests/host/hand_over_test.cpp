@@ -35,10 +35,9 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     fs::path screenText =
         fs::temp_directory_path() / ("skel-hand-over-" + std::to_string(getpid()) + ".txt");
     fs::remove(screenText);
-    Machine::Options options;
-    options.screenTextFile = screenText.string();
-    options.script = testing::scriptOf("3");
-    installMachine(std::make_unique<Machine>(std::make_unique<NoPrograms>(), options));
+    testing::TestMachine run;
+    run.options.screenTextFile = screenText.string();
+    run.typing(testing::scriptOf("3")).installOn(std::make_unique<NoPrograms>());
     printText("MENU", false);
     ASSERT_EQ(waitKey(Prompt::Menu), "3");
 
@@ -72,8 +71,7 @@ TEST(HandOver, AStopSignalAtTheHandOverEndsTheRunInsteadOfStartingTheProgram) {
     EXPECT_EXIT(
         {
             installStopSignals();
-            installMachine(std::make_unique<Machine>(std::make_unique<SignalAtHandOver>(),
-                                                     Machine::Options{}));
+            testing::TestMachine().installOn(std::make_unique<SignalAtHandOver>());
             testing::exitAsTheRunEnds([] { runProgram("true"); });
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "");

@@ -10,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_game.h"
 #include "comforts/narration.h"
 #include "engine/game_events.h"
 #include "engine/shell_hooks.h"
 #include "pc/keys.h"
 #include "pc/machine.h"
-#include "screens/dialogs.h"
-#include "screens/rules_help.h"
 #include "screens/startup.h"
 #include "state/game_state.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/headless_machine.h"
 
 namespace skel {
 namespace {
@@ -47,16 +47,9 @@ class BackendHooks : public ::testing::Test {
             listener_->narrated.clear();
             sink.describeRequested();
         };
-        Machine::Options options;
-        options.startSecondOfDay = 12 * 3600;
-        options.dataDir = SKEL_BINARY_DIR "/data";
-        installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
+        testing::TestMachine().installOn(std::move(backend));
         resetGameState();
-        installNarration(machine());
-        installShellHooks(ShellHooks{.toggleSound = toggleSound,
-                                     .setDelay = setDelay,
-                                     .confirmQuit = confirmQuit,
-                                     .showHelp = showHelp});
+        wireRun(machine(), {.pointerKeys = false, .padKeys = false});
         startUp();
         EXPECT_THROW(mainMenu(), OutOfKeys);
     }

@@ -19,6 +19,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/game_process.h"
+#include "tests/support/headless_machine.h"
 
 namespace skel {
 namespace {
@@ -176,9 +177,7 @@ class TuneCaption : public ::testing::TestWithParam<TuneCase> {
     void SetUp() override {
         auto backend = std::make_unique<testing::FakeBackend>();
         backend_ = backend.get();
-        Machine::Options options;
-        options.dataDir = SKEL_BINARY_DIR "/data";
-        installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
+        testing::TestMachine().startingAt(std::nullopt).installOn(std::move(backend));
         resetGameState();
         installNarration(machine());
     }

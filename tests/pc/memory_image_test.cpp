@@ -36,9 +36,7 @@ class MemoryImageTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms::all);
-        Machine::Options options;
-        options.dataDir = dir_.string();
-        installMachine(std::make_unique<Machine>(makeHeadlessBackend(), std::move(options)));
+        testing::TestMachine().startingAt(std::nullopt).readingDataFrom(dir_.string()).install();
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -8,16 +8,14 @@
 #include <random>
 #include <utility>
 
-#include "comforts/narration.h"
+#include "app/run_game.h"
 #include "comforts/trace.h"
-#include "engine/shell_hooks.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
-#include "screens/dialogs.h"
-#include "screens/rules_help.h"
 #include "screens/startup.h"
 #include "state/game_state.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/headless_machine.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
 #include <sanitizer/common_interface_defs.h>
@@ -260,12 +258,6 @@ std::vector<std::string> SoakRunner::atWait() {
 
 std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRecord&)>& onRun) {
     Impl& m = *impl_;
-    installShellHooks(ShellHooks{
-        .toggleSound = toggleSound,
-        .setDelay = setDelay,
-        .confirmQuit = confirmQuit,
-        .showHelp = showHelp,
-    });
     dyingRun = &m.current;
     dyingOptions = &options_;
 #ifdef SKEL_SOAK_DEATH_CALLBACK
@@ -297,17 +289,16 @@ std::optional<SoakFailure> SoakRunner::run(const std::function<void(const RunRec
             alarm(static_cast<unsigned>(options_.watchdogSeconds));
         }
 
-        Machine::Options machineOptions;
-        machineOptions.startSecondOfDay = m.current.startSecondOfDay;
-        machineOptions.dataDir = options_.dataDir;
         // Not headless for the machine, which would end the process when its
         // script is used up: here the runner writes the script as it goes.
-        auto backend = std::make_unique<testing::FakeBackend>();
-        backend->keySource = [this] { return std::optional(atWait()); };
-        installMachine(std::make_unique<Machine>(std::move(backend), std::move(machineOptions)));
+        testing::FakeBackend& backend = testing::TestMachine()
+                                            .startingAt(m.current.startSecondOfDay)
+                                            .readingDataFrom(options_.dataDir)
+                                            .installOn(std::make_unique<testing::FakeBackend>());
+        backend.keySource = [this] { return std::optional(atWait()); };
         static NoTrace noTrace;
         machine().setObserver(&noTrace);
-        installNarration(machine());
+        wireRun(machine(), {.pointerKeys = false, .padKeys = false});
         resetGameState();
         RunRecord record;
         try {
