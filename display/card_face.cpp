@@ -5,6 +5,7 @@
 #include <span>
 
 #include "display/glyph_data.h"
+#include "pc/colours.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -149,17 +150,17 @@ int glyphSet(Suit suit) {
 void drawCardFace(int x, int y, int value, Suit suit) {
     loadPipImages(suit);
     loadValueImages(value, suit);
-    drawLine(x, y, x, y + 48, 0);
+    drawLine(x, y, x, y + 48, graphics_colour::kBlack);
     FaceDrawn* drawn = faceToKeep(value, suit);
     if (drawn != nullptr && drawn->drawnFromLoadedImages() &&
         copyBlockIn(x + 1, y, kFaceWidth, kFaceHeight, drawn->pixels)) {
         return;
     }
-    fillBox(x + 1, y, x + 39, y + 46, 3);
-    setPixel(x + 1, y, 0);
-    setPixel(x + 39, y, 0);
-    setPixel(x + 1, y + 46, 0);
-    setPixel(x + 39, y + 46, 0);
+    fillBox(x + 1, y, x + 39, y + 46, graphics_colour::kWhite);
+    setPixel(x + 1, y, graphics_colour::kBlack);
+    setPixel(x + 39, y, graphics_colour::kBlack);
+    setPixel(x + 1, y + 46, graphics_colour::kBlack);
+    setPixel(x + 39, y + 46, graphics_colour::kBlack);
     put(x + 1, y, gs.valueImageTop);
     put(x + 32, y + 39, gs.valueImageBottom);
     put(x + 2, y + 10, gs.pipImageUpright);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "display/card_face.h"
+#include "pc/colours.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -36,7 +37,8 @@ void blankVacatedPlace() {
     int column = gs.playerCount;
     int row = 1;
     splitPosition(column, row);
-    fillBox(16 * column + 9, 55 * row - 45, 16 * column + 40, 55 * row + 5, 0);
+    fillBox(16 * column + 9, 55 * row - 45, 16 * column + 40, 55 * row + 5,
+            graphics_colour::kBackground);
 }
 
 void drawHandCard(int position, int column, int row) {
@@ -63,7 +65,7 @@ void drawHand() {
     int row = 1;
     splitPosition(column, row);
     if (gs.shownCount == kCardsPerRow + 1 && gs.playerCount == kCardsPerRow) {
-        fillBox(1, 64, 41, 115, 0);
+        fillBox(1, 64, 41, 115, graphics_colour::kBackground);
     }
     if (gs.shownCount > gs.playerCount) blankVacatedPlace();
     if (gs.playerCount < 1) return;
@@ -83,7 +85,7 @@ void drawHand() {
 }
 
 void eraseFirstHandCard() {
-    fillBox(1, 9, 41, 60, 0);
+    fillBox(1, 9, 41, 60, graphics_colour::kBackground);
 }
 
 // The cursor runs over the hand positions as a ring: from the first card it

@@ -4,6 +4,7 @@
 
 #include "display/card_face.h"
 #include "display/glyph_data.h"
+#include "pc/colours.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -26,9 +27,9 @@ void printAt(int row, int column, std::string_view text, bool endLine) {
 // two lines running out from " YOUR HAND ".
 void drawTableFrame() {
     setGraphicsMode();
-    drawBox(1, 1, 319, 4, 2);
+    drawBox(1, 1, 319, 4, graphics_colour::kMagenta);
     printAt(1, 15, " YOUR HAND ", true);
-    drawLine(1, 119, 319, 119, 3);
+    drawLine(1, 119, 319, 119, graphics_colour::kWhite);
     printAt(19, 4, "TOP", true);
     printAt(20, 3, "CARD", true);
     printAt(19, 14, "SUIT", true);
@@ -45,7 +46,7 @@ void drawTopCard() {
 // The whole box is painted white again first, so no trace of the former
 // suit's image survives around a smaller one.
 void drawSuitBox() {
-    fillBox(kSuitBoxLeft, kSuitBoxTop, kSuitBoxRight, kSuitBoxBottom, 3);
+    fillBox(kSuitBoxLeft, kSuitBoxTop, kSuitBoxRight, kSuitBoxBottom, graphics_colour::kWhite);
     putImage(148, 148, suitImage(gs.suitToMatch), PutMode::Copy);
 }
 

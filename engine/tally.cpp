@@ -7,6 +7,7 @@
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/shell_hooks.h"
+#include "pc/colours.h"
 #include "pc/own_function.h"
 #include "pc/services.h"
 #include "state/game_state.h"
@@ -77,8 +78,8 @@ SKEL_OWN_FUNCTION void roundTally() {
     gs.playerTotal += playerHandPoints;
     gs.computerTotal += computerHandPoints;
     clearScreen();
-    drawBox(59, 62, 235, 98, 1);
-    drawBox(62, 65, 232, 95, 1);
+    drawBox(59, 62, 235, 98, graphics_colour::kCyan);
+    drawBox(62, 65, 232, 95, graphics_colour::kCyan);
     locate(10, 10);
     printText("Your total    :", false);
     printNumber(gs.playerTotal, true);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "pc/colours.h"
 #include "pc/font.h"
 #include "pc/pixel_words.h"
 
@@ -22,8 +23,6 @@ constexpr std::array<std::uint32_t, 16> kTextPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr std::array<std::uint32_t, 4> kGraphicsPalette = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
-constexpr int kDefaultTextColour = 7;
-constexpr int kGraphicsInk = 3;
 
 // Coordinates of lines and circles reach 2^32 apart; their products need more
 // than 64 bits.
@@ -59,7 +58,7 @@ void Screen::setTextMode() {
     mode_ = ScreenMode::Text;
     // Switching to text mode restores the default light grey, so the menu's
     // border looks the same every time it is drawn.
-    textColour_ = kDefaultTextColour;
+    textColour_ = text_colour::kDefault;
     clearScreen();
 }
 
@@ -79,7 +78,8 @@ void Screen::clearScreen() {
         }
         int end = top + 1;
         while (end < kHeight && dirtyRows_[static_cast<std::size_t>(end)]) ++end;
-        std::fill(pixels_.begin() + top * kWidth, pixels_.begin() + end * kWidth, 0);
+        std::fill(pixels_.begin() + top * kWidth, pixels_.begin() + end * kWidth,
+                  graphics_colour::kBackground);
         top = end;
     }
     dirtyRows_.fill(false);
@@ -142,7 +142,7 @@ void Screen::setTextColour(int colour) {
 // then ends its line leaves no empty row.
 void Screen::putCharacter(unsigned char c) {
     if (column_ > kColumns) newLine();
-    int colour = mode_ == ScreenMode::Text ? textColour_ : kGraphicsInk;
+    int colour = mode_ == ScreenMode::Text ? textColour_ : graphics_colour::kInk;
     drawCell(row_, column_, c, colour);
     ++column_;
 }
@@ -575,8 +575,9 @@ std::string Screen::rowAsText(int textRow) const {
             std::uint8_t bits = 0;
             for (int x = 0; x < 8; ++x) {
                 int colour = pixel(column * 8 + x, row * 8 + y);
-                if (colour != 0 && colour != kGraphicsInk) onlyInk = false;
-                bits = static_cast<std::uint8_t>((bits << 1) | (colour == kGraphicsInk));
+                if (colour != graphics_colour::kBackground && colour != graphics_colour::kInk)
+                    onlyInk = false;
+                bits = static_cast<std::uint8_t>((bits << 1) | (colour == graphics_colour::kInk));
             }
             rows[static_cast<std::size_t>(y)] = bits;
         }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/colours.h"
+
 namespace skel {
 
 enum class ScreenMode { Text, Graphics };
@@ -58,9 +60,9 @@ class Screen {
     int cursorColumn() const { return column_; }
     int textColour() const { return textColour_; }
 
-    void drawLine(int x1, int y1, int x2, int y2, int colour = 3);
-    void drawBox(int x1, int y1, int x2, int y2, int colour = 3);
-    void fillBox(int x1, int y1, int x2, int y2, int colour = 3);
+    void drawLine(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
+    void drawBox(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
+    void fillBox(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
     void drawCircle(int cx, int cy, int radius, int colour);
     void paintRegion(int x, int y, int fillColour, int borderColour);
     void setPixel(int x, int y, int colour);
@@ -95,7 +97,7 @@ class Screen {
 
     struct Cell {
         std::uint8_t character = 32;
-        std::uint8_t colour = 7;
+        std::uint8_t colour = text_colour::kDefault;
     };
 
     void putCharacter(unsigned char c);
@@ -122,7 +124,7 @@ class Screen {
     std::array<Cell, kRows * kColumns> cells_{};
     int row_ = 1;
     int column_ = 1;
-    int textColour_ = 7;
+    int textColour_ = text_colour::kDefault;
     std::uint64_t generation_ = 0;
     PrintListener* printListener_ = nullptr;
     // Rows that may hold a pixel other than 0; all of them until the first clear.

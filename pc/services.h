@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/colours.h"
 #include "pc/prompt.h"
 #include "pc/screen.h"
 
@@ -25,9 +26,9 @@ void tabTo(int column);
 int cursorRow();
 void setTextColour(int colour);
 
-void drawLine(int x1, int y1, int x2, int y2, int colour = 3);
-void drawBox(int x1, int y1, int x2, int y2, int colour = 3);
-void fillBox(int x1, int y1, int x2, int y2, int colour = 3);
+void drawLine(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
+void drawBox(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
+void fillBox(int x1, int y1, int x2, int y2, int colour = graphics_colour::kInk);
 void drawCircle(int cx, int cy, int radius, int colour);
 void paintRegion(int x, int y, int fillColour, int borderColour);
 void setPixel(int x, int y, int colour);

@@ -8,6 +8,7 @@
 #include "display/table.h"
 #include "engine/game_events.h"
 #include "engine/status_panel.h"
+#include "pc/colours.h"
 #include "pc/services.h"
 #include "state/game_state.h"
 
@@ -26,8 +27,8 @@ void printLines(int firstRow, std::initializer_list<const char*> lines) {
 }
 
 void drawDoubleFrame(int innerRight) {
-    drawBox(1, 1, 319, 199, 2);
-    drawBox(4, 4, innerRight, 196, 2);
+    drawBox(1, 1, 319, 199, graphics_colour::kMagenta);
+    drawBox(4, 4, innerRight, 196, graphics_colour::kMagenta);
 }
 
 constexpr std::initializer_list<const char*> kPageOne = {
@@ -151,7 +152,7 @@ void pageBreak() {
     printText(" Hit any key to continue ", false);
     gameEvents().screenShown(Prompt::Rules);
     waitKey(Prompt::Rules);
-    fillBox(7, 7, 313, 191, 0);
+    fillBox(7, 7, 313, 191, graphics_colour::kBackground);
     locate(3, 2);
 }
 

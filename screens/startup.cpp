@@ -6,6 +6,7 @@
 #include "engine/game_events.h"
 #include "engine/game_flow.h"
 #include "engine/pause.h"
+#include "pc/colours.h"
 #include "pc/keys.h"
 #include "pc/services.h"
 #include "screens/dialogs.h"
@@ -26,8 +27,8 @@ void setImageHeader(std::span<std::uint8_t> image, int widthBits, int heightRows
 // exclusive-or so that the same call draws and removes it.
 void makeCursorImage() {
     setGraphicsMode();
-    drawCircle(90, 75, 3, 3);
-    paintRegion(90, 75, 2, 3);
+    drawCircle(90, 75, 3, graphics_colour::kWhite);
+    paintRegion(90, 75, graphics_colour::kMagenta, graphics_colour::kWhite);
     getImage(87, 72, 93, 78, gs.cursorImage);
     clearScreen();
 }
@@ -74,7 +75,7 @@ void printMenuText(int row, int column, int colour, std::string_view text, bool 
 
 void printMenuChoice(int choice, bool endLine) {
     const TextPlace& place = kMenuChoices[static_cast<std::size_t>(choice - 1)];
-    printMenuText(place.row, place.column, 15, place.text, endLine);
+    printMenuText(place.row, place.column, text_colour::kWhite, place.text, endLine);
 }
 
 }  // namespace
@@ -99,14 +100,14 @@ void mainMenu() {
     for (;;) {
         setTextMode();
         drawMenuBorder();
-        printMenuText(7, 14, 10, "SKELVANDRIUM", true);
-        printMenuText(8, 10, 12, "By Quorridanthevelyn", true);
+        printMenuText(7, 14, text_colour::kLightGreen, "SKELVANDRIUM", true);
+        printMenuText(8, 10, text_colour::kLightRed, "By Quorridanthevelyn", true);
         printMenuChoice(1, true);
         printMenuChoice(2, true);
         printMenuChoice(3, false);
-        printMenuText(0, 0, 11, "Vendraquillon", true);
-        printMenuText(15, 13, 13, "Your Choice? ", false);
-        setTextColour(14);
+        printMenuText(0, 0, text_colour::kLightCyan, "Vendraquillon", true);
+        printMenuText(15, 13, text_colour::kLightMagenta, "Your Choice? ", false);
+        setTextColour(text_colour::kYellow);
         discardPendingKeys();
         gameEvents().screenShown(Prompt::Menu);
         do {
@@ -114,7 +115,7 @@ void mainMenu() {
             gs.menuChoice = numericValue(gs.lastKey);
         } while (gs.menuChoice < 1 || gs.menuChoice > 3);
         printText(gs.lastKey, true);
-        setTextColour(15);
+        setTextColour(text_colour::kWhite);
         if (gs.menuChoice == 2) {
             playGame();
         } else if (gs.menuChoice == 1) {

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/colours.h"
 #include "pc/font.h"
 
 namespace skel {
@@ -76,6 +78,51 @@ TEST(ScreenText, TextModeColoursAndBoxCharacters) {
     EXPECT_EQ(screen.palette().size(), 16u);
     screen.setTextMode();
     EXPECT_EQ(screen.textColour(), 7);
+}
+
+// Each colour's name is the colour the palette shows for it.
+TEST(ScreenPalette, NamesTheColoursItShows) {
+    struct Case {
+        int colour;
+        std::uint32_t rgb;
+    };
+    Screen screen;
+    screen.setTextMode();
+    for (const Case& c : std::vector<Case>{
+             {text_colour::kBlack, 0x000000},
+             {text_colour::kBlue, 0x0000AA},
+             {text_colour::kGreen, 0x00AA00},
+             {text_colour::kCyan, 0x00AAAA},
+             {text_colour::kRed, 0xAA0000},
+             {text_colour::kMagenta, 0xAA00AA},
+             {text_colour::kBrown, 0xAA5500},
+             {text_colour::kLightGrey, 0xAAAAAA},
+             {text_colour::kDarkGrey, 0x555555},
+             {text_colour::kLightBlue, 0x5555FF},
+             {text_colour::kLightGreen, 0x55FF55},
+             {text_colour::kLightCyan, 0x55FFFF},
+             {text_colour::kLightRed, 0xFF5555},
+             {text_colour::kLightMagenta, 0xFF55FF},
+             {text_colour::kYellow, 0xFFFF55},
+             {text_colour::kWhite, 0xFFFFFF},
+         }) {
+        EXPECT_EQ(screen.palette()[static_cast<std::size_t>(c.colour)], c.rgb) << c.colour;
+    }
+    EXPECT_EQ(screen.textColour(), text_colour::kDefault);
+    screen.setGraphicsMode();
+    for (const Case& c : std::vector<Case>{
+             {graphics_colour::kBlack, 0x000000},
+             {graphics_colour::kCyan, 0x55FFFF},
+             {graphics_colour::kMagenta, 0xFF55FF},
+             {graphics_colour::kWhite, 0xFFFFFF},
+         }) {
+        EXPECT_EQ(screen.palette()[static_cast<std::size_t>(c.colour)], c.rgb) << c.colour;
+    }
+    // Text is written in the ink, and a cleared screen is the background.
+    screen.printText("A", false);
+    EXPECT_EQ(screen.pixel(3, 0), graphics_colour::kInk);
+    screen.clearScreen();
+    EXPECT_EQ(screen.pixel(3, 0), graphics_colour::kBackground);
 }
 
 TEST(ScreenGraphics, TextCellsReadBackAndOtherPixelsShowAsShade) {
