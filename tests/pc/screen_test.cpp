@@ -83,42 +83,46 @@ TEST(ScreenText, TextModeColoursAndBoxCharacters) {
 // Each colour's name is the colour the palette shows for it.
 TEST(ScreenPalette, NamesTheColoursItShows) {
     struct Case {
+        bool graphics;
         int colour;
         std::uint32_t rgb;
     };
+    for (const Case& c : std::vector<Case>{
+             {false, text_colour::kBlack, 0x000000},
+             {false, text_colour::kBlue, 0x0000AA},
+             {false, text_colour::kGreen, 0x00AA00},
+             {false, text_colour::kCyan, 0x00AAAA},
+             {false, text_colour::kRed, 0xAA0000},
+             {false, text_colour::kMagenta, 0xAA00AA},
+             {false, text_colour::kBrown, 0xAA5500},
+             {false, text_colour::kLightGrey, 0xAAAAAA},
+             {false, text_colour::kDarkGrey, 0x555555},
+             {false, text_colour::kLightBlue, 0x5555FF},
+             {false, text_colour::kLightGreen, 0x55FF55},
+             {false, text_colour::kLightCyan, 0x55FFFF},
+             {false, text_colour::kLightRed, 0xFF5555},
+             {false, text_colour::kLightMagenta, 0xFF55FF},
+             {false, text_colour::kYellow, 0xFFFF55},
+             {false, text_colour::kWhite, 0xFFFFFF},
+             {true, graphics_colour::kBlack, 0x000000},
+             {true, graphics_colour::kCyan, 0x55FFFF},
+             {true, graphics_colour::kMagenta, 0xFF55FF},
+             {true, graphics_colour::kWhite, 0xFFFFFF},
+         }) {
+        Screen screen;
+        if (c.graphics) screen.setGraphicsMode();
+        EXPECT_EQ(screen.palette()[static_cast<std::size_t>(c.colour)], c.rgb)
+            << (c.graphics ? "graphics " : "text ") << c.colour;
+    }
+}
+
+// Text mode starts in the default colour; in graphics mode text is written
+// in the ink, and a cleared screen is the background.
+TEST(ScreenPalette, TextStartsInItsDefaultAndGraphicsInItsInk) {
     Screen screen;
     screen.setTextMode();
-    for (const Case& c : std::vector<Case>{
-             {text_colour::kBlack, 0x000000},
-             {text_colour::kBlue, 0x0000AA},
-             {text_colour::kGreen, 0x00AA00},
-             {text_colour::kCyan, 0x00AAAA},
-             {text_colour::kRed, 0xAA0000},
-             {text_colour::kMagenta, 0xAA00AA},
-             {text_colour::kBrown, 0xAA5500},
-             {text_colour::kLightGrey, 0xAAAAAA},
-             {text_colour::kDarkGrey, 0x555555},
-             {text_colour::kLightBlue, 0x5555FF},
-             {text_colour::kLightGreen, 0x55FF55},
-             {text_colour::kLightCyan, 0x55FFFF},
-             {text_colour::kLightRed, 0xFF5555},
-             {text_colour::kLightMagenta, 0xFF55FF},
-             {text_colour::kYellow, 0xFFFF55},
-             {text_colour::kWhite, 0xFFFFFF},
-         }) {
-        EXPECT_EQ(screen.palette()[static_cast<std::size_t>(c.colour)], c.rgb) << c.colour;
-    }
     EXPECT_EQ(screen.textColour(), text_colour::kDefault);
     screen.setGraphicsMode();
-    for (const Case& c : std::vector<Case>{
-             {graphics_colour::kBlack, 0x000000},
-             {graphics_colour::kCyan, 0x55FFFF},
-             {graphics_colour::kMagenta, 0xFF55FF},
-             {graphics_colour::kWhite, 0xFFFFFF},
-         }) {
-        EXPECT_EQ(screen.palette()[static_cast<std::size_t>(c.colour)], c.rgb) << c.colour;
-    }
-    // Text is written in the ink, and a cleared screen is the background.
     screen.printText("A", false);
     EXPECT_EQ(screen.pixel(3, 0), graphics_colour::kInk);
     screen.clearScreen();
