@@ -5,16 +5,20 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run_game.h"
 #include "comforts/continue_game.h"
+#include "comforts/prompt_keys.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
 #include "host/run_options.h"
 #include "host/web/web_backend.h"
+#include "host/web/web_keys.h"
 #include "pc/machine.h"
 
 namespace {
@@ -34,11 +38,32 @@ EM_JS(void, skelWebTakeKeyScript, (char* bytes), {
     HEAPU8.set(Module.skelKeyScriptBytes, bytes);
     Module.skelKeyScriptBytes = null;
 });
+
+// Module.skelPromptOffers(prompt, key): whether the prompt of a trace name
+// ("turn") offers what the page's key of a browser name ("ArrowLeft", "d")
+// types. The page shows only the touch keys the prompt offers, asking here
+// rather than keeping its own list. The names go over in the buffer lent.
+EM_JS(void, skelWebLendPromptKeys, (char* buffer, int half), {
+    Module.skelPromptOffers = (prompt, key) => {
+        stringToUTF8(String(prompt), buffer, half);
+        stringToUTF8(String(key), buffer + half, half);
+        return _skel_web_prompt_offers(buffer, buffer + half) !== 0;
+    };
+});
 // clang-format on
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE int skel_web_prompt_offers(const char* promptName,
+                                                           const char* key) {
+    std::optional<skel::Prompt> prompt = skel::promptFromName(promptName);
+    std::string text = skel::webKeyText(key, false);
+    return prompt && !text.empty() && skel::promptOffers(*prompt, text) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    static std::array<char, 64> promptKeyNames{};
+    skelWebLendPromptKeys(promptKeyNames.data(), static_cast<int>(promptKeyNames.size() / 2));
     std::vector<std::string> args(argv + 1, argv + argc);
     if (int length = skelWebKeyScriptLength(); length > 0) {
         std::string script(static_cast<std::size_t>(length), '\0');

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "comforts/prompt_keys.h"
 #include "engine/rules.h"
 #include "host/game_record.h"
 #include "host/output_file.h"
@@ -139,16 +140,11 @@ class ReplayBackend final : public Backend {
 // A game is in progress from the key that leaves the menu for it until its
 // result shows: the menu, the rules read from it and the result keep nothing.
 bool inProgressAt(Prompt prompt) {
-    switch (prompt) {
-        case Prompt::None:
-        case Prompt::Menu:
-        case Prompt::Rules:
-            return false;
-        case Prompt::Continue:
-            return gs.playerTotal <= kTotalLimit && gs.computerTotal <= kTotalLimit;
-        default:
-            return true;
+    if (!promptKeys(prompt).inGame) return false;
+    if (prompt == Prompt::Continue) {
+        return gs.playerTotal <= kTotalLimit && gs.computerTotal <= kTotalLimit;
     }
+    return true;
 }
 
 // Keeps the store's record up to date with what the game has read. While a

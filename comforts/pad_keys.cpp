@@ -1,5 +1,6 @@
 #include "comforts/pad_keys.h"
 
+#include "comforts/prompt_keys.h"
 #include "comforts/typed_keys.h"
 #include "engine/pause.h"
 #include "pc/machine.h"
@@ -23,15 +24,15 @@ Keys turnKeys(PadButton button) {
         case PadButton::A:
             return {kEnter};
         case PadButton::B:
-            return {"D"};
+            return {kDraw};
         case PadButton::X:
-            return {"H"};
+            return {kHelp};
         case PadButton::Y:
-            return {"S"};
+            return {kSound};
         case PadButton::Back:
-            return {"P"};
+            return {kSetDelay};
         case PadButton::Start:
-            return {"Q"};
+            return {kQuit};
         default:
             return arrowKeys(button);
     }
@@ -39,8 +40,8 @@ Keys turnKeys(PadButton button) {
 
 // The menu's choices: A plays, X reads the rules as it asks for help in a turn.
 Keys menuKeys(PadButton button) {
-    if (button == PadButton::A) return {"2"};
-    if (button == PadButton::X) return {"1"};
+    if (button == PadButton::A) return {digitKey(2)};
+    if (button == PadButton::X) return {digitKey(1)};
     return {};
 }
 
@@ -56,12 +57,14 @@ Keys delayKeys(const PadView& view, PadButton button) {
     }
     if (digit < 1) digit = 1;
     if (digit > 9) digit = 9;
-    return {std::string(1, static_cast<char>('0' + digit))};
+    return {digitKey(digit)};
 }
 
 // Any button is the key a "hit any key" screen waits for; a direction is not,
 // so that a stick still pushed from the last screen does not skip this one.
-Keys anyKey(PadButton button) {
+// Where the prompt offers Q too, as the totals do, Start is Q.
+Keys anyKey(Prompt prompt, PadButton button) {
+    if (button == PadButton::Start && promptOffers(prompt, kQuit)) return {kQuit};
     if (isDirection(button)) return {};
     return {kSpace};
 }
@@ -69,6 +72,7 @@ Keys anyKey(PadButton button) {
 }  // namespace
 
 std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButton button) {
+    if (promptKeys(prompt).anyKey) return anyKey(prompt, button);
     switch (prompt) {
         case Prompt::Menu:
             return menuKeys(button);
@@ -77,19 +81,16 @@ std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButto
         case Prompt::Suit:
             return button == PadButton::A ? Keys{kEnter} : arrowKeys(button);
         case Prompt::Quit:
-            if (button == PadButton::A) return {"Y"};
-            if (button == PadButton::B) return {"N"};
+            if (button == PadButton::A) return {kYes};
+            if (button == PadButton::B) return {kNo};
             return {};
         case Prompt::Delay:
             return delayKeys(view, button);
-        case Prompt::AnotherRound:
-            if (button == PadButton::Start) return {"Q"};
-            return anyKey(button);
-        case Prompt::Rules:
+        case Prompt::None:
+        case Prompt::Rules:  // these take any key, as above
         case Prompt::Help:
         case Prompt::Continue:
-            return anyKey(button);
-        case Prompt::None:
+        case Prompt::AnotherRound:
             break;
     }
     return {};

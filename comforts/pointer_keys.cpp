@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "comforts/prompt_keys.h"
 #include "comforts/typed_keys.h"
 #include "display/hand.h"
 #include "display/table.h"
@@ -54,7 +55,7 @@ std::vector<std::string> menuKeys(const PointerEvent& event) {
 
 // "Q-QUIT" on the table and "(Q TO QUIT)" under the totals are Q.
 bool onQuitWord(Prompt prompt, const PointerEvent& event) {
-    return textKeyAt(prompt, event) == "Q";
+    return textKeyAt(prompt, event) == kQuit;
 }
 
 std::vector<std::string> quitQuestionKeys(const PointerEvent& event) {
@@ -75,10 +76,10 @@ std::vector<std::string> delayKeys(const HandView& hand, const PointerEvent& eve
             return {digit(shown)};
         case PointerButton::WheelUp:
             if (shown >= 9) return {};
-            return {digit(shown + 1), "P"};
+            return {digit(shown + 1), kSetDelay};
         case PointerButton::WheelDown:
             if (shown <= 1) return {};
-            return {digit(shown - 1), "P"};
+            return {digit(shown - 1), kSetDelay};
         case PointerButton::Right:
             break;
     }
@@ -95,9 +96,9 @@ std::vector<std::string> wheelKeys(const PointerEvent& event) {
 // The cursor keys that bring the cursor from its card to the clicked one the
 // shorter way round the hand (right when both ways are as long), then Enter.
 std::vector<std::string> turnKeys(const HandView& hand, const PointerEvent& event) {
-    if (event.button == PointerButton::Right) return {"D"};
+    if (event.button == PointerButton::Right) return {kDraw};
     if (event.button != PointerButton::Left) return wheelKeys(event);
-    if (onQuitWord(Prompt::Turn, event)) return {"Q"};
+    if (onQuitWord(Prompt::Turn, event)) return {kQuit};
     int target = handPositionAt(event.x, event.y, hand.playerCount);
     if (target == 0) return {};
     int count = hand.playerCount;
@@ -112,6 +113,19 @@ std::vector<std::string> turnKeys(const HandView& hand, const PointerEvent& even
     }
     keys.push_back(kEnter);
     return keys;
+}
+
+// A prompt that takes any key takes a click of either button, as Space; where
+// it offers Q too, as the totals do, a click on the word says Q.
+std::vector<std::string> anyKeyKeys(Prompt prompt, const PointerEvent& event) {
+    if (event.button == PointerButton::Left && promptOffers(prompt, kQuit) &&
+        onQuitWord(prompt, event)) {
+        return {kQuit};
+    }
+    if (event.button == PointerButton::Left || event.button == PointerButton::Right) {
+        return {kSpace};
+    }
+    return {};
 }
 
 std::vector<std::string> suitChoiceKeys(const PointerEvent& event) {
@@ -136,13 +150,13 @@ std::vector<TextZone> textZones(Prompt prompt) {
             return zones;
         }
         case Prompt::Turn:
-            return {zoneOf(kQuitWordOnTable, "Q")};
+            return {zoneOf(kQuitWordOnTable, kQuit)};
         case Prompt::Quit:
-            return {zoneOf(kQuitYes, "Y"), zoneOf(kQuitNo, "N")};
+            return {zoneOf(kQuitYes, kYes), zoneOf(kQuitNo, kNo)};
         case Prompt::Delay:
             return {zoneOf(kDelayOne, "1"), zoneOf(kDelayNine, "9")};
         case Prompt::AnotherRound:
-            return {zoneOf(kQuitWordAtTally, "Q")};
+            return {zoneOf(kQuitWordAtTally, kQuit)};
         case Prompt::None:
         case Prompt::Rules:
         case Prompt::Help:
@@ -158,6 +172,7 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
     if (event.x < 0 || event.x >= Screen::kWidth || event.y < 0 || event.y >= Screen::kHeight) {
         return {};
     }
+    if (promptKeys(prompt).anyKey) return anyKeyKeys(prompt, event);
     switch (prompt) {
         case Prompt::Menu:
             return menuKeys(event);
@@ -169,16 +184,11 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
             return quitQuestionKeys(event);
         case Prompt::Delay:
             return delayKeys(hand, event);
-        case Prompt::AnotherRound:
-            if (event.button == PointerButton::Left && onQuitWord(prompt, event)) return {"Q"};
-            [[fallthrough]];
-        case Prompt::Rules:
+        case Prompt::None:
+        case Prompt::Rules:  // these take any key, as above
         case Prompt::Help:
         case Prompt::Continue:
-            return event.button == PointerButton::Left || event.button == PointerButton::Right
-                       ? std::vector<std::string>{kSpace}
-                       : std::vector<std::string>{};
-        case Prompt::None:
+        case Prompt::AnotherRound:
             break;
     }
     return {};

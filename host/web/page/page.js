@@ -264,27 +264,19 @@
     });
   }
 
-  // The keys each of the game's prompts needs; the arrows and Enter keep
-  // their places and are only hidden where the prompt has no use for them.
-  const kDigits = ["1", "2", "3", "4", "5", "6", "7", "8", "9"];
-  const kPromptKeys = {
-    "menu": ["1", "2", "3"],
-    "rules": [" "],
-    "help": [" "],
-    "turn": ["ArrowLeft", "Enter", "ArrowRight", "d", "s", "p", "h", "q"],
-    "suit": ["ArrowLeft", "Enter", "ArrowRight"],
-    "quit": ["y", "n"],
-    "delay": kDigits,
-    "continue": [" "],
-    "another-round": [" ", "q"],
-  };
+  // The keys the game's prompt offers, as the game tells them: none before
+  // it starts or once it has ended. The arrows and Enter keep their places
+  // and are only hidden where the prompt has no use for them.
+  function offers(prompt, button) {
+    if (over || prompt === "" || !Module.skelPromptOffers) return false;
+    return Module.skelPromptOffers(prompt, button.dataset.key);
+  }
   function showPromptKeys(prompt) {
-    const wanted = new Set(kPromptKeys[prompt] || []);
     for (const button of touchKeys.querySelectorAll("#prompt-keys button")) {
-      button.hidden = !wanted.has(button.dataset.key);
+      button.hidden = !offers(prompt, button);
     }
     for (const button of touchKeys.querySelectorAll("#thumb-keys button")) {
-      const unused = !wanted.has(button.dataset.key);
+      const unused = !offers(prompt, button);
       button.classList.toggle("unused", unused);
       button.setAttribute("aria-hidden", unused ? "true" : "false");
       button.tabIndex = unused ? -1 : 0;
