@@ -1,20 +1,24 @@
 // What is said, line for line, at the places where a listener most needs it
 // said as a person would: a refused card and what it had to match, the pages
 // of text, the reason a round ends before the cards it leaves, the pause
-// question, and the name of each tone sequence, shown as a caption too.
+// question, the name of each tone sequence, shown as a caption too, and the
+// rows said from the events that tell their meaning.
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "comforts/narration.h"
 #include "engine/game_events.h"
 #include "pc/machine.h"
+#include "pc/services.h"
 #include "state/game_state.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_backend.h"
@@ -208,6 +212,96 @@ INSTANTIATE_TEST_SUITE_P(
                       TuneCase{"you win", Tune::YouWin, "Sound: you win"},
                       TuneCase{"the computer wins", Tune::ComputerWins, "Sound: the computer wins"},
                       TuneCase{"a draw", Tune::Draw, "Sound: a draw"}),
+    testing::CaseNamed{});
+
+// A row whose meaning an event tells (a hand's points, a total, a line of
+// the key list) is said from the event, in the row's place or, on a tally
+// screen, after the reason the round ended; a row printed without an event
+// is said as printed, and a told row printed over is said as printed again.
+struct ToldCase {
+    std::string name;
+    Prompt prompt;
+    std::function<void()> show;
+    Lines said;
+};
+
+void PrintTo(const ToldCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void printAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    printText(text, true);
+}
+
+class ToldRows : public ::testing::TestWithParam<ToldCase> {
+  protected:
+    void SetUp() override {
+        auto backend = std::make_unique<testing::FakeBackend>();
+        backend_ = backend.get();
+        Machine::Options options;
+        options.dataDir = SKEL_BINARY_DIR "/data";
+        installMachine(std::make_unique<Machine>(std::move(backend), std::move(options)));
+        resetGameState();
+        installNarration(machine());
+    }
+    void TearDown() override { installGameEvents(nullptr); }
+
+    testing::FakeBackend* backend_ = nullptr;
+};
+
+TEST_P(ToldRows, SaidFromTheEventsInTheirPlace) {
+    const ToldCase& c = GetParam();
+    clearScreen();
+    c.show();
+    gameEvents().screenShown(c.prompt);
+    Lines said;
+    for (const testing::Narrated& line : backend_->narrated) said.push_back(line.line);
+    EXPECT_EQ(said, c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToldRows,
+    ::testing::Values(ToldCase{"a key listed between paragraphs",
+                               Prompt::Help,
+                               [] {
+                                   printAt(2, 2, "Keys are:");
+                                   printAt(3, 2, "   D = Draw");
+                                   gameEvents().keyListed({"D", "Draw From Deck/Pass/Either"});
+                                   printAt(4, 2, "And then.");
+                               },
+                               {"Keys are:", "D: Draw From Deck or Pass or Either", "And then."}},
+                      ToldCase{"an equals sign printed without an event",
+                               Prompt::Help,
+                               [] { printAt(3, 2, "A = B/C"); },
+                               {"A = B/C"}},
+                      ToldCase{"a listed key printed over",
+                               Prompt::Help,
+                               [] {
+                                   printAt(3, 2, "D = Draw");
+                                   gameEvents().keyListed({"D", "Draw"});
+                                   printAt(3, 2, "Other");
+                               },
+                               {"Other"}},
+                      ToldCase{"a tally's points after the reason below them",
+                               Prompt::Continue,
+                               [] {
+                                   printAt(19, 1, "Computer hand =");
+                                   gameEvents().handTallied(Side::Computer, 30);
+                                   printAt(22, 1, "Both pass.");
+                               },
+                               {"Both pass.", "Computer hand = 30", "No cards."}},
+                      ToldCase{"the totals in their rows",
+                               Prompt::AnotherRound,
+                               [] {
+                                   printAt(10, 10, "Your total    :");
+                                   gameEvents().totalShown(Side::Player, 40);
+                                   printAt(11, 10, "Computer total:");
+                                   gameEvents().totalShown(Side::Computer, 7);
+                                   printAt(18, 5, "Hit any key for another round");
+                               },
+                               {"Your total: 40", "Computer total: 7",
+                                "Hit any key for another round"}}),
     testing::CaseNamed{});
 
 }  // namespace
