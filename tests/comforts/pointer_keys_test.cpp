@@ -19,6 +19,7 @@
 #include "screens/dialogs.h"
 #include "screens/startup.h"
 #include "tests/support/game_process.h"
+#include "tests/support/hand_places.h"
 #include "tests/support/key_names.h"
 
 namespace skel {
@@ -216,7 +217,9 @@ PointerEvent middleOfCard(int p, int count) {
     int row = p > 18 ? 2 : 1;
     int column = p - 18 * (row - 1);
     bool lastOfRow = p == count || column == 18;
-    return PointerEvent{16 * column - 15 + (lastOfRow ? 20 : 8), 55 * row - 45 + 23, kLeft};
+    return PointerEvent{
+        testing::kCardLeftX[static_cast<std::size_t>(column - 1)] + (lastOfRow ? 20 : 8),
+        testing::kCardTopY[static_cast<std::size_t>(row - 1)] + 23, kLeft};
 }
 
 int positionUnderCursor(const nlohmann::json& state) {

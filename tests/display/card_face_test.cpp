@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -45,6 +46,20 @@ std::string cardDifferences(int x, int y, const CardPicture& want) {
 }
 
 class CardFaceTest : public test::DisplayTest {};
+
+// What the expected pictures take from the golden suit sheet holds what a
+// card shows: as many pips as its value, and the upright corner pip under
+// the top value, the inverted one above the bottom value.
+TEST_F(CardFaceTest, TheGoldensGiveEachValueItsPips) {
+    for (int value = 1; value <= 11; ++value) {
+        const std::vector<test::PipPlace>& pips = test::pipPlacesOfTheGoldens()[value];
+        EXPECT_EQ(pips.size(), static_cast<std::size_t>(value) + 2) << "value " << value;
+        for (test::PipPlace corner : {test::PipPlace{2, 10, true}, test::PipPlace{32, 30, false}}) {
+            EXPECT_NE(std::find(pips.begin(), pips.end(), corner), pips.end())
+                << "value " << value << ": no corner pip at +" << corner.dx << ",+" << corner.dy;
+        }
+    }
+}
 
 // The pattern glyph data makes every glyph, pip row and suit distinct and
 // asymmetric, so a wrong set, value, row order, mirroring or pip place shows.

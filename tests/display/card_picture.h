@@ -1,12 +1,15 @@
 #pragma once
 
-// The picture a card face must show, built from the table of its elements
-// and the glyph data, for comparing with what was drawn.
+// The picture a card face must show, built from the pip places of the golden
+// suit sheets and the glyph data, for comparing with what was drawn.
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "tests/display/display_fixture.h"
+#include "tests/display/golden_picture.h"
 
 namespace skel::test {
 
@@ -16,47 +19,69 @@ struct PipPlace {
     int dx;
     int dy;
     bool upright;
+    bool operator==(const PipPlace&) const = default;
 };
 
-// The pips of every value as the card's picture requires them.
-inline std::vector<PipPlace> pipPlaces(int value) {
-    auto up = [](int dx, int dy) { return PipPlace{dx, dy, true}; };
-    auto down = [](int dx, int dy) { return PipPlace{dx, dy, false}; };
-    switch (value) {
-        case 1:
-            return {up(17, 20)};
-        case 2:
-            return {up(17, 8), down(17, 32)};
-        case 3:
-            return {up(17, 20), up(17, 8), down(17, 32)};
-        case 4:
-            return {up(10, 8), up(24, 8), down(10, 32), down(24, 32)};
-        case 5:
-            return {up(17, 20), up(10, 8), up(24, 8), down(10, 32), down(24, 32)};
-        case 6:
-            return {up(10, 20), up(24, 20), up(10, 8), up(24, 8), down(10, 32), down(24, 32)};
-        case 7:
-            return {up(17, 14), up(10, 20),   up(24, 20),  up(10, 8),
-                    up(24, 8),  down(10, 32), down(24, 32)};
-        case 8:
-            return {up(17, 14), up(10, 20),   up(24, 20),   up(10, 8),
-                    up(24, 8),  down(17, 26), down(10, 32), down(24, 32)};
-        case 9:
-            return {up(17, 20),   up(10, 16),   up(24, 16),   up(10, 8),   up(24, 8),
-                    down(10, 24), down(24, 24), down(10, 32), down(24, 32)};
-        case 10:
-            return {up(17, 12),   up(10, 16),   up(24, 16),   up(10, 8),    up(24, 8),
-                    down(17, 28), down(10, 24), down(24, 24), down(10, 32), down(24, 32)};
-        case 11:
-            return {up(17, 20),   up(17, 12),   up(10, 16),   up(24, 16),   up(10, 8),   up(24, 8),
-                    down(17, 28), down(10, 24), down(24, 24), down(10, 32), down(24, 32)};
-        default:
-            return {};
-    }
+// The pips each value shows, the two corner pips included, as the golden
+// suit sheets have them drawn with the real art: the places where a 7 x 7
+// window of a card's face is exactly the suit's pip, upright or inverted.
+// They come from the pictures that were looked at, not from the drawing
+// code, so a pip that moves in the code shows here as well as there. All are
+// empty when the sheet or the art cannot be read.
+inline const std::array<std::vector<PipPlace>, 12>& pipPlacesOfTheGoldens() {
+    static const auto places = [] {
+        std::array<std::vector<PipPlace>, 12> found{};
+        // The real art's pips, read with the real glyph data in place for a
+        // moment; a suit whose pip is its own mirror would not tell upright
+        // from inverted, so the sheet of the first one that is not is read.
+        const auto pattern = gs.glyphData;
+        if (!loadBuiltGlyphData()) return found;
+        int suit = 0;
+        std::array<std::array<int, 7>, 7> upright{};
+        for (int s = 1; s <= 4 && suit == 0; ++s) {
+            bool mirrored = true;
+            for (int r = 0; r < 7; ++r) {
+                for (int c = 0; c < 7; ++c) {
+                    upright[r][c] = pipPixel(s, r, c);
+                    mirrored = mirrored && pipPixel(s, r, c) == pipPixel(s, 6 - r, c);
+                }
+            }
+            if (!mirrored) suit = s;
+        }
+        gs.glyphData = pattern;
+        PngPicture sheet;
+        std::string error;
+        if (suit == 0 || !readIndexedPng(goldenPath("suit" + std::to_string(suit)), sheet, error)) {
+            return found;
+        }
+        auto windowIs = [&](int left, int top, bool upwards) {
+            for (int r = 0; r < 7; ++r) {
+                for (int c = 0; c < 7; ++c) {
+                    auto at = static_cast<std::size_t>((top + r) * sheet.width + left + c);
+                    if (sheet.pixels[at] != upright[upwards ? r : 6 - r][c]) return false;
+                }
+            }
+            return true;
+        };
+        for (int value = 1; value <= 11; ++value) {
+            auto [x, y] = placeOnSuitSheet(value);
+            for (int dy = 0; dy + 7 <= 47; ++dy) {
+                for (int dx = 1; dx + 7 <= 40; ++dx) {
+                    for (bool upwards : {true, false}) {
+                        if (windowIs(x + dx, y + dy, upwards)) {
+                            found[value].push_back({dx, dy, upwards});
+                        }
+                    }
+                }
+            }
+        }
+        return found;
+    }();
+    return places;
 }
 
-// The card as a 40 x 49 picture relative to its top-left point, built from
-// the table of its elements; kUntouched marks the two rows under the face
+// The card as a 40 x 49 picture relative to its top-left point, its pips
+// where the goldens have them; kUntouched marks the two rows under the face
 // that keep whatever the screen held.
 using CardPicture = std::array<std::array<int, 40>, 49>;
 
@@ -82,9 +107,7 @@ inline CardPicture expectedCard(int value, int suit) {
             }
         }
     };
-    stamp(2, 10, true);
-    stamp(32, 30, false);
-    for (const PipPlace& pip : pipPlaces(value)) stamp(pip.dx, pip.dy, pip.upright);
+    for (const PipPlace& pip : pipPlacesOfTheGoldens()[value]) stamp(pip.dx, pip.dy, pip.upright);
     return card;
 }
 

@@ -7,9 +7,7 @@
 // and look at the new pictures before committing them (README.md here).
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,72 +23,14 @@
 #include "pc/services.h"
 #include "state/game_state.h"
 #include "tests/display/display_fixture.h"
+#include "tests/display/golden_picture.h"
 
 namespace skel {
 namespace {
 
-struct PngPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    std::vector<std::uint32_t> palette;
-};
-
-// Reads an 8-bit palette PNG as its colour indices and its palette.
-bool readIndexedPng(const std::string& path, PngPicture& picture, std::string& error) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = "cannot open " + path;
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        std::fclose(file);
-        error = "out of memory";
-        return false;
-    }
-    bool ok = false;
-    if (setjmp(png_jmpbuf(png))) {
-        error = "not a readable PNG: " + path;
-    } else {
-        png_init_io(png, file);
-        png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-        if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE ||
-            png_get_bit_depth(png, info) != 8) {
-            error = "not an 8-bit palette PNG: " + path;
-        } else {
-            picture.width = static_cast<int>(png_get_image_width(png, info));
-            picture.height = static_cast<int>(png_get_image_height(png, info));
-            png_bytepp rows = png_get_rows(png, info);
-            picture.pixels.clear();
-            for (int y = 0; y < picture.height; ++y) {
-                picture.pixels.insert(picture.pixels.end(), rows[y], rows[y] + picture.width);
-            }
-            png_colorp colours = nullptr;
-            int count = 0;
-            png_get_PLTE(png, info, &colours, &count);
-            picture.palette.clear();
-            for (int i = 0; i < count; ++i) {
-                picture.palette.push_back(static_cast<std::uint32_t>(
-                    (colours[i].red << 16) | (colours[i].green << 8) | colours[i].blue));
-            }
-            ok = true;
-        }
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return ok;
-}
-
 bool updatingGoldens() {
     const char* flag = std::getenv("SKEL_UPDATE_GOLDEN");
     return flag != nullptr && std::string(flag) == "1";
-}
-
-std::string goldenPath(const std::string& name) {
-    return std::string(SKEL_SOURCE_DIR) + "/tests/display/golden/" + name + ".png";
 }
 
 // Where a screen that differs from its golden is left for a look.
@@ -110,12 +50,14 @@ bool writeScreen(const std::string& path) {
 
 void expectScreenMatchesGolden(const std::string& name) {
     if (updatingGoldens()) {
-        if (writeScreen(goldenPath(name))) std::printf("rewrote %s\n", goldenPath(name).c_str());
+        if (writeScreen(test::goldenPath(name))) {
+            std::printf("rewrote %s\n", test::goldenPath(name).c_str());
+        }
         return;
     }
-    PngPicture golden;
+    test::PngPicture golden;
     std::string error;
-    if (!readIndexedPng(goldenPath(name), golden, error)) {
+    if (!test::readIndexedPng(test::goldenPath(name), golden, error)) {
         ADD_FAILURE() << name << ": " << error << " (SKEL_UPDATE_GOLDEN=1 makes it)";
         return;
     }
@@ -194,9 +136,7 @@ TEST_F(GoldenTest, EveryCardFaceOfEachSuit) {
     for (int suit = 1; suit <= 4; ++suit) {
         setGraphicsMode();
         for (int value = 1; value <= 11; ++value) {
-            int slot = value <= 6 ? value - 1 : value - 7;
-            int x = value <= 6 ? 10 + 52 * slot : 36 + 52 * slot;
-            int y = value <= 6 ? 24 : 112;
+            auto [x, y] = test::placeOnSuitSheet(value);
             drawCardFace(x, y, value, suitFromNumber(suit));
         }
         expectScreenMatchesGolden("suit" + std::to_string(suit));

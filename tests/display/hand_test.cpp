@@ -11,6 +11,7 @@
 #include "state/game_state.h"
 #include "tests/display/card_picture.h"
 #include "tests/display/display_fixture.h"
+#include "tests/support/hand_places.h"
 
 namespace skel {
 namespace {
@@ -79,8 +80,8 @@ TEST_F(HandTest, CardsStandAtTheirPlacesInBothRows) {
     for (int p = 1; p <= 36; ++p) {
         int row = p <= 18 ? 1 : 2;
         int column = p - 18 * (row - 1);
-        int x = 16 * column - 15;
-        int y = 55 * row - 45;
+        int x = testing::kCardLeftX[static_cast<std::size_t>(column - 1)];
+        int y = testing::kCardTopY[static_cast<std::size_t>(row - 1)];
         int card = cards[static_cast<std::size_t>(p - 1)];
         test::CardPicture want =
             test::expectedCard(gs.cardValue[static_cast<std::size_t>(card)],
