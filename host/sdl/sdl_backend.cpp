@@ -46,10 +46,12 @@ bool frameLogEnabled() {
     return enabled;
 }
 
-// With SKEL_FRAME_LOG set, each key, pointer event, wait for a key and
-// presented frame is logged to standard error with the wall-clock time, for
-// measuring start-up, the delay from a key to its frame and how long the
-// screen stands while a tone sounds, from outside the process.
+// With SKEL_FRAME_LOG set, each key, pointer event, wait for a key, pause
+// (with its length in ms), tone (with its frequency) and presented frame is
+// logged to standard error with the wall-clock time, for measuring start-up,
+// the delay from a key to its frame and how long the screen stands while a
+// tone sounds, from outside the process, and for tests to know where the
+// game is.
 void logFrameEvent(const char* what, const std::string& detail = "") {
     if (!frameLogEnabled()) return;
     timespec now{};
@@ -201,6 +203,7 @@ class SdlBackend final : public Backend {
     }
 
     void pause(KeySink& sink, double durationMs) override {
+        if (frameLogEnabled()) logFrameEvent("pause", std::to_string(std::lround(durationMs)));
         Clock::time_point deadline = Clock::now() + toDuration(durationMs);
         while (Clock::now() < deadline) waitForEvents(sink, deadline);
     }
@@ -209,6 +212,7 @@ class SdlBackend final : public Backend {
     // little before its very end, so that the next tone is queued before the
     // device runs dry and a tune plays without gaps.
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
+        if (frameLogEnabled()) logFrameEvent("tone", std::to_string(frequencyHz));
         speaker_->play(frequencyHz, durationMs);
         Clock::time_point now = Clock::now();
         tonesEnd_ = std::max(tonesEnd_, now) + toDuration(durationMs);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -108,7 +109,8 @@ struct ChildEnd {
 };
 
 // Waits up to timeoutMs for the child to end, sleeping meanwhile, and reaps
-// it. Nothing when it is still running.
+// it. Nothing when it is still running. A negative timeoutMs waits for as
+// long as it takes (CTest's timeout stops a test that hangs).
 inline std::optional<ChildEnd> waitForChild(pid_t pid, double timeoutMs) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point start = Clock::now();
@@ -122,7 +124,11 @@ inline std::optional<ChildEnd> waitForChild(pid_t pid, double timeoutMs) {
     }
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, WNOHANG, &usage) != pid) return std::nullopt;
+    int reaped = -1;
+    do {
+        reaped = static_cast<int>(wait4(pid, &status, timeoutMs < 0 ? 0 : WNOHANG, &usage));
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != pid) return std::nullopt;
     auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ChildEnd{
         .status = status,
@@ -137,8 +143,34 @@ inline void killChild(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// Reads what has come on a descriptor, appending it to text, until a whole
+// line from offset from on satisfies the predicate; returns where that line
+// starts, or nothing when the writers went first.
+template <typename Predicate>
+std::optional<std::size_t> readUntilLine(int fd, std::string& text, std::size_t from,
+                                         Predicate wanted) {
+    for (;;) {
+        std::size_t end = 0;
+        while ((end = text.find('\n', from)) != std::string::npos) {
+            if (wanted(std::string_view(text).substr(from, end - from))) return from;
+            from = end + 1;
+        }
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        char buffer[4096];
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 // Reads what has come on a descriptor until the text holds wanted or the
-// time is up. Returns whether it came.
+// time is up. Returns whether it came. A negative timeoutMs waits until it
+// comes or the writers have gone.
 inline bool readUntil(int fd, std::string& text, const std::string& wanted, double timeoutMs) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline =
@@ -146,9 +178,9 @@ inline bool readUntil(int fd, std::string& text, const std::string& wanted, doub
                            std::chrono::duration<double, std::milli>(timeoutMs));
     while (text.find(wanted) == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
+        if (timeoutMs >= 0 && left.count() <= 0) return false;
         pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        if (poll(&ready, 1, timeoutMs < 0 ? -1 : static_cast<int>(left.count())) <= 0) continue;
         char buffer[4096];
         ssize_t got = read(fd, buffer, sizeof buffer);
         if (got <= 0) return text.find(wanted) != std::string::npos;
