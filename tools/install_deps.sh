@@ -51,6 +51,7 @@ test_packages=(
   git
   shellcheck
   clang-tidy
+  clang-format
 )
 # Some nodejs builds bring their own npm and conflict with Debian's package.
 command -v npm >/dev/null || test_packages+=(npm)
