@@ -191,6 +191,7 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
 // The game prints the same words again and again (the status panel, blanks
 // over a blank message line); only a change makes a row's text stale.
 void Narrator::textPrinted(int row, int column, std::string_view text) {
+    if (onTable_ && row < Screen::kRows) return;
     lastPrintedRow_ = row;
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     if (!printed.told.empty()) {
@@ -201,6 +202,7 @@ void Narrator::textPrinted(int row, int column, std::string_view text) {
     if (std::equal(text.begin(), text.end(), at)) return;
     text.copy(at, text.size());
     printed.stale = true;
+    if (row == Screen::kRows) messageUnsaid_ = true;
 }
 
 void Narrator::screenCleared() {
@@ -211,6 +213,8 @@ void Narrator::screenCleared() {
         row.told.clear();
     }
     status_.reset();
+    onTable_ = false;
+    messageUnsaid_ = true;
 }
 
 void Narrator::cellsFilled(int top, int left, int bottom, int right) {
@@ -220,6 +224,7 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
         printed.stale = true;
         printed.told.clear();
     }
+    if (bottom == Screen::kRows) messageUnsaid_ = true;
 }
 
 void Narrator::tellRow(std::string line) {
@@ -352,10 +357,22 @@ void Narrator::sayText(std::string_view text) {
     say(said_);
 }
 
+// The table is told from the game state: what it prints but the message row
+// is not kept.
 void Narrator::tellScreen(Prompt prompt, bool result) {
     shown_ = prompt;
     result_ = result;
-    lastMessage_ = printedRow(25);
+    onTable_ = prompt == Prompt::Turn;
+    if (onTable_) {
+        for (int row = 1; row < Screen::kRows; ++row) {
+            PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+            printed.cells.fill(' ');
+            printed.readable.clear();
+            printed.stale = false;
+            printed.told.clear();
+        }
+    }
+    messageUnsaid_ = false;
     for (const std::string& line : describeScreen()) say(line);
 }
 
@@ -397,15 +414,14 @@ void Narrator::statusShown(Status status) {
 }
 
 void Narrator::messageLineChanged() {
-    const std::string& message = printedRow(25);
-    if (message == lastMessage_) return;
-    say(message);
-    lastMessage_ = message;
+    if (!messageUnsaid_) return;
+    messageUnsaid_ = false;
+    say(printedRow(Screen::kRows));
 }
 
 void Narrator::ask(std::string question) {
     question_ = std::move(question);
-    lastMessage_ = printedRow(25);
+    messageUnsaid_ = false;
     say(question_);
 }
 
