@@ -17,6 +17,7 @@
 #include "host/game_record.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
+#include "host/run_end.h"
 #include "host/run_options.h"
 #include "host/stop_signals.h"
 #include "pc/machine.h"
@@ -54,7 +55,7 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     std::string error;
     // With the display gone only the files can still be written.
     auto writeOutputs = [] {
-        if (skel::hasMachine()) skel::machine().finishOutputs();
+        if (skel::hasMachine()) skel::finishOutputs(skel::machine());
     };
     auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
                                                             .scale = options.scale,
@@ -128,10 +129,11 @@ int main(int argc, char** argv) {
     skel::Machine::Options machineOptions;
     machineOptions.script = std::move(options->script);
     machineOptions.startSecondOfDay = options->startSecondOfDay;
-    machineOptions.screenTextFile = options->screenTextFile;
-    machineOptions.screenshotFile = options->screenshotFile;
     machineOptions.dataDir = options->dataDir.empty() ? defaultDataDir() : options->dataDir;
     machineOptions.keepToneLog = tracing;
+    machineOptions.stopSignal = skel::stopSignalNumber;
+    skel::setRunOutputs(skel::RunOutputs{.screenTextFile = options->screenTextFile,
+                                         .screenshotFile = options->screenshotFile});
 
     std::unique_ptr<skel::Backend> backend = makeBackend(*options);
     if (!backend) return 1;

@@ -4,6 +4,7 @@
 #include "comforts/pad_keys.h"
 #include "comforts/pointer_keys.h"
 #include "engine/shell_hooks.h"
+#include "host/run_end.h"
 #include "pc/machine.h"
 #include "screens/dialogs.h"
 #include "screens/rules_help.h"
@@ -38,7 +39,7 @@ int runGame() {
     try {
         playFromStart();
     } catch (const RunEnded& ended) {
-        return ended.exitCode;
+        return endOfRun(machine(), ended);
     }
     return 0;
 }

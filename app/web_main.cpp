@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "comforts/prompt_keys.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
+#include "host/run_end.h"
 #include "host/run_options.h"
 #include "host/web/web_backend.h"
 #include "host/web/web_keys.h"
@@ -82,6 +84,11 @@ int main(int argc, char** argv) {
     machineOptions.script = std::move(options->script);
     machineOptions.startSecondOfDay = options->startSecondOfDay;
     machineOptions.dataDir = "/data";
+    // The page has no exceptions to unwind with: the run's end ends the
+    // process where it comes.
+    machineOptions.runEnds = [](const skel::RunEnded& ended) {
+        std::exit(skel::endOfRun(skel::machine(), ended));
+    };
     auto backend = options->headless ? skel::makeHeadlessBackend() : skel::makeWebBackend();
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     // As in a window, only the player's own games are kept, not a script's.

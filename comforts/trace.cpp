@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/output_file.h"
+#include "host/run_end.h"
 #include "pc/key_script.h"
 #include "state/game_state.h"
 
@@ -122,7 +123,7 @@ void TraceWriter::finishing() {
     bool finished = fd_ == STDOUT_FILENO || ::close(fd_) == 0;
     std::string error = finished ? "" : std::strerror(errno);
     fd_ = -1;
-    if (!finished) machine().outputFailed(path_, error);
+    if (!finished) outputFailed(path_, error);
 }
 
 // A record that cannot be written ends the run: a harness must never take a
@@ -138,8 +139,8 @@ void TraceWriter::lost(const std::string& error) {
         }
     }
     closeFile();
-    machine().outputFailed(path_, reason);
-    machine().endRun(1);
+    outputFailed(path_, reason);
+    machine().endRun(RunEnded{.reason = EndReason::Fault});
 }
 
 }  // namespace skel

@@ -1,15 +1,10 @@
 #include "pc/machine.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
-#include "host/output_file.h"
-#include "host/png_image.h"
-#include "host/stop_signals.h"
 #include "pc/may_wait.h"
 
 #ifdef __EMSCRIPTEN__
@@ -33,12 +28,6 @@ int realSecondOfDay() {
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
-
-bool writeScreenText(const std::string& path, const Screen& screen, std::string& error) {
-    std::string text;
-    for (const std::string& line : screen.asText()) text += line + "\n";
-    return replaceOutput(path, text, error);
 }
 
 }  // namespace
@@ -94,7 +83,7 @@ std::string Machine::takeKey() {
 }
 
 void Machine::quitRequested() {
-    endRun(0);
+    endRun(RunEnded{.reason = EndReason::Quit});
 }
 
 // A repeat is for the player who asked; it is not part of what the game
@@ -129,12 +118,11 @@ std::vector<std::string> Machine::takeSaidLog() {
 }
 
 // A stop signal ends the run at the next step, between two records of the
-// trace. A window closed by a signal is an ordinary end; a headless run cut
-// short says so in its exit code, so that a harness can tell it from a
-// finished script.
+// trace.
 void Machine::endIfStopSignal() {
-    int signo = stopSignalNumber();
-    if (signo != 0) endRun(backend_->isHeadless() ? 128 + signo : 0);
+    if (options_.stopSignal == nullptr) return;
+    int signo = options_.stopSignal();
+    if (signo != 0) endRun(RunEnded{.reason = EndReason::StopSignal, .signalNumber = signo});
 }
 
 std::string Machine::pollKey() {
@@ -177,7 +165,7 @@ SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
         if (!scriptEndReported_) {
             scriptEndReported_ = true;
             if (observer_ != nullptr) observer_->burstTaken(std::nullopt);
-            if (backend_->isHeadless()) endRun(0);
+            if (backend_->isHeadless()) endRun(RunEnded{.reason = EndReason::ScriptUsedUp});
         }
         presentIfChanged();
         backend_->waitInput(*this, -1);
@@ -251,45 +239,13 @@ void Machine::presentIfChanged() {
     backend_->present(screen_);
 }
 
-bool Machine::finishOutputs() {
-    if (finished_) return !outputLost_;
-    finished_ = true;
-    if (observer_ != nullptr) observer_->finishing();
-    // A run that ended before the game first waited (a bad data file, say)
-    // never started: the files the outputs would replace are left alone.
-    if (!started_) return !outputLost_;
-    std::string error;
-    if (!options_.screenTextFile.empty() &&
-        !writeScreenText(options_.screenTextFile, screen_, error)) {
-        outputFailed(options_.screenTextFile, error);
-    }
-    if (!options_.screenshotFile.empty() &&
-        !writeIndexedPng(options_.screenshotFile, Screen::kWidth, Screen::kHeight, screen_.pixels(),
-                         screen_.palette(), error)) {
-        outputFailed(options_.screenshotFile, error);
-    }
-    return !outputLost_;
-}
-
-void Machine::outputFailed(const std::string& path, const std::string& reason) {
-    if (!outputLost_) {
-        printToStderr("skelvandrium: cannot write " + printable(outputName(path)) + ": " + reason +
-                      "\n");
-    }
-    outputLost_ = true;
-}
-
-void Machine::endRun(int exitCode) {
-    if (!finishOutputs() && exitCode == 0) exitCode = 1;
-    std::string error;
-    if (!finishOutput(stdout, error) && exitCode == 0) {
-        outputFailed("-", error);
-        exitCode = 1;
-    }
+void Machine::endRun(RunEnded ended) {
+    if (options_.runEnds != nullptr) options_.runEnds(ended);
 #ifdef __EMSCRIPTEN__
-    std::exit(exitCode);
+    // The page's runEnds has ended the process: there is no unwinding there.
+    std::abort();
 #else
-    throw RunEnded{exitCode};
+    throw ended;
 #endif
 }
 

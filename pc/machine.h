@@ -17,8 +17,8 @@
 namespace skel {
 
 // Told of every burst a blocking wait takes from the key script, before the
-// burst is delivered (nullopt once when the script is used up), and once
-// before the program ends or hands over to another program.
+// burst is delivered (nullopt once when the script is used up), and, by the
+// host, once before the program ends or hands over to another program.
 class RunObserver {
   public:
     virtual ~RunObserver() = default;
@@ -40,12 +40,27 @@ class InputRecorder {
     virtual void timeOfDayRead(int secondOfDay) = 0;
 };
 
-// Thrown by Machine::endRun once the outputs are written: the waits that end
-// the run (the window closed, a stop signal, a script used up, a fault) unwind
-// to the entry point, which returns the exit status, so that whatever the way
-// out must do is done on every way out.
+// Why a run ends. The machine only says so; the host writes the outputs,
+// tells what went wrong, starts the next program and chooses the exit status.
+enum class EndReason {
+    Quit,          // the player quit or closed the window
+    ScriptUsedUp,  // a headless run took the last burst of its key script
+    StopSignal,    // the host's stop check saw a stop signal (signalNumber)
+    Fault,         // the run cannot go on (a bad data file, a lost output)
+    HandOver,      // the game leaves for another program (program)
+};
+
+// Thrown by Machine::endRun: the waits that end the run unwind to the entry
+// point, which has the host end it and returns the exit status, so that
+// whatever the way out must do is done on every way out.
 struct RunEnded {
-    int exitCode = 0;
+    EndReason reason = EndReason::Quit;
+    int signalNumber = 0;
+    std::string program{};
+    // A fault's file and what is wrong with it, for the host to tell; both
+    // empty when the fault has been told already.
+    std::string faultFile{};
+    std::string fault{};
 };
 
 struct ToneRecord {
@@ -72,8 +87,6 @@ class Machine : private KeySink {
     struct Options {
         KeyScript script;
         std::optional<int> startSecondOfDay;  // --time; real time when absent
-        std::string screenTextFile;           // --screen-text
-        std::string screenshotFile;           // --screenshot
         std::string dataDir;                  // where data files are looked up
         // Whether the tones played are logged for takeToneLog; a run that
         // never takes them keeps none, so a long session does not grow.
@@ -81,6 +94,14 @@ class Machine : private KeySink {
         // Times of day (seconds) a replay gives back, in the order the game
         // read them; once used up the clock is read again.
         std::vector<int> replayedTimesOfDay;
+        // The host's stop check: the number of a stop signal that has come,
+        // or 0. Every step looks, so that the run ends between two records
+        // of the trace. Without it nothing stops the run from outside.
+        int (*stopSignal)() = nullptr;
+        // Told where the run ends, before the waits unwind. A host that
+        // cannot unwind (the page is built without exceptions) ends the
+        // process in it.
+        void (*runEnds)(const RunEnded& ended) = nullptr;
     };
 
     Machine(std::unique_ptr<Backend> backend, Options options);
@@ -90,6 +111,7 @@ class Machine : private KeySink {
     const Screen& screen() const { return screen_; }
     Backend& backend() { return *backend_; }
     void setObserver(RunObserver* observer) { observer_ = observer; }
+    RunObserver* observer() const { return observer_; }
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
@@ -99,6 +121,9 @@ class Machine : private KeySink {
     std::string waitKey(Prompt prompt);
     // What the latest blocking wait waited for (None before the first).
     Prompt prompt() const { return prompt_; }
+    // Whether the game has waited for a key: a run that ends before (a bad
+    // data file, say) never started.
+    bool started() const { return started_; }
     void pauseMs(double durationMs);
     void playTone(int frequencyHz, int durationTicks);
     // Tones played since the last call, in order.
@@ -115,20 +140,9 @@ class Machine : private KeySink {
     double randomUnit();
     const std::string& dataDir() const { return options_.dataDir; }
 
-    // Writes every output file of the run (observer first), once, if the game
-    // has started (waited for a key). Returns false when an output of the run
-    // could not be written.
-    bool finishOutputs();
-    // Writes the outputs and ends the run with the exit code, or with 1 when
-    // an output was lost, by throwing RunEnded (the web build, which has no
-    // exceptions, ends the process instead).
-    [[noreturn]] void endRun(int exitCode);
-    // Ends the run as a stop signal asks, if one has come: exit 0 in a
-    // window, 128 + the signal's number headless.
-    void endIfStopSignal();
-    // An output of the run could not be written: says so (the first time
-    // only) and makes the run end with exit 1.
-    void outputFailed(const std::string& path, const std::string& reason);
+    // Ends the run for the reason given: tells the host's runEnds, then
+    // throws RunEnded.
+    [[noreturn]] void endRun(RunEnded ended);
 
     // Presents the screen if anything changed since it was last shown.
     void presentIfChanged();
@@ -144,6 +158,8 @@ class Machine : private KeySink {
         std::optional<PadEvent> pad;
     };
 
+    // Ends the run if the host's stop check sees a stop signal.
+    void endIfStopSignal();
     // Replaces pointer and pad events at the front of the buffer by their
     // keys, until a key stands first or the buffer is empty.
     void expandPointerEvents();
@@ -177,9 +193,7 @@ class Machine : private KeySink {
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     std::uint64_t randomState_ = 0;
     int startSecondOfDay_ = 0;
-    bool finished_ = false;
     bool started_ = false;  // the game has waited for a key
-    bool outputLost_ = false;
 };
 
 // The one machine of the run.

@@ -1,20 +1,5 @@
 #include "pc/services.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#ifndef __EMSCRIPTEN__
-#include <linux/close_range.h>
-#endif
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "host/output_file.h"
-#include "host/stop_signals.h"
 #include "pc/machine.h"
 #include "pc/memory_image.h"
 
@@ -23,47 +8,6 @@ namespace {
 
 Screen& screen() {
     return machine().screen();
-}
-
-[[noreturn]] void failFile(const std::string& path, const std::string& what) {
-    printToStderr("skelvandrium: " + printable(path) + ": " + what + "\n");
-    machine().endRun(1);
-}
-
-// Every descriptor but the standard three closes when the program is
-// started, whoever opened it (a library's socket, say): the started program
-// inherits nothing of this run. Marked rather than closed, so that the run
-// can still end normally if no program starts.
-void closeOnHandOver() {
-#ifndef __EMSCRIPTEN__
-    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-#endif
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
-         !error && entry != end; entry.increment(error)) {
-        int fd = std::atoi(entry->path().filename().c_str());
-        if (fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-}
-
-std::vector<std::string> programFolders() {
-    std::string path;
-    if (const char* value = std::getenv("PATH")) {
-        path = value;
-    } else {
-        path.resize(confstr(_CS_PATH, nullptr, 0));
-        confstr(_CS_PATH, path.data(), path.size());
-        path.resize(std::strlen(path.c_str()));
-    }
-    std::vector<std::string> folders;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = path.find(':', start);
-        std::string folder = path.substr(start, end == std::string::npos ? end : end - start);
-        if (!folder.empty() && folder.front() == '/') folders.push_back(folder);
-        if (end == std::string::npos) return folders;
-        start = end + 1;
-    }
 }
 
 }  // namespace
@@ -160,43 +104,13 @@ void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destin
     std::string path =
         machine().dataDir().empty() ? fileName : machine().dataDir() + "/" + fileName;
     std::string error = readMemoryImage(path, destination);
-    if (!error.empty()) failFile(path, error);
+    if (!error.empty()) {
+        machine().endRun(RunEnded{.reason = EndReason::Fault, .faultFile = path, .fault = error});
+    }
 }
 
-// The host program is looked up only in the absolute folders of PATH: an
-// empty or relative entry would run whatever file of that name the current
-// folder holds. As with the shell's own search, a file that cannot be run
-// (not allowed, no program) does not end the search, but is the reason given
-// if nothing else is found.
 void runProgram(const std::string& name) {
-    if (!machine().finishOutputs()) machine().endRun(1);
-    if (!machine().backend().handOver(name)) machine().endRun(0);
-    std::fflush(stdout);
-    // A stop signal that came after the outputs were written still ends the
-    // run instead of starting the program: the stop signals are held back
-    // while the one already noted is looked for, then put back at their
-    // default, so that one coming from then on ends the process at once.
-    holdStopSignals();
-    machine().endIfStopSignal();
-    restoreSignalsForChild();
-    char* const argv[] = {const_cast<char*>(name.c_str()), nullptr};
-    std::string failure;
-    closeOnHandOver();
-    for (const std::string& folder : programFolders()) {
-        std::string candidate = folder + "/" + name;
-        execv(candidate.c_str(), argv);
-        int error = errno;
-        if (error == ENOENT || error == ENOTDIR) continue;
-        if (failure.empty()) failure = candidate + ": " + std::strerror(error);
-    }
-    // Most machines have no host program at all; leaving for it is then the
-    // same as quitting, so it ends as a quit does, with a line saying why.
-    if (failure.empty()) {
-        printToStderr("skelvandrium: " + printable(name) + " is not on PATH; quitting\n");
-        machine().endRun(0);
-    }
-    printToStderr("skelvandrium: cannot start " + printable(failure) + "\n");
-    machine().endRun(1);
+    machine().endRun(RunEnded{.reason = EndReason::HandOver, .program = name});
 }
 
 }  // namespace skel

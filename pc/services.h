@@ -62,10 +62,10 @@ void pauseSteps(long steps);
 // folder into the destination. Any fault ends the program with one line.
 void loadMemoryImage(const std::string& fileName, std::span<std::uint8_t> destination);
 
-// Writes every output file, then replaces this process with the named program
-// found on PATH. Where PATH holds no such program the run ends as a quit
-// (exit 0) with one line; where one is found but cannot start, with one line
-// and exit 1.
+// Ends the run for the named program: the host writes every output file,
+// then replaces this process with the program found on PATH. Where PATH holds
+// no such program the run ends as a quit (exit 0) with one line; where one is
+// found but cannot start, with one line and exit 1.
 [[noreturn]] void runProgram(const std::string& name);
 
 }  // namespace skel

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "host/run_end.h"
 #include "host/stop_signals.h"
 #include "pc/machine.h"
 #include "pc/services.h"
@@ -35,9 +36,8 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     fs::path screenText =
         fs::temp_directory_path() / ("skel-hand-over-" + std::to_string(getpid()) + ".txt");
     fs::remove(screenText);
-    testing::TestMachine run;
-    run.options.screenTextFile = screenText.string();
-    run.typing(testing::scriptOf("3")).installOn(std::make_unique<NoPrograms>());
+    setRunOutputs(RunOutputs{.screenTextFile = screenText.string()});
+    testing::TestMachine().typing(testing::scriptOf("3")).installOn(std::make_unique<NoPrograms>());
     printText("MENU", false);
     ASSERT_EQ(waitKey(Prompt::Menu), "3");
 
@@ -51,6 +51,7 @@ TEST(HandOver, AMachineWithoutProgramsEndsTheRunNormallyAfterItsOutputs) {
     std::getline(written, firstLine);
     EXPECT_EQ(firstLine.substr(0, 4), "MENU") << "the screen text was not written first";
     fs::remove(screenText);
+    setRunOutputs(RunOutputs{});
     installMachine(nullptr);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 // A run ends by unwinding to its entry point with RunEnded. Tests stop a game
-// the same way: they catch it and read the exit status the run ended with.
+// the same way: they catch it and have the host end the run, as the entry
+// point does, for the exit status.
 
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
+#include "host/run_end.h"
 #include "pc/machine.h"
 
 namespace skel::testing {
@@ -17,7 +19,7 @@ std::optional<int> runEndStatus(Code&& code) {
     try {
         std::forward<Code>(code)();
     } catch (const RunEnded& ended) {
-        return ended.exitCode;
+        return endOfRun(machine(), ended);
     }
     return std::nullopt;
 }
