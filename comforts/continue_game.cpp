@@ -248,8 +248,11 @@ std::unique_ptr<RecordStore> makeFileRecordStore(const std::string& folder) {
     return std::make_unique<FileRecordStore>(folder);
 }
 
-int runKeptGame(std::unique_ptr<Backend> backend, const Machine::Options& options,
-                const KeepOptions& keep, int (*play)()) {
+// The game is played through the pointer it is given, and its waits sleep.
+SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
+                                            const Machine::Options& options,
+                                            const KeepOptions& keep, int (*play)()) {
+    mayWait();
     const std::string fingerprint = dataFingerprint(options.dataDir);
     if (keep.startAfresh) keep.store->remove();
     std::optional<GameRecord> record;
