@@ -21,6 +21,15 @@ constexpr int kCardWidth = 40;
 constexpr int kCardHeight = 47;
 constexpr int kStripWidth = 16;
 
+// The left and top pixels of the card in a column (1 to 18) and a row (1 or
+// 2) of the hand, as it is drawn and as a point is found on it.
+constexpr int cardLeft(int column) {
+    return 16 * column - 15;
+}
+constexpr int cardTop(int row) {
+    return 55 * row - 45;
+}
+
 // Column and row of a hand position counted from the start of the hand; a
 // column beyond the first row is carried into the second.
 void splitPosition(int& column, int& row) {
@@ -43,7 +52,7 @@ void blankVacatedPlace() {
 
 void drawHandCard(int position, int column, int row) {
     int card = gs.playerHand[static_cast<std::size_t>(position)];
-    drawCardFace(16 * column - 15, 55 * row - 45, gs.cardValue[static_cast<std::size_t>(card)],
+    drawCardFace(cardLeft(column), cardTop(row), gs.cardValue[static_cast<std::size_t>(card)],
                  gs.cardSuit[static_cast<std::size_t>(card)]);
 }
 
@@ -131,12 +140,12 @@ void moveCursorRight() {
 
 int handPositionAt(int x, int y, int count) {
     for (int row = 1; row <= 2; ++row) {
-        int top = 55 * row - 45;
+        int top = cardTop(row);
         if (y < top || y > top + kCardHeight - 1) continue;
         int first = kCardsPerRow * (row - 1) + 1;
         int last = std::min(count, kCardsPerRow * row);
         for (int position = first; position <= last; ++position) {
-            int left = 16 * (position - first + 1) - 15;
+            int left = cardLeft(position - first + 1);
             int width = position == last ? kCardWidth : kStripWidth;
             if (x >= left && x < left + width) return position;
         }

@@ -74,16 +74,21 @@ click_to() {
     headless_run "step$step" "$4"
     wait_for_picture "$WORK/step$step.png" "${5:-}" || fail "after step $step ('$4')"
 }
-# The middle of a screen pixel in the 640x480 window.
+# The middle of a screen pixel in the 640x480 window; on is at for the middle
+# of a text, wherever the game prints it.
 at() { echo "$((2 * $1 + 1)) $(((2 * $2 + 1) * 480 / 400))"; }
-click_to $(at 100 83) 1 "2"
-click_to $(at 230 130) 1 "2 q"
+on() { at $("$CLICK_PLAN" --point "$1"); }
+for text in menu-2 q-quit quit-yes quit-no; do
+    "$CLICK_PLAN" --point "$text" >/dev/null || fail "click_plan names no text $text"
+done
+click_to $(on menu-2) 1 "2"
+click_to $(on q-quit) 1 "2 q"
 grep -q "Do you really want to quit (Y/N)?" "$WORK/step2.txt" || fail "Q-QUIT asked nothing"
-click_to $(at 268 195) 1 "2 q n"
-click_to $(at 230 130) 1 "2 q n q"
-click_to $(at 250 195) 1 "2 q n q y"
+click_to $(on quit-no) 1 "2 q n"
+click_to $(on q-quit) 1 "2 q n q"
+click_to $(on quit-yes) 1 "2 q n q y"
 grep -q "Your Choice?" "$WORK/step5.txt" || fail "the question's Y did not quit the game"
-click_to $(at 100 83) 1 "2 q n q y 2"
+click_to $(on menu-2) 1 "2 q n q y 2"
 # 800x500: the picture is 666x500 from column 67, the caps 24x24 from
 # column 754, P's from row 238.
 xdotool windowsize "$GAME_WINDOW" 800 500

@@ -4,26 +4,31 @@
 // mapping the window uses.
 //
 //   click_plan HH:MM:SS
+//   click_plan --point NAME
 //
 // Prints one line "x y button" a click, in the coordinates of a --scale 2
 // window (button 1 left, 3 right, 5 wheel down), then a line "keys: SCRIPT"
 // with the keys the clicks became before the last one, and "last: SCRIPT"
-// with the keys of the last one.
+// with the keys of the last one. With --point, prints the screen pixel "x y"
+// in the middle of the named text (menu-2, q-quit, quit-yes, quit-no).
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run_game.h"
 #include "comforts/pointer_keys.h"
+#include "display/table.h"
 #include "engine/rules.h"
 #include "host/picture_scaler.h"
 #include "host/run_options.h"
 #include "pc/backend.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
+#include "screens/dialogs.h"
 #include "screens/startup.h"
 #include "state/game_state.h"
 #include "tests/support/headless_machine.h"
@@ -54,11 +59,19 @@ PointerEvent onCard(int position) {
                         PointerButton::Left};
 }
 
-// A point on the menu's choice, some way into its words, wherever the menu
-// prints it.
-PointerEvent onMenuChoice(int choice) {
-    const skel::TextPlace& place = skel::kMenuChoices[static_cast<std::size_t>(choice - 1)];
-    return PointerEvent{8 * (place.column + 4) + 4, 8 * (place.row - 1) + 3, PointerButton::Left};
+// The middle of a text, wherever its printer puts it.
+PointerEvent middleOf(const skel::TextPlace& place) {
+    return PointerEvent{8 * (place.column - 1) + 4 * static_cast<int>(place.text.size()),
+                        8 * (place.row - 1) + 4, PointerButton::Left};
+}
+
+// The texts the window test clicks by name, besides the plan.
+std::optional<skel::TextPlace> namedText(const std::string& name) {
+    if (name == "menu-2") return skel::kMenuChoices[1];
+    if (name == "q-quit") return skel::kQuitWordOnTable;
+    if (name == "quit-yes") return skel::kQuitYes;
+    if (name == "quit-no") return skel::kQuitNo;
+    return std::nullopt;
 }
 
 // The player: a wheel step first; then lays the first card that matches
@@ -95,7 +108,7 @@ class ClickPlayer final : public skel::Backend {
         switch (waiting) {
             case Prompt::Menu:
                 if (menus_++ > 0) finish();
-                return onMenuChoice(2);
+                return middleOf(skel::kMenuChoices[1]);
             case Prompt::Turn:
                 return turn();
             case Prompt::Suit:
@@ -161,6 +174,16 @@ class ClickPlayer final : public skel::Backend {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--point") {
+        std::optional<skel::TextPlace> place = namedText(argv[2]);
+        if (!place) {
+            std::fprintf(stderr, "click_plan: no text named %s\n", argv[2]);
+            return 2;
+        }
+        PointerEvent middle = middleOf(*place);
+        std::printf("%d %d\n", middle.x, middle.y);
+        return 0;
+    }
     std::optional<int> start = argc == 2 ? skel::parseTimeOfDay(argv[1]) : std::nullopt;
     if (!start) {
         std::fprintf(stderr, "usage: click_plan HH:MM:SS\n");
