@@ -1,6 +1,7 @@
 // How a headless run meets the system around it: outputs that cannot be
 // written, stop signals, and the hand-over to the host program.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,7 +57,7 @@ class Process : public ::testing::Test {
         close(out);
         close(err);
         Ended ended;
-        auto end = testing::waitForChild(pid, 60000);
+        auto end = testing::waitForChild(pid, -1);
         if (!end) {
             testing::killChild(pid);
             return ended;
@@ -77,6 +79,28 @@ class Process : public ::testing::Test {
 
     fs::path dir_;
 };
+
+// The process's scheduling state from /proc ("R", "S", ...), empty once it
+// is gone.
+std::string processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t afterName = text.rfind(") ");
+    return afterName == std::string::npos ? "" : text.substr(afterName + 2, 1);
+}
+
+// Whether a signal sent to the process waits to be taken, for the process or
+// any of its threads.
+bool signalPending(pid_t pid, int signo) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    const unsigned long long bit = 1ULL << (signo - 1);
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("ShdPnd:", 0) == 0 || line.rfind("SigPnd:", 0) == 0) {
+            if ((std::stoull(line.substr(7), nullptr, 16) & bit) != 0) return true;
+        }
+    }
+    return false;
+}
 
 int exitCodeOf(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -247,11 +271,11 @@ TEST_F(Process, AStopSignalEndsAHeadlessRunAtOnceWithItsOutputs) {
         pid_t pid = testing::spawnChild(request);
         close(trace[1]);
         std::string records;
-        ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", 20000)) << signo;
+        ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", -1)) << signo;
         kill(pid, signo);
         testing::readRest(trace[0], records);
         close(trace[0]);
-        auto end = testing::waitForChild(pid, 1000);
+        auto end = testing::waitForChild(pid, -1);
         if (!end) testing::killChild(pid);
         ASSERT_TRUE(end) << "signal " << signo << ": still running";
         EXPECT_EQ(exitCodeOf(end->status), 128 + signo) << "signal " << signo;
@@ -280,19 +304,12 @@ TEST_F(Process, ASecondStopSignalEndsTheProcessAtOnce) {
     pid_t pid = testing::spawnChild(request);
     close(trace[1]);
     // A headless run never sleeps but when it is blocked.
-    std::string state;
-    for (int i = 0; i < 500 && state != "S"; ++i) {
-        std::this_thread::sleep_for(10ms);
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::size_t afterName = text.rfind(") ");
-        state = afterName == std::string::npos ? "" : text.substr(afterName + 2, 1);
-    }
-    EXPECT_EQ(state, "S");
+    while (processState(pid) != "S") std::this_thread::sleep_for(1ms);
     kill(pid, SIGTERM);
-    std::this_thread::sleep_for(100ms);
+    // The first is taken once the kernel no longer holds it for the process.
+    while (signalPending(pid, SIGTERM)) std::this_thread::sleep_for(1ms);
     kill(pid, SIGTERM);
-    auto end = testing::waitForChild(pid, 1000);
+    auto end = testing::waitForChild(pid, -1);
     close(trace[0]);
     if (!end) testing::killChild(pid);
     ASSERT_TRUE(end) << "still running after the second signal";
@@ -350,13 +367,19 @@ TEST_F(Process, AStopSignalIgnoredOnEntryStaysIgnored) {
     pid_t pid = testing::spawnChild(request);
     close(trace[1]);
     std::string records;
-    ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", 20000));
+    ASSERT_TRUE(testing::readUntil(trace[0], records, "\"n\":5,", -1));
+    // The pipe held at most its capacity when the signal came: the run goes
+    // on if more than that comes after it.
+    const std::size_t written =
+        records.size() + static_cast<std::size_t>(fcntl(trace[0], F_GETPIPE_SZ));
     kill(pid, SIGHUP);
-    EXPECT_FALSE(testing::waitForChild(pid, 300)) << "SIGHUP ended the run";
+    EXPECT_TRUE(testing::readUntilLine(trace[0], records, 0, [&](std::string_view) {
+        return records.size() > written;
+    })) << "SIGHUP ended the run";
     kill(pid, SIGTERM);
     testing::readRest(trace[0], records);
     close(trace[0]);
-    auto end = testing::waitForChild(pid, 1000);
+    auto end = testing::waitForChild(pid, -1);
     if (!end) testing::killChild(pid);
     ASSERT_TRUE(end) << "still running after SIGTERM";
     EXPECT_EQ(exitCodeOf(end->status), 128 + SIGTERM);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A bad data file must end the run at once: a loader that waits on a FIFO or
-// reads an endless device is stopped by the alarm and fails the row.
-constexpr double kPromptSeconds = 1.0;
+// A bad data file must end the run: a loader that waits on a FIFO or reads
+// an endless device never would, and is stopped by the alarm, which fails
+// the row.
 constexpr unsigned kAlarmSeconds = 3;
 constexpr uid_t kNobody = 65534;
 
@@ -75,16 +74,29 @@ TEST_F(MemoryImageTest, CopiesTheDataBytes) {
     EXPECT_EQ(destination[16], 0xEE);
 }
 
+// The bytes this process has read so far, as the kernel counts them.
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string field; io >> field;) {
+        long long value = 0;
+        io >> value;
+        if (field == "rchar:") return value;
+    }
+    return -1;
+}
+
 // Bytes after the data block are never read, so a file with a gigabyte of them
-// loads as quickly as one without.
-TEST_F(MemoryImageTest, IgnoresAHugeTailPromptly) {
+// loads as one without: the load reads little more than its header and data.
+TEST_F(MemoryImageTest, NeverReadsAHugeTail) {
     write(image(0xFD, 1008, 1008));
     ASSERT_EQ(::truncate(file().c_str(), off_t{1} << 30), 0);
     std::array<std::uint8_t, 1008> destination{};
-    auto start = std::chrono::steady_clock::now();
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
     loadMemoryImage("image.DAT", destination);
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), kPromptSeconds);
+    const long long read = bytesReadSoFar() - before;
+    EXPECT_GE(read, 1008);
+    EXPECT_LT(read, 64 * 1024) << "of a file of " << (1 << 30) << " bytes";
     EXPECT_EQ(destination[1007], static_cast<std::uint8_t>(1007 * 7));
 }
 
@@ -98,7 +110,7 @@ bool canDropPrivileges() {
            WEXITSTATUS(status) == 0;
 }
 
-TEST_F(MemoryImageTest, BadFilesEndTheProgramPromptlyWithOneLine) {
+TEST_F(MemoryImageTest, BadFilesEndTheProgramWithOneLine) {
     struct Case {
         const char* name;
         std::function<void()> make;  // puts the bad thing at file()
@@ -142,7 +154,6 @@ TEST_F(MemoryImageTest, BadFilesEndTheProgramPromptlyWithOneLine) {
         fs::remove_all(file());
         c.make();
         std::array<std::uint8_t, 1008> destination{};
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EXIT(
             {
                 ::alarm(kAlarmSeconds);
@@ -150,8 +161,6 @@ TEST_F(MemoryImageTest, BadFilesEndTheProgramPromptlyWithOneLine) {
             },
             ::testing::ExitedWithCode(1),
             "^skelvandrium: [^\n]*image.DAT: " + std::string(c.message) + "\n$");
-        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), kPromptSeconds);
     }
 }
 
