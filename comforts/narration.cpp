@@ -188,8 +188,8 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
     screenCleared();
 }
 
-// The game prints the same words again and again (the status panel, blanks
-// over a blank message line); only a change makes a row's text stale.
+// The game prints the same words again and again (blanks over a blank
+// message line); only a change makes a row's text stale.
 void Narrator::textPrinted(int row, int column, std::string_view text) {
     if (onTable_ && row < Screen::kRows) return;
     lastPrintedRow_ = row;
@@ -206,12 +206,7 @@ void Narrator::textPrinted(int row, int column, std::string_view text) {
 }
 
 void Narrator::screenCleared() {
-    for (PrintedRow& row : printed_) {
-        row.cells.fill(' ');
-        row.readable.clear();
-        row.stale = false;
-        row.told.clear();
-    }
+    for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     status_.reset();
     onTable_ = false;
     messageUnsaid_ = true;
@@ -227,12 +222,17 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
     if (bottom == Screen::kRows) messageUnsaid_ = true;
 }
 
-void Narrator::tellRow(std::string line) {
-    PrintedRow& printed = printed_[static_cast<std::size_t>(lastPrintedRow_ - 1)];
+void Narrator::forgetRow(int row) {
+    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     printed.cells.fill(' ');
     printed.readable.clear();
     printed.stale = false;
-    printed.told = std::move(line);
+    printed.told.clear();
+}
+
+void Narrator::tellRow(std::string line) {
+    forgetRow(lastPrintedRow_);
+    printed_[static_cast<std::size_t>(lastPrintedRow_ - 1)].told = std::move(line);
 }
 
 bool Narrator::isTold(int row) const {
@@ -364,13 +364,7 @@ void Narrator::tellScreen(Prompt prompt, bool result) {
     result_ = result;
     onTable_ = prompt == Prompt::Turn;
     if (onTable_) {
-        for (int row = 1; row < Screen::kRows; ++row) {
-            PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-            printed.cells.fill(' ');
-            printed.readable.clear();
-            printed.stale = false;
-            printed.told.clear();
-        }
+        for (int row = 1; row < Screen::kRows; ++row) forgetRow(row);
     }
     messageUnsaid_ = false;
     for (const std::string& line : describeScreen()) say(line);

@@ -16,7 +16,8 @@ namespace skel {
 class Machine;
 
 // The spoken description of the game: short lines made from the game's
-// events, its state and the texts it prints as it prints them, handed to the
+// events, its state and the texts it prints and that are read as printed
+// (the menu, the pages of text, the messages), handed to the
 // machine (which keeps them for the trace and passes them to the backend), and
 // a description of the screen now shown that the player can ask for again.
 // It never reads the screen back and changes nothing of the game.
@@ -67,6 +68,8 @@ class Narrator final : public GameEvents, public PrintListener {
     const std::string& spokenMessageRow() const;
     // Takes the screen now shown as the one described, and says it.
     void tellScreen(Prompt prompt, bool result);
+    // Drops what the row holds.
+    void forgetRow(int row);
     // The row printed last is said as this line instead of as printed.
     void tellRow(std::string line);
     bool isTold(int row) const;
