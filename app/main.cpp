@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -21,6 +20,7 @@
 #include "host/run_options.h"
 #include "host/stop_signals.h"
 #include "pc/machine.h"
+#include "pc/message.h"
 
 #ifdef SKEL_HAVE_SDL
 #include "host/sdl/sdl_backend.h"
@@ -65,12 +65,11 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
                                                             .onLostDisplay = writeOutputs},
                                         error);
     if (!backend) {
-        std::cerr << "skelvandrium: cannot open a window: " << error << " (try --headless)\n";
+        skel::printMessage("cannot open a window: " + error + " (try --headless)");
     }
     return backend;
 #else
-    std::cerr << "skelvandrium: cannot open a window: this build has no window support (try "
-                 "--headless)\n";
+    skel::printMessage("cannot open a window: this build has no window support (try --headless)");
     return nullptr;
 #endif
 }
@@ -80,10 +79,10 @@ std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend
 #ifdef SKEL_HAVE_SPEECH
     std::string error;
     if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
-    std::cerr << "skelvandrium: no speech, playing on without it: " << error << "\n";
+    skel::printMessage("no speech, playing on without it: " + error);
     backend->notice(skel::kNoSpeechNotice);
 #else
-    std::cerr << "skelvandrium: no speech, playing on without it: this build cannot speak\n";
+    skel::printMessage("no speech, playing on without it: this build cannot speak");
     backend->notice("No speech: playing on without it");
 #endif
     return backend;
@@ -93,13 +92,12 @@ std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend
 int printed(const std::string& text) {
     std::string error;
     if (skel::writeAll(STDOUT_FILENO, text, error)) return 0;
-    std::cerr << "skelvandrium: cannot write standard output: " << error << "\n";
+    skel::printMessage("cannot write standard output: " + error);
     return 1;
 }
 
 int cannotWrite(const std::string& path, const std::string& reason) {
-    std::cerr << "skelvandrium: cannot write " << skel::printable(skel::outputName(path)) << ": "
-              << reason << "\n";
+    skel::printMessage("cannot write " + skel::printable(skel::outputName(path)) + ": " + reason);
     return 1;
 }
 
@@ -110,7 +108,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = skel::parseRunOptions(args, error);
     if (!options) {
-        std::cerr << "skelvandrium: " << error << "\n";
+        skel::printMessage(error);
         return 2;
     }
     if (options->help) return printed(skel::usageText());

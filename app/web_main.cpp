@@ -22,6 +22,7 @@
 #include "host/web/web_backend.h"
 #include "host/web/web_keys.h"
 #include "pc/machine.h"
+#include "pc/message.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = skel::parseRunOptions(args, error);
     if (!options) {
-        skel::printToStderr("skelvandrium: " + error + "\n");
+        skel::printMessage(error);
         return 2;
     }
 

@@ -14,6 +14,7 @@
 #include "host/stop_signals.h"
 #include "pc/key_script.h"
 #include "pc/may_wait.h"
+#include "pc/message.h"
 #include "state/game_state.h"
 
 namespace skel {
@@ -184,8 +185,7 @@ class Recorder final : public InputRecorder {
             writtenKeys_ = record_.keys.size();
         } else if (!failureTold_) {
             failureTold_ = true;
-            printToStderr("skelvandrium: cannot keep the game for the next start: " +
-                          printable(error) + "\n");
+            printMessage("cannot keep the game for the next start: " + printable(error));
         }
     }
 
@@ -209,15 +209,14 @@ std::string dataFingerprint(const std::string& dataDir) {
 void tellSetAside(RecordStore& store, const std::string& reason) {
     std::string error;
     std::string aside = store.setAside(error);
-    std::string told =
-        "skelvandrium: the game left in progress cannot be continued (" + reason + "); ";
+    std::string told = "the game left in progress cannot be continued (" + reason + "); ";
     if (aside.empty()) {
         store.remove();
         told += "it could not be set aside (" + printable(error) + ") and was dropped";
     } else {
         told += "it was set aside as " + printable(aside);
     }
-    printToStderr(told + "; a new game starts\n");
+    printMessage(told + "; a new game starts");
 }
 
 // The record kept from an earlier run if it can be continued; one that

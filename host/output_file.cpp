@@ -214,10 +214,6 @@ std::string outputName(const std::string& path) {
     return path == "-" ? "standard output" : path;
 }
 
-void printToStderr(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 std::string printable(std::string_view text) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string shown;

@@ -51,11 +51,6 @@ std::string outputName(const std::string& path);
 // command line can go into a one-line message as it stands.
 std::string printable(std::string_view text);
 
-// Writes a message of the program's to the standard error as it stands.
-// Written without iostreams, which would bring their locales into the web
-// build for a handful of lines.
-void printToStderr(std::string_view text);
-
 // The text cut to at most maxBytes, only ever between two UTF-8 characters.
 std::string_view cutBetweenCharacters(std::string_view text, std::size_t maxBytes);
 

@@ -18,6 +18,7 @@
 #include "host/output_file.h"
 #include "host/png_image.h"
 #include "host/stop_signals.h"
+#include "pc/message.h"
 
 namespace skel {
 namespace {
@@ -125,10 +126,10 @@ int startProgram(Machine& machine, const std::string& name) {
     // Most machines have no host program at all; leaving for it is then the
     // same as quitting, so it ends as a quit does, with a line saying why.
     if (failure.empty()) {
-        printToStderr("skelvandrium: " + printable(name) + " is not on PATH; quitting\n");
+        printMessage(printable(name) + " is not on PATH; quitting");
         return closeRun(machine, 0);
     }
-    printToStderr("skelvandrium: cannot start " + printable(failure) + "\n");
+    printMessage("cannot start " + printable(failure));
     return closeRun(machine, 1);
 }
 
@@ -141,8 +142,7 @@ int endedStatus(Machine& machine, const RunEnded& ended) {
             return closeRun(machine, stoppedStatus(machine, ended.signalNumber));
         case EndReason::Fault:
             if (!ended.faultFile.empty() || !ended.fault.empty()) {
-                printToStderr("skelvandrium: " + printable(ended.faultFile) + ": " + ended.fault +
-                              "\n");
+                printMessage(printable(ended.faultFile) + ": " + ended.fault);
             }
             return closeRun(machine, 1);
         case EndReason::HandOver:
@@ -182,8 +182,7 @@ bool finishOutputs(Machine& machine) {
 void outputFailed(const std::string& path, const std::string& reason) {
     RunEndState& run = theRun();
     if (!run.outputLost) {
-        printToStderr("skelvandrium: cannot write " + printable(outputName(path)) + ": " + reason +
-                      "\n");
+        printMessage("cannot write " + printable(outputName(path)) + ": " + reason);
     }
     run.outputLost = true;
 }

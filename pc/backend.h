@@ -13,6 +13,9 @@ class Screen;
 // has no gaps.
 inline constexpr double kToneLeadMs = 25;
 
+// How long a caption or a notice stands before it goes.
+inline constexpr int kCaptionMs = 3000;
+
 enum class PointerButton { Left, Right, WheelUp, WheelDown };
 
 // A click, a tap or a wheel step, at a point of the emulated screen (x 0..319,
@@ -94,7 +97,7 @@ class Backend {
     // said before it is stale, and what comes next is the answer to it.
     virtual void keyTaken() {}
     // What a tone sequence means, for a player who cannot hear it; shown for
-    // a few seconds.
+    // kCaptionMs.
     virtual void caption(const std::string& /*text*/) {}
     // A word from the program itself that the player must not miss (speech
     // cannot be had), shown as a caption is, whether or not captions are.

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "pc/may_wait.h"
+#include "pc/services.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -183,7 +184,7 @@ SKEL_WAITS_THROUGH_POINTERS void Machine::playTone(int frequencyHz, int duration
     mayWait();
     if (options_.keepToneLog) toneLog_.push_back(ToneRecord{frequencyHz, durationTicks});
     presentIfChanged();
-    backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / 18.2);
+    backend_->playTone(*this, frequencyHz, durationTicks * 1000.0 / kTicksPerSecond);
     endIfStopSignal();
 }
 

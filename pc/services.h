@@ -48,6 +48,9 @@ std::string waitKey(Prompt prompt);
 // Takes keys with pollKey until none is waiting and throws them away.
 void discardPendingKeys();
 
+// A tone's length is in ticks of the PC's clock, which ticks 18.2 times a
+// second.
+inline constexpr double kTicksPerSecond = 18.2;
 void playTone(int frequencyHz, int durationTicks);
 // "HH:MM:SS"
 std::string timeOfDay();

@@ -34,6 +34,7 @@
 #include "host/sdl/window_title.h"
 #include "host/sdl/x11_full_screen.h"
 #include "host/sdl/x_display.h"
+#include "pc/message.h"
 #include "pc/screen.h"
 
 namespace skel {
@@ -229,7 +230,7 @@ class SdlBackend final : public Backend {
     }
 
     void notice(const std::string& text) override {
-        title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::seconds(3),
+        title_.show(std::string(kWindowTitle) + " - " + text, std::chrono::milliseconds(kCaptionMs),
                     Clock::now());
     }
 
@@ -421,14 +422,14 @@ class SdlBackend final : public Backend {
         std::string error;
         std::string saved = writeScreenshot(error);
         if (saved.empty()) {
-            std::cerr << "skelvandrium: screenshot not saved: " << printable(error) << std::endl;
+            printMessage("screenshot not saved: " + printable(error));
             title_.show(std::string(kWindowTitle) + " - Screenshot not saved",
-                        std::chrono::seconds(3), Clock::now());
+                        std::chrono::milliseconds(kCaptionMs), Clock::now());
             return;
         }
         std::cout << "Screenshot saved to " << printable(saved) << std::endl;
-        title_.show(std::string(kWindowTitle) + " - Screenshot saved", std::chrono::seconds(3),
-                    Clock::now());
+        title_.show(std::string(kWindowTitle) + " - Screenshot saved",
+                    std::chrono::milliseconds(kCaptionMs), Clock::now());
     }
 
     // The new file's path, or "" with the reason.

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "pc/message.h"
+
 namespace skel {
 namespace {
 
@@ -19,8 +21,7 @@ pthread_t windowThread{};
 constexpr std::chrono::milliseconds kWindowThreadGrace{400};
 
 [[noreturn]] void sayLostAndEnd() {
-    constexpr char kLine[] = "skelvandrium: lost the display\n";
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+    printMessage("lost the display");
     _exit(1);
 }
 

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "pc/message.h"
 
 namespace skel {
 namespace {
@@ -85,8 +86,7 @@ struct Queue {
         error = reason;
         jobs.clear();
         if (gameWentOn) {
-            std::fprintf(stderr, "skelvandrium: no speech, playing on without it: %s\n",
-                         reason.c_str());
+            printMessage("no speech, playing on without it: " + reason);
         }
     }
 };

@@ -233,8 +233,8 @@ EM_JS(void, skelWebNarrate, (const char* line, int aboutCursor), {
     if (Module.onNarrate) Module.onNarrate(UTF8ToString(line), aboutCursor !== 0);
 });
 
-EM_JS(void, skelWebCaption, (const char* text), {
-    if (Module.onCaption) Module.onCaption(UTF8ToString(text));
+EM_JS(void, skelWebCaption, (const char* text, int shownMs), {
+    if (Module.onCaption) Module.onCaption(UTF8ToString(text), shownMs);
 });
 
 EM_JS(void, skelWebDescription, (const char* text), {
@@ -333,7 +333,7 @@ class WebBackend final : public Backend {
         skelWebNarrate(line.c_str(), aboutCursor ? 1 : 0);
     }
 
-    void caption(const std::string& text) override { skelWebCaption(text.c_str()); }
+    void caption(const std::string& text) override { skelWebCaption(text.c_str(), kCaptionMs); }
 
     // The canvas's label, sent only when it changes.
     void showDescription(const std::vector<std::string>& lines) {

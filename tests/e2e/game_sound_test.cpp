@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/services.h"
 #include "tests/e2e/tone_analysis.h"
 #include "tests/support/game_process.h"
 
@@ -49,7 +50,7 @@ void waitUntilFileStopsGrowing(const fs::path& file) {
 }
 
 // The window's speaker plays the very tones the headless run logs for the
-// same keys, at their lengths of ticks / 18.2 seconds, and the game then ends
+// same keys, each lasting its ticks / kTicksPerSecond seconds, and the game ends
 // with exit 0 on SIGTERM.
 TEST(GameSound, WindowPlaysTheTonesTheHeadlessRunLogs) {
     testing::GameRun headless = testing::playHeadless(kKeys);
@@ -58,7 +59,7 @@ TEST(GameSound, WindowPlaysTheTonesTheHeadlessRunLogs) {
     for (const nlohmann::json& record : headless.trace) {
         for (const nlohmann::json& tone : record["tones"]) {
             int frequencyHz = tone[0];
-            double ms = tone[1].get<int>() * 1000.0 / 18.2;
+            double ms = tone[1].get<int>() * 1000.0 / kTicksPerSecond;
             want.push_back({frequencyHz < Speaker::kLowestFrequencyHz ? 0.0 : frequencyHz, ms});
         }
     }

@@ -27,6 +27,8 @@ const native = resolve(nativeArg);
 const work = resolve(workArg || "web-test-output");
 mkdirSync(work, {recursive: true});
 
+// The PC's clock, as kTicksPerSecond in pc/services.h: the page gives a tone's
+// length in milliseconds, the native trace in ticks.
 const kTicksPerSecond = 18.2;
 const {screenshot: nativeScreenshot, trace: nativeTrace} = nativeGame(native, work);
 const comparePictures = (web, want, label) => compareIn(web, want, label, work);

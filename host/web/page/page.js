@@ -127,17 +127,17 @@
   Module.onDescription = (text) => {
     canvas.setAttribute("aria-label", text || "The game's screen");
   };
-  // A tone sequence's meaning stands over the bottom of the picture for three
-  // seconds.
+  // A tone sequence's meaning stands over the bottom of the picture for as
+  // long as the program says (kCaptionMs).
   let captionTimer = 0;
-  Module.onCaption = (text) => {
+  Module.onCaption = (text, shownMs) => {
     const shown = document.createElement("span");
     shown.textContent = text;
     captionLine.replaceChildren(shown);
     clearTimeout(captionTimer);
     captionTimer = setTimeout(() => {
       captionLine.textContent = "";
-    }, 3000);
+    }, shownMs);
   };
   // The description again, as F2 gives it in the window; the game never
   // sees the request.
