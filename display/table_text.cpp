@@ -34,7 +34,7 @@ void printStatus(Status status) {
     printText(words.second, true);
 }
 
-void showMessage(std::string_view text) {
+void printMessageLine(std::string_view text) {
     locate(25, 1);
     printText(text, false);
 }

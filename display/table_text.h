@@ -11,7 +11,8 @@ enum class Status { YourPlay, ComputerTurn, ComputerDraw, PileExhausted, ChangeS
 // engine's showStatus, which also tells the game's listener.
 void printStatus(Status status);
 // A message at row 25 from column 1, printed staying on the line so that the
-// screen never scrolls.
-void showMessage(std::string_view text);
+// screen never scrolls; the game shows one through the engine's showMessage,
+// which also tells the game's listener.
+void printMessageLine(std::string_view text);
 
 }  // namespace skel

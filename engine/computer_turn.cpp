@@ -6,6 +6,7 @@
 #include "display/table_text.h"
 #include "engine/cards.h"
 #include "engine/game_events.h"
+#include "engine/message_line.h"
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/status_panel.h"
@@ -20,7 +21,6 @@ bool turnOver = false;
 
 void computerGoesOut() {
     showMessage("The computer is out of cards!");
-    gameEvents().messageLineChanged();
     gs.wentOut = Side::Computer;
     gameEvents().tuneStarts(Tune::ComputerGoesOut);
     toneIfSoundOn(750, 5);
@@ -45,7 +45,6 @@ std::vector<CardFace> computerCards() {
 // looks again, and passes when the pile is empty.
 void computerTurn() {
     showMessage("                         ");
-    gameEvents().messageLineChanged();
     gameEvents().computerTurnBegins();
     turnOver = false;
     while (!turnOver) {
@@ -121,7 +120,6 @@ void computerDrawOrPass() {
         ++gs.passCount;
         turnOver = true;
         showMessage("The computer passes...          ");
-        gameEvents().messageLineChanged();
         pauseForDelay();
     } else {
         gs.passCount = 0;

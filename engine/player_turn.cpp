@@ -7,6 +7,7 @@
 #include "display/table_text.h"
 #include "engine/cards.h"
 #include "engine/game_events.h"
+#include "engine/message_line.h"
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/shell_hooks.h"
@@ -31,7 +32,6 @@ bool isLetter(const std::string& key, char lower) {
 void playerGoesOut() {
     eraseFirstHandCard();
     showMessage("You are out of cards!               ");
-    gameEvents().messageLineChanged();
     gs.wentOut = Side::Player;
     gameEvents().tuneStarts(Tune::YouGoOut);
     toneIfSoundOn(500, 5);
@@ -45,7 +45,6 @@ void refuseCard() {
     toneIfSoundOn(750, 5);
     toneIfSoundOn(500, 10);
     showMessage("Invalid card to lay down            ");
-    gameEvents().messageLineChanged();
     gameEvents().cardRefused();
     gs.keepTurn = 1;
 }
@@ -56,7 +55,6 @@ void tryToLay() {
     gs.handPos = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     gs.keepTurn = 0;
     showMessage("                         ");
-    gameEvents().messageLineChanged();
     int card = gs.playerHand[gs.handPos];
     CardFace face{gs.cardValue[card], gs.cardSuit[card]};
     if (face.value == kWildValue) {
@@ -173,7 +171,6 @@ void drawOrPass() {
         gameEvents().pileExhausted();
         ++gs.passCount;
         showMessage("You pass...                    ");
-        gameEvents().messageLineChanged();
         pauseForDelay();
         gs.keepTurn = 0;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/game_events.h"
+#include "engine/message_line.h"
 #include "engine/pause.h"
 #include "pc/services.h"
 #include "state/game_state.h"
@@ -11,9 +12,7 @@ namespace skel {
 namespace {
 
 void blankMessageLine(int width) {
-    locate(25, 1);
-    printText(std::string(static_cast<std::size_t>(width), ' '), false);
-    gameEvents().messageLineChanged();
+    showMessage(std::string(static_cast<std::size_t>(width), ' '));
 }
 
 bool isAnswer(const std::string& key) {
@@ -42,10 +41,7 @@ void setDelay() {
 void toggleSound() {
     gs.soundOn = !gs.soundOn;
     blankMessageLine(25);
-    locate(25, 1);
-    printText("Sound ", false);
-    printText(gs.soundOn ? "On" : "Off", false);
-    gameEvents().messageLineChanged();
+    showMessage(gs.soundOn ? "Sound On" : "Sound Off");
 }
 
 // Keys typed before the question are thrown away, so only a key pressed
