@@ -188,10 +188,11 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
     screenCleared();
 }
 
-// The game prints the same words again and again (blanks over a blank
-// message line); only a change makes a row's text stale.
+// The game prints the same words again and again; only a change makes a
+// row's text stale. On the table nothing printed is kept: its message row is
+// told by messageShown.
 void Narrator::textPrinted(int row, int column, std::string_view text) {
-    if (onTable_ && row < Screen::kRows) return;
+    if (onTable_) return;
     lastPrintedRow_ = row;
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     if (!printed.told.empty()) {
@@ -202,13 +203,13 @@ void Narrator::textPrinted(int row, int column, std::string_view text) {
     if (std::equal(text.begin(), text.end(), at)) return;
     text.copy(at, text.size());
     printed.stale = true;
-    if (row == Screen::kRows) messageUnsaid_ = true;
 }
 
 void Narrator::screenCleared() {
     for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     status_.reset();
     onTable_ = false;
+    message_.clear();
     messageUnsaid_ = true;
 }
 
@@ -219,7 +220,12 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
         printed.stale = true;
         printed.told.clear();
     }
-    if (bottom == Screen::kRows) messageUnsaid_ = true;
+    // A box over the message row blanks the message, though the game draws
+    // none there.
+    if (bottom == Screen::kRows) {
+        message_.clear();
+        messageUnsaid_ = true;
+    }
 }
 
 void Narrator::forgetRow(int row) {
@@ -284,8 +290,7 @@ std::vector<std::string> Narrator::describeTalliedHand() const {
     lines.push_back(gs.playerCount > 0
                         ? (handList(cards << "Cards: ", gs.playerCount) << ".").take()
                         : "No cards.");
-    const std::string& prompt = printedRow(Screen::kRows);
-    if (!prompt.empty()) lines.push_back(prompt);
+    if (!message_.empty()) lines.push_back(message_);
     return lines;
 }
 
@@ -357,14 +362,14 @@ void Narrator::sayText(std::string_view text) {
     say(said_);
 }
 
-// The table is told from the game state: what it prints but the message row
-// is not kept.
+// The table is told from the game state and its messages: nothing it prints
+// is kept.
 void Narrator::tellScreen(Prompt prompt, bool result) {
     shown_ = prompt;
     result_ = result;
     onTable_ = prompt == Prompt::Turn;
     if (onTable_) {
-        for (int row = 1; row < Screen::kRows; ++row) forgetRow(row);
+        for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     }
     messageUnsaid_ = false;
     for (const std::string& line : describeScreen()) say(line);
@@ -407,10 +412,18 @@ void Narrator::statusShown(Status status) {
     status_ = status;
 }
 
-void Narrator::messageLineChanged() {
+// Every message is printed from the row's start (a prompt after blanks), so
+// the last one is what the row reads. A message printed again unchanged is
+// not said again.
+void Narrator::messageShown(std::string_view text) {
+    std::string line = readableText(text);
+    if (line != message_) {
+        message_ = std::move(line);
+        messageUnsaid_ = true;
+    }
     if (!messageUnsaid_) return;
     messageUnsaid_ = false;
-    say(printedRow(Screen::kRows));
+    say(message_);
 }
 
 void Narrator::ask(std::string question) {
@@ -420,7 +433,7 @@ void Narrator::ask(std::string question) {
 }
 
 const std::string& Narrator::spokenMessageRow() const {
-    return question_.empty() ? printedRow(25) : question_;
+    return question_.empty() ? message_ : question_;
 }
 
 // With the sound off no tones sound, so there is nothing to caption.

@@ -16,8 +16,8 @@ namespace skel {
 class Machine;
 
 // The spoken description of the game: short lines made from the game's
-// events, its state and the texts it prints and that are read as printed
-// (the menu, the pages of text, the messages), handed to the
+// events (the messages among them), its state and the texts it prints and
+// that are read as printed (the menu, the tally's, the pages of text), handed to the
 // machine (which keeps them for the trace and passes them to the backend), and
 // a description of the screen now shown that the player can ask for again.
 // It never reads the screen back and changes nothing of the game.
@@ -36,7 +36,7 @@ class Narrator final : public GameEvents, public PrintListener {
     void handTallied(Side side, int points) override;
     void totalShown(Side side, int total) override;
     void keyListed(const KeyMeaning& key) override;
-    void messageLineChanged() override;
+    void messageShown(std::string_view text) override;
     void statusShown(Status status) override;
     void tuneStarts(Tune tune) override;
     void roundStarts() override;
@@ -102,6 +102,8 @@ class Narrator final : public GameEvents, public PrintListener {
     // whether it is the game's result, which waits as the tally's hands do.
     Prompt shown_ = Prompt::None;
     bool result_ = false;
+    // What the message row reads, as messageShown told it.
+    std::string message_;
     // Whether row 25 changed since it was last said or told, so that a text
     // is said once.
     bool messageUnsaid_ = false;

@@ -32,8 +32,9 @@ class GameEvents {
     virtual void screenShown(Prompt) {}
     // The game's result stands under the totals, before its tones and prompt.
     virtual void resultShown() {}
-    // Row 25 was written: a message, a question, a prompt or blanks.
-    virtual void messageLineChanged() {}
+    // Row 25 now reads as this text, printed on it: a message, a prompt or
+    // blanks.
+    virtual void messageShown(std::string_view /*text*/) {}
     // The status panel now shows this.
     virtual void statusShown(Status) {}
     // The row just printed shows the points of a side's hand, or its total,
@@ -62,7 +63,7 @@ class GameEvents {
     virtual void computerNamedSuit() {}
     virtual void computerDrew() {}
     // The delay and quit questions stand on row 25 (instead of a
-    // messageLineChanged), then their answers.
+    // messageShown), then their answers.
     virtual void delayAsked() {}
     virtual void delayAnswered() {}
     virtual void quitAsked() {}

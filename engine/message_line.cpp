@@ -7,7 +7,7 @@ namespace skel {
 
 void showMessage(std::string_view text) {
     printMessageLine(text);
-    gameEvents().messageLineChanged();
+    gameEvents().messageShown(text);
 }
 
 }  // namespace skel

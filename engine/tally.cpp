@@ -27,7 +27,7 @@ void waitForAnyKey(const char* prompt) {
     discardPendingKeys();
     locate(25, 7);
     printText(prompt, false);
-    gameEvents().messageLineChanged();
+    gameEvents().messageShown(prompt);
     waitKey(Prompt::Continue);
 }
 
