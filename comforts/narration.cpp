@@ -188,11 +188,11 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
     screenCleared();
 }
 
-// The game prints the same words again and again; only a change makes a
-// row's text stale. On the table nothing printed is kept: its message row is
-// told by messageShown.
+// Only the pages of prose are kept as printed; every other screen tells its
+// text by textShown and messageShown. The game prints the same words again
+// and again; only a change makes a row's text stale.
 void Narrator::textPrinted(int row, int column, std::string_view text) {
-    if (onTable_) return;
+    if (!prose_) return;
     lastPrintedRow_ = row;
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     if (!printed.told.empty()) {
@@ -209,6 +209,7 @@ void Narrator::screenCleared() {
     for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     status_.reset();
     onTable_ = false;
+    prose_ = false;
     message_.clear();
     messageUnsaid_ = true;
 }
@@ -226,6 +227,21 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
         message_.clear();
         messageUnsaid_ = true;
     }
+}
+
+// The pieces of a row are read as the row printed in one would be.
+void Narrator::textShown(int row, std::string_view text) {
+    lastPrintedRow_ = row;
+    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+    printed.told.clear();
+    std::string piece = readableText(text);
+    if (piece.empty()) return;
+    if (!printed.readable.empty()) printed.readable += ' ';
+    printed.readable += piece;
+}
+
+void Narrator::proseBegins() {
+    prose_ = true;
 }
 
 void Narrator::forgetRow(int row) {

@@ -16,8 +16,8 @@ namespace skel {
 class Machine;
 
 // The spoken description of the game: short lines made from the game's
-// events (the messages among them), its state and the texts it prints and
-// that are read as printed (the menu, the tally's, the pages of text), handed to the
+// events (the texts of the menu, the tally and the messages among them), its
+// state and the pages of prose it prints, read as printed, handed to the
 // machine (which keeps them for the trace and passes them to the backend), and
 // a description of the screen now shown that the player can ask for again.
 // It never reads the screen back and changes nothing of the game.
@@ -37,6 +37,8 @@ class Narrator final : public GameEvents, public PrintListener {
     void totalShown(Side side, int total) override;
     void keyListed(const KeyMeaning& key) override;
     void messageShown(std::string_view text) override;
+    void textShown(int row, std::string_view text) override;
+    void proseBegins() override;
     void statusShown(Status status) override;
     void tuneStarts(Tune tune) override;
     void roundStarts() override;
@@ -81,9 +83,10 @@ class Narrator final : public GameEvents, public PrintListener {
     std::vector<std::string> describeLines(int firstRow) const;
     std::vector<std::string> describeText(int firstRow, int lastRow, bool withTold) const;
 
-    // What is printed on the screen, one character a cell as the game printed
-    // it (the screen's pictures are not in it), with each row's readable text
-    // made again only when it is read after a change; a row whose meaning an
+    // A page of prose as printed, one character a cell (the screen's pictures
+    // are not in it), with each row's readable text made again only when it is
+    // read after a change; on other screens a row reads as the texts told for
+    // it by textShown, kept readable; a row whose meaning an
     // event told (points, a key and what it does) keeps the line made from
     // the event instead, until something is printed on it again.
     struct PrintedRow {
@@ -102,6 +105,8 @@ class Narrator final : public GameEvents, public PrintListener {
     // whether it is the game's result, which waits as the tally's hands do.
     Prompt shown_ = Prompt::None;
     bool result_ = false;
+    // Whether a page of prose is shown, whose printed text is kept.
+    bool prose_ = false;
     // What the message row reads, as messageShown told it.
     std::string message_;
     // Whether row 25 changed since it was last said or told, so that a text

@@ -35,6 +35,12 @@ class GameEvents {
     // Row 25 now reads as this text, printed on it: a message, a prompt or
     // blanks.
     virtual void messageShown(std::string_view /*text*/) {}
+    // This text was printed on the row, after what the row already reads,
+    // on a screen that is not a page of prose (those are read as printed).
+    virtual void textShown(int /*row*/, std::string_view /*text*/) {}
+    // A page of prose (the rules, the help) is to be printed on the screen
+    // just cleared, to be read as printed until the screen is cleared again.
+    virtual void proseBegins() {}
     // The status panel now shows this.
     virtual void statusShown(Status) {}
     // The row just printed shows the points of a side's hand, or its total,

@@ -31,6 +31,12 @@ void waitForAnyKey(const char* prompt) {
     waitKey(Prompt::Continue);
 }
 
+// Text the tally reads as printed.
+void printShown(std::string_view text, bool endLine) {
+    gameEvents().textShown(cursorRow(), text);
+    printText(text, endLine);
+}
+
 void showHandPoints(Side side, int column, int points) {
     locate(19, column);
     printText("=", false);
@@ -41,7 +47,7 @@ void showHandPoints(Side side, int column, int points) {
 void showResultLine(int column, const char* text) {
     printText("", true);
     tabTo(column);
-    printText(text, true);
+    printShown(text, true);
     gameEvents().resultShown();
 }
 
@@ -51,11 +57,11 @@ SKEL_OWN_FUNCTION void roundTally() {
     clearScreen();
     if (gs.passCount > 1) {
         locate(22, 1);
-        printText("Since both players cannot play, let's", true);
-        printText("tally the scores", true);
+        printShown("Since both players cannot play, let's", true);
+        printShown("tally the scores", true);
     }
     locate(19, 1);
-    printText("Your hand", true);
+    printShown("Your hand", true);
     gs.handPos = 1;
     drawHand();
     int playerHandPoints = pointsOf(gs.playerHand, gs.playerCount);
@@ -65,7 +71,7 @@ SKEL_OWN_FUNCTION void roundTally() {
 
     clearScreen();
     locate(19, 1);
-    printText("Computer hand", true);
+    printShown("Computer hand", true);
     gs.handPos = 1;
     int computerHandPoints = pointsOf(gs.computerHand, gs.computerCount);
     gs.playerCount = gs.computerCount;
@@ -81,11 +87,11 @@ SKEL_OWN_FUNCTION void roundTally() {
     drawBox(59, 62, 235, 98, graphics_colour::kCyan);
     drawBox(62, 65, 232, 95, graphics_colour::kCyan);
     locate(10, 10);
-    printText("Your total    :", false);
+    printShown("Your total    :", false);
     printNumber(gs.playerTotal, true);
     gameEvents().totalShown(Side::Player, gs.playerTotal);
     locate(11, 10);
-    printText("Computer total:", false);
+    printShown("Computer total:", false);
     printNumber(gs.computerTotal, true);
     gameEvents().totalShown(Side::Computer, gs.computerTotal);
     locate(17, 1);
@@ -101,8 +107,9 @@ SKEL_OWN_FUNCTION void roundTally() {
         printText("", true);
         discardPendingKeys();
         tabTo(5);
-        printText("Hit any key for another round", true);
-        printAt(kQuitWordAtTally, false);
+        printShown("Hit any key for another round", true);
+        locate(kQuitWordAtTally.row, kQuitWordAtTally.column);
+        printShown(kQuitWordAtTally.text, false);
         gameEvents().screenShown(Prompt::AnotherRound);
         gs.roundEndKey = waitKey(Prompt::AnotherRound);
         clearScreen();

@@ -132,6 +132,7 @@ constexpr std::initializer_list<const char*> kAfterKeys = {
 
 void showRules() {
     setGraphicsMode();
+    gameEvents().proseBegins();
     drawDoubleFrame(315);
     locate(1, 11);
     printText(" SKELVANDRIUM RULES ", true);
@@ -168,6 +169,7 @@ void showKeyList() {
 
 void showHelp() {
     clearScreen();
+    gameEvents().proseBegins();
     discardPendingKeys();
     drawDoubleFrame(316);
     locate(1, 14);

@@ -70,6 +70,7 @@ void drawMenuBorder() {
 void printMenuText(int row, int column, int colour, std::string_view text, bool endLine) {
     setTextColour(colour);
     if (row > 0) locate(row, column);
+    gameEvents().textShown(cursorRow(), text);
     printText(text, endLine);
 }
 

@@ -218,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the key list) is said from the event, in the row's place or, on a tally
 // screen, after the reason the round ended; a row printed without an event
 // is said as printed, and a told row printed over is said as printed again.
+// A page of prose is read from what is printed on it; the tally's screens
+// from the texts told for their rows.
 struct ToldCase {
     std::string name;
     Prompt prompt;
@@ -231,6 +233,12 @@ void PrintTo(const ToldCase& c, std::ostream* out) {
 
 void printAt(int row, int column, std::string_view text) {
     locate(row, column);
+    printText(text, true);
+}
+
+void shownAt(int row, int column, std::string_view text) {
+    locate(row, column);
+    gameEvents().textShown(row, text);
     printText(text, true);
 }
 
@@ -265,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ToldCase{"a key listed between paragraphs",
                                Prompt::Help,
                                [] {
+                                   gameEvents().proseBegins();
                                    printAt(2, 2, "Keys are:");
                                    printAt(3, 2, "   D = Draw");
                                    gameEvents().keyListed({"D", "Draw From Deck/Pass/Either"});
@@ -273,11 +282,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Keys are:", "D: Draw From Deck or Pass or Either", "And then."}},
                       ToldCase{"an equals sign printed without an event",
                                Prompt::Help,
-                               [] { printAt(3, 2, "A = B/C"); },
+                               [] {
+                                   gameEvents().proseBegins();
+                                   printAt(3, 2, "A = B/C");
+                               },
                                {"A = B/C"}},
                       ToldCase{"a listed key printed over",
                                Prompt::Help,
                                [] {
+                                   gameEvents().proseBegins();
                                    printAt(3, 2, "D = Draw");
                                    gameEvents().keyListed({"D", "Draw"});
                                    printAt(3, 2, "Other");
@@ -286,19 +299,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ToldCase{"a tally's points after the reason below them",
                                Prompt::Continue,
                                [] {
-                                   printAt(19, 1, "Computer hand =");
+                                   shownAt(19, 1, "Computer hand =");
                                    gameEvents().handTallied(Side::Computer, 30);
-                                   printAt(22, 1, "Both pass.");
+                                   shownAt(22, 1, "Both pass.");
                                },
                                {"Both pass.", "Computer hand = 30", "No cards."}},
                       ToldCase{"the totals in their rows",
                                Prompt::AnotherRound,
                                [] {
-                                   printAt(10, 10, "Your total    :");
+                                   shownAt(10, 10, "Your total    :");
                                    gameEvents().totalShown(Side::Player, 40);
-                                   printAt(11, 10, "Computer total:");
+                                   shownAt(11, 10, "Computer total:");
                                    gameEvents().totalShown(Side::Computer, 7);
-                                   printAt(18, 5, "Hit any key for another round");
+                                   shownAt(18, 5, "Hit any key for another round");
                                },
                                {"Your total: 40", "Computer total: 7",
                                 "Hit any key for another round"}}),
