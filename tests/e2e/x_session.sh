@@ -47,17 +47,31 @@ require() {
 }
 require Xvfb xdotool import convert compare identify xprop
 
+# Every wait here polls for its condition; none is a measure of speed. Each
+# gives up only after HANG_GUARD seconds, so that a hung step fails with a
+# message of its own: far longer than any step of a slow but working run
+# takes (sanitizers, a loaded machine), and well inside the tests' CTest
+# TIMEOUT, which stops a test that hangs anywhere else.
+HANG_GUARD=60
+
+# poll INTERVAL COMMAND...: runs the command every INTERVAL seconds until it
+# succeeds (0) or the hang guard runs out (1).
+poll() {
+    local interval=$1 deadline=$((SECONDS + HANG_GUARD))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -ge "$deadline" ] && return 1
+        sleep "$interval"
+    done
+}
+
 # start_x [WIDTHxHEIGHT]: starts Xvfb (1280x1024 unless told) on a display
 # number it picks itself, and waits until it takes connections.
 start_x() {
     rm -f "$WORK/display"
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
-    for _ in $(seq 200); do
-        [ -s "$WORK/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    poll 0.05 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     DISPLAY=":$(head -n 1 "$WORK/display")"
     export DISPLAY
 }
@@ -75,11 +89,11 @@ start_window_manager() {
     require openbox
     openbox --sm-disable >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
-        sleep 0.05
-    done
-    fail "the window manager did not start"
+    poll 0.05 window_manager_runs || fail "the window manager did not start"
+}
+
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 # start_game ARGS...: runs the game with its output in $WORK/game.out and
@@ -91,9 +105,9 @@ start_game() {
     "$GAME" --time "$RUN_TIME" "$@" >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     set +m
-    GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium$' | head -n 1)
+    GAME_WINDOW=$(timeout "$HANG_GUARD" xdotool search --sync --onlyvisible --name '^Skelvandrium$' | head -n 1)
     [ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
-    timeout 10 xdotool windowfocus --sync "$GAME_WINDOW" || fail "the game window never took the keyboard"
+    timeout "$HANG_GUARD" xdotool windowfocus --sync "$GAME_WINDOW" || fail "the game window never took the keyboard"
 }
 
 # headless_run NAME KEYS: the headless run of the same keys, leaving
@@ -111,7 +125,7 @@ window_size() {
 # (WxH+X+Y; the whole window when left out) and sampled back to 320x200.
 capture_picture() {
     local crop=${2:-}
-    timeout 10 import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
+    timeout "$HANG_GUARD" import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
     if [ -n "$crop" ]; then
         convert "$WORK/capture.png" -crop "$crop" +repage -sample '320x200!' "$1"
     else
@@ -126,38 +140,37 @@ pixel_difference() {
 
 # wait_for_picture EXPECTED [CROP]: waits until the window shows the expected
 # 320x200 picture; the game may still be drawing or pausing when asked.
+differing=""
+shows_picture() {
+    capture_picture "$WORK/shown.png" "${2:-}" || return 1
+    differing=$(pixel_difference "$1" "$WORK/shown.png")
+    [ "$differing" = "0" ]
+}
 wait_for_picture() {
-    local differing=""
-    for _ in $(seq 100); do
-        if capture_picture "$WORK/shown.png" "${2:-}"; then
-            differing=$(pixel_difference "$1" "$WORK/shown.png")
-            [ "$differing" = "0" ] && return 0
-        fi
-        sleep 0.2
-    done
+    differing=""
+    poll 0.2 shows_picture "$@" && return 0
     fail "the window does not show $(basename "$1"): $differing pixels differ"
+}
+
+game_has_ended() {
+    ! kill -0 "$GAME_PID" 2>/dev/null
 }
 
 # The game must end with exit 0 once told to; outputs are then complete.
 expect_exit_zero() {
     local status=0
-    for _ in $(seq 100); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end after $1"
+    poll 0.05 game_has_ended || fail "the game did not end after $1"
     wait "$GAME_PID" || status=$?
     GAME_PID=""
     [ "$status" = "0" ] || fail "exit status $status after $1: $(cat "$WORK/game.err")"
 }
 
-# wait_title TITLE: waits a little for the window's title, left in $title.
+# wait_title TITLE: waits for the window's title, left in $title.
 title=""
+title_is() {
+    title=$(xdotool getwindowname "$GAME_WINDOW")
+    [ "$title" = "$1" ]
+}
 wait_title() {
-    for _ in $(seq 40); do
-        title=$(xdotool getwindowname "$GAME_WINDOW")
-        [ "$title" = "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    poll 0.05 title_is "$1"
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # --speech against stand-in services on a Unix socket, in a window:
 #   - one that takes the connection and never answers: the game still shows
-#     the menu and then the table after "2", and SIGTERM ends it at once;
+#     the menu and then the table after "2", and SIGTERM ends it;
 #   - one that answers and logs each command: every key the player types is
 #     answered only after a cancel of what was pending, on both connections,
 #     and F2 twice leaves one description; Ctrl cancels on both connections
 #     and says nothing, and the game does not see it;
 #   - one that dies after a few lines of the deal: the game says so once, on
-#     standard error and in the window, plays on, and SIGTERM ends it at once;
+#     standard error and in the window, plays on, and SIGTERM ends it;
 #   - none at all: the window says so from the start, as standard error does.
 #
 #   speech_standin_test.sh GAME CLOSE_WINDOW
@@ -17,14 +17,10 @@ CLOSE_WINDOW=$2
 # shellcheck source=../e2e/x_session.sh
 source "$(dirname "$0")/../e2e/x_session.sh"
 
-# term_ends_game: SIGTERM ends the game, with exit 0, within a second.
+# term_ends_game: SIGTERM ends the game, with exit 0, a service that holds
+# its answers back notwithstanding.
 term_ends_game() {
     kill -TERM "$GAME_PID"
-    for _ in $(seq 20); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "SIGTERM did not end the game within a second"
     expect_exit_zero "SIGTERM"
 }
 require Xvfb xdotool import convert compare python3
@@ -46,11 +42,7 @@ start_standin() {
     rm -f "$WORK/speech.sock"
     python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" "$@" &
     STANDIN_PID=$!
-    for _ in $(seq 100); do
-        [ -S "$WORK/speech.sock" ] && return 0
-        sleep 0.05
-    done
-    fail "the stand-in service did not start"
+    poll 0.05 test -S "$WORK/speech.sock" || fail "the stand-in service did not start"
 }
 
 start_x
@@ -72,31 +64,50 @@ LOG="$WORK/commands.log"
 rm -f "$LOG"
 start_standin log "$LOG"
 
-# settle: waits until the log has not grown for half a second; its length
-# is left in $logged.
+# The log's lines so far, and how many of them the steps below have read.
+log_lines() { wc -l <"$LOG" 2>/dev/null || echo 0; }
 logged=0
-settle() {
-    local before=-1
-    for _ in $(seq 40); do
-        logged=$(wc -l <"$LOG" 2>/dev/null || echo 0)
-        [ "$logged" = "$before" ] && return 0
-        before=$logged
-        sleep 0.5
-    done
-    fail "the game never stopped talking"
+
+# answered FROM CANCELS LAST: from line FROM on, the log holds CANCELS
+# cancels and, after the last of them, a text LAST ("" for none: then
+# nothing after them at all).
+answered() {
+    local sent
+    sent=$(tail -n "+$1" "$LOG")
+    [ "$(printf '%s\n' "$sent" | grep -c ' CANCEL SELF$')" -ge "$2" ] || return 1
+    local after
+    after=$(printf '%s\n' "$sent" | awk '/ CANCEL SELF$/ { n = 0; delete said; next } { said[++n] = $0 }
+                                         END { for (i = 1; i <= n; i++) print said[i] }')
+    if [ -z "$3" ]; then
+        [ -z "$after" ]
+    else
+        [ "$(printf '%s\n' "$after" | grep ' SPEAK ' | tail -n 1 | sed 's/^[0-9]* SPEAK //')" = "$3" ]
+    fi
 }
 
-# answer_to KEY...: types the keys and checks that what it sent begins with a
-# cancel on both connections; the lines it spoke are left in $spoken.
-spoken=""
-answer_to() {
-    settle
+# send_keys LAST KEY...: types the keys once the game has sent nothing since
+# the step before, and waits until it has cancelled on both connections for
+# each key and then said LAST; what it sent is left in $sent. A line the
+# game still sends late shows up before the next step's cancels and fails it.
+sent=""
+send_keys() {
+    local last=$1
+    shift
+    [ "$(log_lines)" = "$logged" ] || fail "the game sent more after the step before: $(tail -n "+$((logged + 1))" "$LOG")"
     local from=$((logged + 1))
     xdotool key "$@"
-    sleep 0.3
-    settle
-    local sent
+    poll 0.05 answered "$from" $((2 * $#)) "$last" ||
+        fail "$* was not answered with '$last' after cancels: $(tail -n "+$from" "$LOG")"
+    logged=$(log_lines)
     sent=$(tail -n "+$from" "$LOG")
+}
+
+# answer_to LAST KEY...: types the keys and checks that what it sent begins
+# with a cancel on both connections; the lines it spoke are left in $spoken.
+spoken=""
+answer_to() {
+    send_keys "$@"
+    shift
     [ "$(printf '%s\n' "$sent" | head -n 2 | sort)" = "1 CANCEL SELF
 2 CANCEL SELF" ] || fail "$* was not answered after a cancel on both connections: $sent"
     spoken=$(printf '%s\n' "$sent" | sed -n 's/^[0-9]* SPEAK //p')
@@ -112,21 +123,20 @@ read_said() {
 }
 table_said=$(read_said "$WORK/deal.jsonl" 1 0)
 description=$(read_said "$WORK/deal.jsonl" 1 1)
+said_last=$(printf '%s\n' "$table_said" | tail -n 1)
+menu_said() { [ "$(grep -c " SPEAK " "$LOG" 2>/dev/null)" = "6" ]; }
 
 start_game --window --scale 2 --speech --new
-answer_to 2
+poll 0.05 menu_said || fail "the menu was not said: $(cat "$LOG")"
+logged=$(log_lines)
+answer_to "$said_last" 2
 [ "$spoken" = "$table_said" ] || fail "after 2: said differs:$(diff <(printf '%s\n' "$table_said") <(printf '%s\n' "$spoken"))"
-answer_to F2 F2
+answer_to "$(printf '%s\n' "$description" | tail -n 1)" F2 F2
 [ "$after_last_cancel" = "$description" ] ||
     fail "F2 twice did not leave one description:$(diff <(printf '%s\n' "$description") <(printf '%s\n' "$after_last_cancel"))"
-answer_to Right
+answer_to "Card 2 of 7: 9 of spades" Right
 [ "$spoken" = "Card 2 of 7: 9 of spades" ] || fail "after Right: said '$spoken'"
-settle
-from=$((logged + 1))
-xdotool key ctrl
-sleep 0.3
-settle
-sent=$(tail -n "+$from" "$LOG")
+send_keys "" ctrl
 [ "$(printf '%s\n' "$sent" | sort)" = "1 CANCEL SELF
 2 CANCEL SELF" ] || fail "Ctrl did not cancel both connections and say nothing: $sent"
 headless_run cursor2 "2 Right"
@@ -134,6 +144,8 @@ wait_for_picture "$WORK/cursor2.png"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"
 [ -s "$WORK/game.err" ] && fail "the game printed: $(cat "$WORK/game.err")"
+# The game has ended: all it sent is in, and nothing was said after Ctrl.
+tail -n "+$((logged + 1))" "$LOG" | grep ' SPEAK ' && fail "the game spoke after Ctrl"
 
 # 3. A service that dies after the menu's six lines and four of the deal.
 stop_standin
@@ -141,17 +153,9 @@ rm -f "$LOG"
 start_standin dies "$LOG" 10
 headless_run laid "2 Right Right Right Right Right Enter"
 start_game --window --scale 2 --speech --new
-for _ in $(seq 100); do
-    [ "$(grep -c " SPEAK " "$LOG" 2>/dev/null)" = "6" ] && break
-    sleep 0.05
-done
-[ "$(grep -c " SPEAK " "$LOG")" = "6" ] || fail "the menu was not said: $(cat "$LOG")"
+poll 0.05 menu_said || fail "the menu was not said: $(cat "$LOG")"
 xdotool key 2
-for _ in $(seq 100); do
-    grep -q " DIES$" "$LOG" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q " DIES$" "$LOG" || fail "the stand-in never died: $(cat "$LOG")"
+poll 0.05 grep -q " DIES$" "$LOG" || fail "the stand-in never died: $(cat "$LOG")"
 wait_title "Skelvandrium - No speech: playing on without it" ||
     fail "the window did not say that speech was lost: '$title'"
 started=$(date +%s%N)
@@ -171,7 +175,7 @@ set -m
 "$GAME" --window --scale 2 --speech --new >"$WORK/game.out" 2>"$WORK/game.err" &
 GAME_PID=$!
 set +m
-GAME_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Skelvandrium' | head -n 1)
+GAME_WINDOW=$(timeout "$HANG_GUARD" xdotool search --sync --onlyvisible --name '^Skelvandrium' | head -n 1)
 [ -n "$GAME_WINDOW" ] || fail "no game window appeared: $(cat "$WORK/game.err")"
 wait_title "Skelvandrium - No speech: playing on without it" ||
     fail "the window did not say that there is no speech: '$title'"

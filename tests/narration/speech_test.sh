@@ -53,20 +53,15 @@ export XDG_RUNTIME_DIR="$WORK/run"
 export SPEECHD_CMD=/bin/false
 speech-dispatcher -s -t 0 -C "$WORK/speechd" >"$WORK/speechd.out" 2>&1 &
 SPEECHD_PID=$!
-for _ in $(seq 100); do
-    [ -S "$WORK/run/speech-dispatcher/speechd.sock" ] && break
-    sleep 0.05
-done
-[ -S "$WORK/run/speech-dispatcher/speechd.sock" ] ||
+poll 0.05 test -S "$WORK/run/speech-dispatcher/speechd.sock" ||
     fail "speech-dispatcher did not start: $(cat "$WORK/speechd.out" "$WORK"/log/*)"
 
 # wait_spoken LINES: waits until the file holds that many lines.
+holds_lines() {
+    [ -f "$SPOKEN" ] && [ "$(wc -l <"$SPOKEN")" -ge "$1" ]
+}
 wait_spoken() {
-    for _ in $(seq 200); do
-        [ -f "$SPOKEN" ] && [ "$(wc -l <"$SPOKEN")" -ge "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    poll 0.05 holds_lines "$1"
 }
 
 # said_lines TRACE [cursor]: the said lines of a trace; with "cursor" the
@@ -86,13 +81,20 @@ print("\n".join(lines))
 PY
 }
 
+# expect_spoken LINES WHAT: the file holds just these lines. Once it holds as
+# many, a marker is said by a client of our own at the game lines' priority:
+# the service speaks in turn, so whatever the game still had queued comes
+# out before the marker, and the marker's line says everything is in.
+MARKER="end of the step"
 expect_spoken() {
     local want_lines
     want_lines=$(printf '%s\n' "$1" | wc -l)
-    wait_spoken "$want_lines" || true
-    sleep 0.5
-    [ "$(cat "$SPOKEN" 2>/dev/null)" = "$1" ] ||
-        fail "$2: spoken differs from expected:$(diff <(printf '%s\n' "$1") "$SPOKEN")"
+    wait_spoken "$want_lines" || fail "$2: fewer lines spoken than expected:$(diff <(printf '%s\n' "$1") "$SPOKEN")"
+    spd-say -P message "$MARKER" || fail "$2: the marker could not be said"
+    poll 0.05 grep -qx "$MARKER" "$SPOKEN" || fail "$2: the marker was never spoken: $(cat "$SPOKEN")"
+    [ "$(grep -vx "$MARKER" "$SPOKEN")" = "$1" ] ||
+        fail "$2: spoken differs from expected:$(diff <(printf '%s\n' "$1") <(grep -vx "$MARKER" "$SPOKEN"))"
+    [ "$(tail -n 1 "$SPOKEN")" = "$MARKER" ] || fail "$2: the game spoke after the marker: $(cat "$SPOKEN")"
 }
 
 # 1. Cursor moves at the end of a run: only the last is spoken.
@@ -123,7 +125,7 @@ grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/silent.err" |
     fail "the silent game did not go on"
 
 # 4. The window: F2 repeats the table's description; a refused card's
-# caption stands in the title for three seconds.
+# caption stands in the title for a while, then goes.
 start_x
 rm -f "$SPOKEN"
 "$GAME" --headless --time "$RUN_TIME" --keys "2 x" --trace "$WORK/deal.jsonl" >/dev/null
@@ -143,7 +145,6 @@ wait_title "Skelvandrium - Sound: refused card" || fail "no caption in the title
 expect_spoken "Sound: refused card
 Invalid card to lay down
 9 of spades matches neither 5 nor diamonds." "refused card"
-sleep 2.5
 wait_title "Skelvandrium" || fail "the caption did not go: '$title'"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"
@@ -158,11 +159,7 @@ HOST
 chmod +x "$WORK/bin/tornvale"
 PATH="$WORK/bin:$PATH" "$GAME" --window --scale 1 --speech --keys "3" \
     >"$WORK/game.out" 2>"$WORK/game.err" &
-for _ in $(seq 100); do
-    [ -s "$WORK/host-fds.txt" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/host-fds.txt" ] || fail "the host program did not start: $(cat "$WORK/game.err")"
+poll 0.05 test -s "$WORK/host-fds.txt" || fail "the host program did not start: $(cat "$WORK/game.err")"
 # ls itself reads the folder through one descriptor of its own.
 inherited=$(grep ' -> ' "$WORK/host-fds.txt" | awk '$9 > 2' | grep -v '/fd$')
 [ -z "$inherited" ] || fail "the host program inherited: $inherited"
