@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pc/services.h"
@@ -35,19 +36,44 @@ pid_t startWindowGame(const fs::path& soundFile) {
     _exit(127);
 }
 
-// The speaker lets its device go once the tones are over; from then on the
-// disk driver writes nothing more.
-void waitUntilFileStopsGrowing(const fs::path& file) {
-    std::uintmax_t lastSize = 0;
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::error_code error;
-        std::uintmax_t size = fs::file_size(file, error);
-        if (!error && size > 0 && size == lastSize) return;
-        if (!error) lastSize = size;
+// The speaker lets its device go once the tones are over, and the disk
+// driver then closes its file: that close, seen through inotify (watched
+// from before the game starts), says the file is complete.
+class FileClosedWatch {
+  public:
+    explicit FileClosedWatch(const fs::path& file)
+        : fd_(inotify_init1(IN_CLOEXEC)), name_(file.filename().string()) {
+        if (fd_ >= 0) inotify_add_watch(fd_, file.parent_path().c_str(), IN_CLOSE_WRITE);
     }
-    FAIL() << "the sound file never stopped growing: the speaker keeps its device open";
-}
+    ~FileClosedWatch() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileClosedWatch(const FileClosedWatch&) = delete;
+    FileClosedWatch& operator=(const FileClosedWatch&) = delete;
+
+    // Waits for the file's close; gives up only after a minute without any
+    // event in the folder, a guard against a hang, not a measure of speed.
+    bool waitForClose() const {
+        if (fd_ < 0) return false;
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{fd_, POLLIN, 0};
+        while (poll(&ready, 1, kHangGuardMs) > 0) {
+            ssize_t got = read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                if (event.len > 0 && name_ == buffer + at + sizeof event) return true;
+                at += static_cast<ssize_t>(sizeof event + event.len);
+            }
+        }
+        return false;
+    }
+
+  private:
+    static constexpr int kHangGuardMs = 60'000;
+    int fd_;
+    std::string name_;
+};
 
 // The window's speaker plays the very tones the headless run logs for the
 // same keys, each lasting its ticks / kTicksPerSecond seconds, and the game ends
@@ -67,13 +93,15 @@ TEST(GameSound, WindowPlaysTheTonesTheHeadlessRunLogs) {
 
     fs::path soundFile =
         fs::temp_directory_path() / ("skel-game-sound-" + std::to_string(getpid()) + ".raw");
+    FileClosedWatch watch(soundFile);
     pid_t game = startWindowGame(soundFile);
     ASSERT_GT(game, 0);
-    waitUntilFileStopsGrowing(soundFile);
+    bool closed = watch.waitForClose();
     kill(game, SIGTERM);
     int status = 0;
     waitpid(game, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    ASSERT_TRUE(closed) << "the sound file was never closed: the speaker keeps its device open";
     expectStretches(stretchesOf(samplesInFile(soundFile)), want);
     fs::remove(soundFile);
 }
