@@ -222,11 +222,13 @@ try {
     const again = await context.newPage();
     await again.goto(url);
     // The browser looks for a new worker after the navigation, in its own time.
+    // Looked at again each frame until it has happened; the minute's guard
+    // only stops a hang, it measures nothing.
     let after = [];
-    for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+    for (const deadline = Date.now() + 60000; Date.now() < deadline;) {
       after = await again.evaluate(() => caches.keys());
       if (after.length === 1 && after[0] !== before[0]) break;
-      await again.waitForTimeout(100);
+      await again.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
     }
     await again.reload();
     const shown = await again.evaluate(() => document.documentElement.outerHTML);

@@ -99,15 +99,39 @@ export function comparePictures(web, want, label, work) {
          `pictures in ${work}/${safe}-*.png`;
 }
 
-// The game's picture shows want within a few seconds, or what differs.
+// How long a wait for a condition goes on before the check gives up: a guard
+// against a hang, far longer than any step of a slow but working run takes,
+// never a measure of speed.
+export const kHangGuardMs = 60000;
+
+// The game's picture shows want, or what differs once the hang guard is out.
+// The picture changes only when the game presents another, so each look
+// after the first waits for the next present.
 export async function settlesOn(page, want, label, work) {
-  let difference = "";
-  for (let attempt = 0; attempt < 40; ++attempt) {
-    difference = comparePictures(await gamePicture(page), want, label, work);
+  const deadline = Date.now() + kHangGuardMs;
+  for (;;) {
+    const presents = await page.evaluate(() => window.__run.presents);
+    const difference = comparePictures(await gamePicture(page), want, label, work);
     if (!difference) return "";
-    await page.waitForTimeout(100);
+    const left = deadline - Date.now();
+    if (left <= 0) return `${label}: ${difference}`;
+    await page.waitForFunction((seen) => window.__run.presents > seen, presents, {timeout: left})
+        .catch(() => {});
   }
-  return `${label}: ${difference}`;
+}
+
+// Waits until the game sleeps again, waiting for a key or a time: whatever a
+// key, tap or request before this call started (pictures, said lines,
+// tones) is done by then. A key the game never took leaves it asleep.
+export async function gameAsleep(page) {
+  await page.waitForFunction(() => Module.skelWeb && Module.skelWeb.wake !== null, null,
+                             {timeout: kHangGuardMs});
+}
+
+// Waits for the page's next frame: the events sent before it have been
+// handled, and any error they raised has reached the test.
+export async function nextFrame(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
 export function address(base, params) {

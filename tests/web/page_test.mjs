@@ -12,8 +12,8 @@ import {mkdirSync} from "node:fs";
 import {createRequire} from "node:module";
 import {resolve} from "node:path";
 import {PNG} from "pngjs";
-import {address, checks, forgetKeptGame, kTime, launchBrowser, nativeGame, recorder,
-        settlesOn} from "./page_helpers.mjs";
+import {address, checks, forgetKeptGame, gameAsleep, kHangGuardMs, kTime, launchBrowser,
+        nativeGame, recorder, settlesOn} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -80,7 +80,7 @@ async function openGame(contextOptions, bursts = [], typed = []) {
     const problem = await settlesOn(page, native.screenshot(kTime, typed), "typed keys", work);
     if (problem) throw new Error(problem);
   }
-  await page.waitForTimeout(100);
+  await gameAsleep(page);
   return {context, page};
 }
 
@@ -150,11 +150,12 @@ try {
       } else {
         await page.keyboard.press(row.key);
         await page.waitForFunction((n) => document.querySelectorAll("#narration p").length > n,
-                                   before, {timeout: 5000}).catch(() => {});
+                                   before, {timeout: kHangGuardMs}).catch(() => {});
+        await gameAsleep(page);
         const added = (await saidLines(page)).slice(before).join(" ");
         if (added !== label) problems.push(`said "${added}", the picture is named "${label}"`);
       }
-      await page.waitForTimeout(200);
+      await gameAsleep(page);
       // The key went to the button, not to the game: still the menu.
       problems.push(await settlesOn(page, native.screenshot(kTime, []), "the menu", work));
       const taken = await page.evaluate(() => window.__run.oscillators);
@@ -169,7 +170,7 @@ try {
     const problems = [];
     await page.getByRole("button", {name: "New game"}).focus();
     await page.keyboard.press("2");
-    await page.waitForTimeout(300);
+    await gameAsleep(page);
     problems.push(await settlesOn(page, native.screenshot(kTime, []), "2 on New game", work));
     await page.getByRole("application").focus();
     await page.keyboard.press("2");
@@ -373,8 +374,16 @@ try {
     const problems = [];
     const sizes = [];
     for (const [width, height] of [[844, 390], [390, 844]]) {
+      const want = width > height ? [Math.floor((height * 3 * 4) / 3), height * 3]
+                                  : [width * 3, Math.floor((width * 3 * 3) / 4)];
       await page.setViewportSize({width, height});
-      await page.waitForTimeout(300);
+      // Laid out anew once the canvas takes the new size; drawn once the
+      // game that drew it sleeps again.
+      await page.waitForFunction(([w, h]) => {
+        const canvas = document.getElementById("screen");
+        return Math.abs(canvas.width - w) <= 1 && Math.abs(canvas.height - h) <= 1;
+      }, want, {timeout: kHangGuardMs}).catch(() => {});
+      await gameAsleep(page);
       const shown = await page.evaluate(() => {
         const canvas = document.getElementById("screen");
         const box = canvas.getBoundingClientRect();
@@ -385,8 +394,6 @@ try {
         return {device: [canvas.width, canvas.height], css: [box.width, box.height], lit};
       });
       sizes.push(shown.device.join("x"));
-      const want = width > height ? [Math.floor((height * 3 * 4) / 3), height * 3]
-                                  : [width * 3, Math.floor((width * 3 * 3) / 4)];
       if (Math.abs(shown.device[0] - want[0]) > 1 || Math.abs(shown.device[1] - want[1]) > 1) {
         problems.push(`${width}x${height}: canvas ${shown.device}, want about ${want}`);
       }

@@ -11,10 +11,12 @@
 
 import {cpSync, mkdirSync, readFileSync, rmSync} from "node:fs";
 import {request as httpRequest} from "node:http";
-import {join, resolve} from "node:path";
+import {dirname, join, resolve} from "node:path";
 import {PNG} from "pngjs";
-import {address, checks, comparePictures as compareIn, decodeDataUrl, forgetKeptGame, gamePicture,
-        kTime, launchBrowser, nativeGame, recorder, settlesOn as settlesIn} from "./page_helpers.mjs";
+import {execFileSync} from "node:child_process";
+import {address, checks, comparePictures as compareIn, decodeDataUrl, forgetKeptGame, gameAsleep,
+        gamePicture, kHangGuardMs, kTime, launchBrowser, nativeGame, nextFrame, recorder,
+        settlesOn as settlesIn} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -179,7 +181,8 @@ try {
     await cdp.send("Performance.enable");
     await page.goto(base);
     await page.waitForFunction(() => window.__run.presents > 0);
-    await page.waitForTimeout(300);
+    // The count starts once the menu is drawn and the game waits for a key.
+    await gameAsleep(page);
     const before = await page.evaluate(() => Module.skelWeb.wakeups);
     const scriptBefore = (await cdp.send("Performance.getMetrics")).metrics
                              .find((m) => m.name === "ScriptDuration").value;
@@ -223,7 +226,13 @@ try {
     const problems = [];
     // Points of the 320 x 200 screen: the menu's choice 2, the hand's
     // seventh card (an eight at 12:00:00), the suit box, a blank of the table.
-    const kChoice2 = [100, 84], kSeventhCard = [105, 40], kSuitBox = [150, 150];
+    // The menu's choice 2 is where the native game prints it: the middle of
+    // its text, as the native click tool reckons it from the menu's place in
+    // 8 x 8 cells (it sits beside the native game in the build tree).
+    const kChoice2 = execFileSync(join(dirname(native), "tests/e2e/click_plan"),
+                                  ["--point", "menu-2"], {encoding: "utf8"})
+                         .trim().split(/\s+/).map(Number);
+    const kSeventhCard = [105, 40], kSuitBox = [150, 150];
     const kTable = [60, 100];
     for (const [label, contextOptions, tap] of [
              ["touch", kPhone,
@@ -264,10 +273,14 @@ try {
                    ["A", {button: kA}, "Enter"], ["B", {button: kB}, "d"],
                    ["stick left", {stickX: -1}, "Left"]];
     for (const [label, hold, burst] of steps) {
+      // Held until the game has read the pad twice (so it saw the press),
+      // then let go until it has read it twice more (so it saw the release).
+      const reads = await page.evaluate(() => window.__pad.reads);
       await page.evaluate((held) => window.__pad.hold(held), hold);
-      await page.waitForTimeout(150);
+      await page.waitForFunction((n) => window.__pad.reads >= n + 2, reads, {timeout: kHangGuardMs});
+      const held = await page.evaluate(() => window.__pad.reads);
       await page.evaluate(() => window.__pad.hold({}));
-      await page.waitForTimeout(100);
+      await page.waitForFunction((n) => window.__pad.reads >= n + 2, held, {timeout: kHangGuardMs});
       typed.push(burst);
       problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `pad ${label}`));
     }
@@ -278,8 +291,10 @@ try {
     const before = await cursorLines();
     await page.evaluate(() => window.__pad.hold({button: 15}));
     await page.waitForTimeout(900);
+    const heldReads = await page.evaluate(() => window.__pad.reads);
     await page.evaluate(() => window.__pad.hold({}));
-    await page.waitForTimeout(200);
+    await page.waitForFunction((n) => window.__pad.reads >= n + 2, heldReads, {timeout: kHangGuardMs});
+    await gameAsleep(page);
     const steps900 = (await cursorLines()) - before;
     const reads = await page.evaluate(() => window.__pad.reads);
     console.log(`    900 ms of D-pad right: ${steps900} steps of the cursor; ${reads} reads of the pad`);
@@ -348,7 +363,7 @@ try {
     });
     if (taken) problems.push("a key after the end is still taken from the browser");
     await page.locator("#screen").click();
-    await page.waitForTimeout(100);
+    await nextFrame(page);
     for (const error of errors) problems.push(`page error ${error}`);
     await page.getByRole("button", {name: "Play again"}).click();
     await page.waitForFunction(() => window.__run.presents > 0);
@@ -373,7 +388,7 @@ try {
       // Keys and clicks after the end reach nothing and break nothing.
       await page.keyboard.press("2");
       await page.locator("#screen").click();
-      await page.waitForTimeout(100);
+      await nextFrame(page);
       await page.close();
       if (!want.test(text)) problems.push(`${JSON.stringify(params)}: message "${text}"`);
       for (const error of errors) problems.push(`${JSON.stringify(params)}: page error ${error}`);
@@ -396,7 +411,7 @@ try {
       await page.goto(`${base}?${query}`);
       await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
       const text = await page.locator("#ended-text").textContent();
-      await page.waitForTimeout(200);
+      await nextFrame(page);
       const presents = await page.evaluate(() => window.__run.presents);
       await page.close();
       if (!want.test(text) || text.includes("\n")) problems.push(`${query}: message "${text}"`);
@@ -548,7 +563,7 @@ try {
     const quiet = await context.newPage();
     await quiet.goto(address(base, {keys: "2 s Enter", time: kTime}));
     await quiet.waitForFunction(() => window.__run.done);
-    await quiet.waitForTimeout(300);
+    await gameAsleep(quiet);
     const quietCaption = await quiet.locator("#caption").textContent();
     const quietRun = await quiet.evaluate(() => window.__run);
     await quiet.close();
@@ -650,8 +665,8 @@ try {
       const name = await page.locator("#screen").getAttribute("aria-label");
       await request();
       await page.waitForFunction((n) => document.querySelectorAll("#narration p").length > n,
-                                 before, {timeout: 5000}).catch(() => {});
-      await page.waitForTimeout(200);
+                                 before, {timeout: kHangGuardMs}).catch(() => {});
+      await gameAsleep(page);
       const added = (await said()).slice(before);
       if (added.join(" ") !== name) {
         problems.push(`${label} said ${JSON.stringify(added)}, the picture is named "${name}"`);
@@ -692,8 +707,8 @@ try {
     const menu = nativeTrace(kTime, [])[0].said;
     await button.tap();
     await page.waitForFunction((n) => document.querySelectorAll("#narration p").length >= n,
-                               menu.length * 2, {timeout: 5000}).catch(() => {});
-    await page.waitForTimeout(200);
+                               menu.length * 2, {timeout: kHangGuardMs}).catch(() => {});
+    await gameAsleep(page);
     const said = await page.getByRole("log").locator("p").allTextContents();
     // The menu is said as it is shown, then once more on request.
     const want = [...menu, ...menu];
