@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Full screen at 1280x1024 (a 1280x960 picture with 32 pixels above and below
 # it): a refused card's caption stands in the band below the picture while
-# its tones sound, never over the picture, and is gone 4 s later, when the
-# window shows exactly the headless screenshot scaled; --no-captions shows
-# none.
+# its tones sound, never over the picture, and is gone once its time is over,
+# when the window shows exactly the headless screenshot scaled;
+# --no-captions shows none.
 #
 #   caption_test.sh GAME CLOSE_WINDOW SCALE_SCREENSHOT
 
@@ -23,7 +23,7 @@ brightest() {
 }
 
 capture() {
-    timeout 10 import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null
+    timeout "$HANG_GUARD" import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null
 }
 
 start_x 1280x1024
@@ -34,15 +34,17 @@ headless_run refused "$KEYS"
 # settled: polls until the last capture shows the whole refused-card screen,
 # as the headless run leaves it.
 settled() {
-    for _ in $(seq 50); do
-        capture && [ "$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")" = "0" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    poll 0.2 shows_screenshot
+}
+
+# shows_screenshot: a new capture is the headless screenshot scaled, bands
+# and all.
+shows_screenshot() {
+    capture && [ "$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")" = "0" ]
 }
 
 # 1. With captions: ink in the band below within the caption's 3 s, none
-#    above; 4 s later the window is the screenshot, band and all.
+#    above; once it is over the window is the screenshot, band and all.
 # The keys are typed once the window is found: it is found by its title,
 # which the caption changes.
 start_game
@@ -59,11 +61,9 @@ done
 [ -n "$seen" ] || fail "no caption in the band below the picture"
 
 [ "$(brightest "$ABOVE")" = "0" ] || fail "something stands in the band above the picture"
-sleep 4
-capture || fail "cannot capture the window"
-[ "$(brightest "$BELOW")" = "0" ] || fail "the caption still stands 4 s later"
-differing=$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")
-[ "$differing" = "0" ] || fail "4 s later the window is not the screenshot ($differing pixels differ)"
+# Once the caption's time is over the window is the screenshot again.
+poll 0.2 shows_screenshot ||
+    fail "the caption never goes: the window is not the screenshot ($(pixel_difference "$WORK/scaled.png" "$WORK/capture.png") pixels differ)"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
 

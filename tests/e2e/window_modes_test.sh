@@ -45,16 +45,15 @@ all_black "$WORK/capture.png" 1280x32+0+992 || fail "the bottom bar is not black
 
 # Without --scale the window is the largest whole multiple of 320x240 that
 # leaves room on the 1280x1024 screen.
+size_is() { [ "$(window_size)" = "$1" ]; }
 xdotool key F11
-sleep 0.5
-[ "$(window_size)" = "960x720" ] || fail "after F11 the window is $(window_size), not 960x720"
+poll 0.05 size_is 960x720 || fail "after F11 the window is $(window_size), not 960x720"
 wait_for_picture "$WORK/expected.png"
 
 xdotool key F12
-for _ in $(seq 50); do
-    grep -q "^Screenshot saved to " "$WORK/game.out" && break
-    sleep 0.1
-done
+# saved N: the game has said N screenshots were saved.
+saved() { [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = "$1" ]; }
+poll 0.05 saved 1 || fail "F12 said nothing: $(cat "$WORK/game.out")"
 shot=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out")
 [[ "$shot" =~ ^$WORK/home/Bilder/Skelvandrium/skelvandrium-[0-9]{8}-[0-9]{6}\.png$ ]] ||
     fail "F12 said: $(cat "$WORK/game.out")"
@@ -73,25 +72,16 @@ for ahead in $(seq 0 4); do
     done
 done
 xdotool key F12
-for _ in $(seq 50); do
-    [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = 2 ] && break
-    sleep 0.1
-done
+poll 0.05 saved 2 || fail "F12 number 2 said nothing: $(cat "$WORK/game.out")"
 second=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
 { [ "$second" != "$shot" ] && [ -f "$second" ] && [ ! -L "$second" ]; } ||
     fail "the second F12 said: $(cat "$WORK/game.out")"
 if compgen -G "$WORK/planted*" >/dev/null; then fail "F12 wrote through a planted link"; fi
 
 xdotool key alt+Return
-sleep 0.5
-[ "$(window_size)" = "1280x1024" ] || fail "after Alt+Enter the window is $(window_size)"
+poll 0.05 size_is 1280x1024 || fail "after Alt+Enter the window is $(window_size)"
 # The game is waiting for a key all along; the title comes back regardless.
-for _ in $(seq 50); do
-    title=$(xdotool getwindowname "$GAME_WINDOW")
-    [ "$title" = "Skelvandrium" ] && break
-    sleep 0.1
-done
-[ "$title" = "Skelvandrium" ] || fail "the title still says '$title' 5 s after F12"
+wait_title "Skelvandrium" || fail "the title still says '$(xdotool getwindowname "$GAME_WINDOW")' after F12"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
 
 # F12 in full screen, where no title shows: the notice stands in the 32
@@ -109,10 +99,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$seen" ] || fail "no notice below the full-screen picture after F12"
-for _ in $(seq 50); do
-    [ "$(grep -c "^Screenshot saved to " "$WORK/game.out")" = 3 ] && break
-    sleep 0.1
-done
+poll 0.05 saved 3 || fail "F12 number 3 said nothing: $(cat "$WORK/game.out")"
 third=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
 { [ -f "$third" ] && [ "$third" != "$second" ]; } || fail "F12 in full screen said: $(cat "$WORK/game.out")"
 [ "$(pixel_difference "$WORK/expected.png" "$third")" = "0" ] || fail "$third holds the notice"
