@@ -208,7 +208,6 @@ void Narrator::textPrinted(int row, int column, std::string_view text) {
 void Narrator::screenCleared() {
     for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     status_.reset();
-    onTable_ = false;
     prose_ = false;
     message_.clear();
     messageUnsaid_ = true;
@@ -383,8 +382,7 @@ void Narrator::sayText(std::string_view text) {
 void Narrator::tellScreen(Prompt prompt, bool result) {
     shown_ = prompt;
     result_ = result;
-    onTable_ = prompt == Prompt::Turn;
-    if (onTable_) {
+    if (prompt == Prompt::Turn) {
         for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     }
     messageUnsaid_ = false;

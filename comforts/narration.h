@@ -112,9 +112,6 @@ class Narrator final : public GameEvents, public PrintListener {
     // Whether row 25 changed since it was last said or told, so that a text
     // is said once.
     bool messageUnsaid_ = false;
-    // Whether the table is the screen described, whose rows but the message
-    // row are not kept, until the screen is cleared.
-    bool onTable_ = false;
     // The question on row 25 in words, until it is answered.
     std::string question_;
     // The buffer the lines of the events are built in.

@@ -47,9 +47,11 @@ std::optional<std::string> textKeyAt(Prompt prompt, const PointerEvent& event) {
     return std::nullopt;
 }
 
-std::vector<std::string> menuKeys(const PointerEvent& event) {
+// At the menu and the quit question only a click on one of their texts
+// answers.
+std::vector<std::string> clickedTextKeys(Prompt prompt, const PointerEvent& event) {
     if (event.button != PointerButton::Left) return {};
-    if (auto key = textKeyAt(Prompt::Menu, event)) return {*key};
+    if (auto key = textKeyAt(prompt, event)) return {*key};
     return {};
 }
 
@@ -58,28 +60,21 @@ bool onQuitWord(Prompt prompt, const PointerEvent& event) {
     return textKeyAt(prompt, event) == kQuit;
 }
 
-std::vector<std::string> quitQuestionKeys(const PointerEvent& event) {
-    if (event.button != PointerButton::Left) return {};
-    if (auto key = textKeyAt(Prompt::Quit, event)) return {*key};
-    return {};
-}
-
 // The question takes one digit, so a wheel step answers with the next digit
 // and asks again with P, which shows the new digit: the wheel steps the shown
 // digit and a click anywhere takes it, or the 1 or the 9 of "(1-9)".
 std::vector<std::string> delayKeys(const HandView& hand, const PointerEvent& event) {
     int shown = hand.delayDigit;
-    auto digit = [](int value) { return std::string(1, static_cast<char>('0' + value)); };
     switch (event.button) {
         case PointerButton::Left:
             if (auto key = textKeyAt(Prompt::Delay, event)) return {*key};
-            return {digit(shown)};
+            return {digitKey(shown)};
         case PointerButton::WheelUp:
             if (shown >= 9) return {};
-            return {digit(shown + 1), kSetDelay};
+            return {digitKey(shown + 1), kSetDelay};
         case PointerButton::WheelDown:
             if (shown <= 1) return {};
-            return {digit(shown - 1), kSetDelay};
+            return {digitKey(shown - 1), kSetDelay};
         case PointerButton::Right:
             break;
     }
@@ -145,7 +140,7 @@ std::vector<TextZone> textZones(Prompt prompt) {
             std::vector<TextZone> zones;
             for (std::size_t i = 0; i < std::size(kMenuChoices); ++i) {
                 zones.push_back(TextZone{kMenuChoices[i].row, kMenuBorderLeft + 1,
-                                         kMenuBorderRight - 1, std::to_string(i + 1)});
+                                         kMenuBorderRight - 1, digitKey(static_cast<int>(i) + 1)});
             }
             return zones;
         }
@@ -154,7 +149,7 @@ std::vector<TextZone> textZones(Prompt prompt) {
         case Prompt::Quit:
             return {zoneOf(kQuitYes, kYes), zoneOf(kQuitNo, kNo)};
         case Prompt::Delay:
-            return {zoneOf(kDelayOne, "1"), zoneOf(kDelayNine, "9")};
+            return {zoneOf(kDelayOne, digitKey(1)), zoneOf(kDelayNine, digitKey(9))};
         case Prompt::AnotherRound:
             return {zoneOf(kQuitWordAtTally, kQuit)};
         case Prompt::None:
@@ -175,13 +170,12 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
     if (promptKeys(prompt).anyKey) return anyKeyKeys(prompt, event);
     switch (prompt) {
         case Prompt::Menu:
-            return menuKeys(event);
+        case Prompt::Quit:
+            return clickedTextKeys(prompt, event);
         case Prompt::Turn:
             return turnKeys(hand, event);
         case Prompt::Suit:
             return suitChoiceKeys(event);
-        case Prompt::Quit:
-            return quitQuestionKeys(event);
         case Prompt::Delay:
             return delayKeys(hand, event);
         case Prompt::None:
