@@ -18,6 +18,7 @@
 #include "host/output_file.h"
 #include "host/run_end.h"
 #include "host/run_options.h"
+#include "host/settings.h"
 #include "host/stop_signals.h"
 #include "pc/machine.h"
 #include "pc/message.h"
@@ -49,7 +50,21 @@ std::string defaultDataDir() {
     return (inBuildFolder ? buildTree : installed).string();
 }
 
-std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
+// The settings a window keeps between runs. A file that cannot be read, or a
+// line of it that is not understood, is said in a line and the game plays
+// on with what could be read.
+skel::Settings keptSettings(const std::string& path) {
+    if (path.empty()) return skel::Settings{};
+    std::vector<std::string> problems;
+    skel::Settings kept = skel::loadSettings(path, problems);
+    for (const std::string& problem : problems) {
+        skel::printMessage("settings file " + skel::printable(path) + ": " + problem);
+    }
+    return kept;
+}
+
+std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
+                                           const skel::Settings& settings) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
@@ -57,11 +72,11 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options) {
     auto writeOutputs = [] {
         if (skel::hasMachine()) skel::finishOutputs(skel::machine());
     };
-    auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = !options.window,
+    auto backend = skel::makeSdlBackend(skel::WindowOptions{.fullScreen = settings.fullScreen,
                                                             .scale = options.scale,
                                                             .screenshotDir = options.screenshotDir,
-                                                            .scaling = options.scaling,
-                                                            .captions = options.captions,
+                                                            .scaling = settings.scaling,
+                                                            .captions = settings.captions,
                                                             .onLostDisplay = writeOutputs},
                                         error);
     if (!backend) {
@@ -133,9 +148,12 @@ int main(int argc, char** argv) {
     skel::setRunOutputs(skel::RunOutputs{.screenTextFile = options->screenTextFile,
                                          .screenshotFile = options->screenshotFile});
 
-    std::unique_ptr<skel::Backend> backend = makeBackend(*options);
+    // A headless run is the same wherever it runs: it reads no settings.
+    std::string settingsFile = options->headless ? "" : skel::settingsPath();
+    skel::Settings settings = skel::settingsForRun(keptSettings(settingsFile), *options);
+    std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings);
     if (!backend) return 1;
-    if (options->speech) backend = withSpeech(std::move(backend));
+    if (settings.speech) backend = withSpeech(std::move(backend));
     // Only the player's own runs keep their game; a script replays alike
     // wherever it runs.
     bool scripted = options->headless || options->scripted;

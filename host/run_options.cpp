@@ -282,6 +282,7 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
     error = conflictOf(options, given, haveScript);
     if (error.empty()) error = clashOf(options);
     if (!error.empty()) return std::nullopt;
+    options.given = std::move(given);
     return options;
 }
 

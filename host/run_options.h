@@ -29,6 +29,9 @@ struct RunOptions {
     bool startAfresh = false;  // --new
     bool help = false;
     bool version = false;
+    // The long names of the options given, so that a setting kept between
+    // runs gives way to an option given for this one.
+    std::vector<std::string> given;
 };
 
 // Parses the command line. On an unknown option or a bad value (an empty

@@ -16,6 +16,7 @@ play_packages=(
   libsdl2-dev
   libpng-dev
   nlohmann-json3-dev
+  libinih-dev
   libspeechd-dev
   libx11-dev
 )
