@@ -186,6 +186,7 @@ class SdlBackend final : public Backend {
     }
 
     void pollInput(KeySink& sink) override {
+        pads_->lookIfDue(nowMs());
         SDL_Event event{};
         while (SDL_PollEvent(&event)) handleEvent(event, sink);
     }
@@ -253,7 +254,7 @@ class SdlBackend final : public Backend {
                 std::chrono::duration<double, std::milli>(*restore - Clock::now()).count();
             waitMs = std::min(waitMs.value_or(untilRestore), untilRestore);
         }
-        if (std::optional<double> untilPad = padWaitMs()) {
+        if (std::optional<double> untilPad = pads_->msUntilDue(nowMs())) {
             waitMs = std::min(waitMs.value_or(*untilPad), *untilPad);
         }
         if (deadline) {
@@ -263,20 +264,10 @@ class SdlBackend final : public Backend {
         }
         SDL_Event event{};
         int timeout = waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
-        if (!SDL_WaitEventTimeout(&event, timeout)) return pads_->deliverRepeat(sink, nowMs());
-        bool keyDelivered = handleEvent(event, sink);
+        bool keyDelivered = SDL_WaitEventTimeout(&event, timeout) && handleEvent(event, sink);
+        pads_->lookIfDue(nowMs());
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
         return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;
-    }
-
-    // A held direction's next repeat is due then; with no pad at all SDL
-    // looks for one each time it is woken, so the wait is kept short enough
-    // that a pad plugged in while the game waits is seen within a second.
-    std::optional<double> padWaitMs() {
-        static constexpr double kPadLookMs = 1000;
-        std::optional<double> untilRepeat = pads_->msUntilRepeat(nowMs());
-        if (pads_->watchingForPads()) return std::min(untilRepeat.value_or(kPadLookMs), kPadLookMs);
-        return untilRepeat;
     }
 
     bool handleEvent(const SDL_Event& event, KeySink& sink) {

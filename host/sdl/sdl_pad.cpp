@@ -1,6 +1,7 @@
 #include "host/sdl/sdl_pad.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skel {
 namespace {
@@ -30,15 +31,56 @@ std::optional<PadButton> padButtonOf(Uint8 button) {
     return std::nullopt;
 }
 
+constexpr double kLaterLooksMs[] = {250, 1000, 3000};
+
 }  // namespace
 
 // SDL reports the pads already plugged in as added devices, so they are
 // opened like those plugged in later.
-SdlPads::SdlPads() : started_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+SdlPads::SdlPads() {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!started_) return;
+    devicesChanged_ = SDL_RegisterEvents(1);
+    if (devicesChanged_ != static_cast<std::uint32_t>(-1)) {
+        deviceWatch_ = std::make_unique<InputDeviceWatch>(devicesChanged_);
+    }
+}
 
 SdlPads::~SdlPads() {
+    deviceWatch_.reset();
     for (const auto& [id, pad] : controllers_) SDL_GameControllerClose(pad.controller);
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+std::optional<double> SdlPads::nextLookMs() const {
+    std::optional<double> next;
+    if (!controllers_.empty()) next = nextReadMs_;
+    for (double later : laterLooksMs_) next = std::min(next.value_or(later), later);
+    return next;
+}
+
+void SdlPads::look(double nowMs) {
+    SDL_GameControllerUpdate();
+    std::erase_if(laterLooksMs_, [nowMs](double later) { return later <= nowMs; });
+    // On the frame's beat, however late this look came.
+    nextReadMs_ = nextReadMs_ + kReadMs > nowMs
+                      ? nextReadMs_ + kReadMs
+                      : nowMs + kReadMs - std::fmod(nowMs - nextReadMs_, kReadMs);
+}
+
+void SdlPads::lookIfDue(double nowMs) {
+    std::optional<double> due = nextLookMs();
+    if (due && *due <= nowMs) look(nowMs);
+}
+
+std::optional<double> SdlPads::msUntilDue(double nowMs) const {
+    std::optional<double> due = nextLookMs();
+    if (std::optional<double> repeat = presses_.nextRepeatMs()) {
+        due = std::min(due.value_or(*repeat), *repeat);
+    }
+    if (!due) return std::nullopt;
+    return std::max(0.0, *due - nowMs);
 }
 
 void SdlPads::added(int deviceIndex) {
@@ -53,6 +95,12 @@ void SdlPads::added(int deviceIndex) {
 }
 
 bool SdlPads::handle(const SDL_Event& event, KeySink& sink, double nowMs) {
+    if (started_ && event.type == devicesChanged_) {
+        laterLooksMs_.clear();
+        for (double later : kLaterLooksMs) laterLooksMs_.push_back(nowMs + later);
+        look(nowMs);
+        return false;
+    }
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             added(event.cdevice.which);
@@ -92,12 +140,6 @@ bool SdlPads::deliverRepeat(KeySink& sink, double nowMs) {
     std::optional<double> due = presses_.nextRepeatMs();
     if (!due || nowMs < *due) return false;
     return deliver(sink, nowMs);
-}
-
-std::optional<double> SdlPads::msUntilRepeat(double nowMs) const {
-    std::optional<double> due = presses_.nextRepeatMs();
-    if (!due) return std::nullopt;
-    return std::max(0.0, *due - nowMs);
 }
 
 PadButtons SdlPads::heldNow() const {
