@@ -24,16 +24,29 @@ class FileRecordStore final : public RecordStore {
   public:
     explicit FileRecordStore(std::string folder)
         : folder_(std::move(folder)), path_(folder_ + "/game.record") {}
+    ~FileRecordStore() override {
+        if (lockFd_ >= 0) ::close(lockFd_);
+    }
+    FileRecordStore(const FileRecordStore&) = delete;
+    FileRecordStore& operator=(const FileRecordStore&) = delete;
+
+    Claim claim(std::string& why) override {
+        if (lockFd_ >= 0) return Claim::Owned;
+        RecordClaim claimed = claimRecordFolder(folder_, lockFd_, why);
+        if (claimed == RecordClaim::Failed) why = printable(folder_) + ": " + why;
+        if (claimed != RecordClaim::Owned)
+            return claimed == RecordClaim::Elsewhere ? Claim::Elsewhere : Claim::Failed;
+        // Whoever wrote a temporary held the lock; with it now here, any
+        // temporary is a killed write's.
+        removeStaleTemporaries(folder_);
+        return Claim::Owned;
+    }
+
+    std::string where() const override { return path_; }
 
     std::optional<std::string> read(std::string& why) override { return readSmallFile(path_, why); }
 
     bool write(std::string_view text, std::string& error) override {
-        std::error_code made;
-        std::filesystem::create_directories(folder_, made);
-        if (made) {
-            error = made.message();
-            return false;
-        }
         return replaceOutput(path_, text, error);
     }
 
@@ -44,6 +57,7 @@ class FileRecordStore final : public RecordStore {
   private:
     std::string folder_;
     std::string path_;
+    int lockFd_ = -1;
 };
 
 // Stands between the machine and the real backend. While a kept game is
@@ -150,19 +164,32 @@ bool inProgressAt(Prompt prompt) {
 
 // Keeps the store's record up to date with what the game has read. While a
 // replay runs nothing is written: the store already holds what is replayed.
+// firstWait is called at the game's first wait, replayed or live: the game
+// has then loaded what it needs, and a record can be judged.
 class Recorder final : public InputRecorder {
   public:
     Recorder(RecordStore& store, std::string version, std::string dataFingerprint,
-             std::size_t keptKeys)
-        : store_(store), version_(std::move(version)), writtenKeys_(keptKeys), kept_(keptKeys > 0) {
+             std::size_t keptKeys, std::function<void(const std::string&)> notice)
+        : store_(store),
+          version_(std::move(version)),
+          writtenKeys_(keptKeys),
+          kept_(keptKeys > 0),
+          notice_(std::move(notice)) {
         record_.dataFingerprint = std::move(dataFingerprint);
     }
 
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // firstWait returns whether the game may be kept from then on.
+    void onFirstWait(std::function<bool()> firstWait) { firstWait_ = std::move(firstWait); }
+    bool reachedAWait() const { return reachedAWait_; }
 
     void waitBegins(Prompt prompt) override {
         prompt_ = prompt;
-        if (quiet_) return;
+        if (!reachedAWait_) {
+            reachedAWait_ = true;
+            if (firstWait_) off_ = !firstWait_();
+        }
+        if (quiet_ || off_) return;
         if (!inProgressAt(prompt)) {
             if (kept_) store_.remove();
             kept_ = false;
@@ -172,12 +199,13 @@ class Recorder final : public InputRecorder {
     }
     void keyTaken(const std::string& key) override {
         record_.keys.push_back(key);
-        if (!quiet_ && inProgressAt(prompt_)) save();
+        if (!quiet_ && !off_ && inProgressAt(prompt_)) save();
     }
     void timeOfDayRead(int secondOfDay) override { record_.timesOfDay.push_back(secondOfDay); }
 
   private:
-    // A record that cannot be written is said once; the game plays on.
+    // The record's one write. One that fails is said once (the store keeps
+    // its last good copy); the game plays on.
     void save() {
         std::string error;
         if (store_.write(encodeGameRecord(record_, version_), error)) {
@@ -185,7 +213,10 @@ class Recorder final : public InputRecorder {
             writtenKeys_ = record_.keys.size();
         } else if (!failureTold_) {
             failureTold_ = true;
-            printMessage("cannot keep the game for the next start: " + printable(error));
+            printMessage("cannot keep the game for the next start: " + printable(store_.where()) +
+                         ": " + printable(error) +
+                         (kept_ ? "; it stays as kept after an earlier key" : ""));
+            if (notice_) notice_(kNotKeptNotice);
         }
     }
 
@@ -195,10 +226,16 @@ class Recorder final : public InputRecorder {
     Prompt prompt_ = Prompt::None;
     std::size_t writtenKeys_;
     bool kept_;
+    std::function<void(const std::string&)> notice_;
+    std::function<bool()> firstWait_;
     bool quiet_ = false;
+    bool off_ = false;
     bool failureTold_ = false;
+    bool reachedAWait_ = false;
 };
 
+// The data file's fingerprint, or "" when it cannot be read (the game will
+// then say why and end before any record is judged).
 std::string dataFingerprint(const std::string& dataDir) {
     std::string why;
     std::optional<std::string> bytes =
@@ -206,39 +243,56 @@ std::string dataFingerprint(const std::string& dataDir) {
     return bytes ? fingerprintOf(*bytes) : "";
 }
 
-void tellSetAside(RecordStore& store, const std::string& reason) {
+// Sets aside a record that cannot be continued and says what became of it.
+// Returns whether it was moved: one that could not be stays where it is, and
+// this run's game must not be kept over it.
+bool tellSetAside(RecordStore& store, const std::string& reason,
+                  const std::function<void(const std::string&)>& notice) {
     std::string error;
     std::string aside = store.setAside(error);
     std::string told = "the game left in progress cannot be continued (" + reason + "); ";
     if (aside.empty()) {
-        store.remove();
-        told += "it could not be set aside (" + printable(error) + ") and was dropped";
-    } else {
-        told += "it was set aside as " + printable(aside);
+        told += "it could not be set aside (" + printable(error) + ") and stays as " +
+                printable(store.where()) + "; this game is not kept";
+        printMessage(told);
+        notice(kNotKeptNotice);
+        return false;
     }
-    printMessage(told + "; a new game starts");
+    printMessage(told + "it was set aside as " + printable(aside) + "; a new game starts");
+    notice(kSetAsideNotice);
+    return true;
 }
 
-// The record kept from an earlier run if it can be continued; one that
-// cannot is set aside.
-std::optional<GameRecord> keptRecord(const KeepOptions& keep, const std::string& fingerprint) {
+// What the start finds kept: a record to continue, one to set aside (why),
+// or nothing.
+struct Kept {
+    std::optional<GameRecord> record;
+    std::string rejected;  // why the record read cannot be continued
+};
+
+Kept judgeRecord(const std::string& text, const std::string& version,
+                 const std::string& fingerprint) {
+    Kept kept;
     std::string why;
-    std::optional<std::string> text = keep.store->read(why);
-    if (!text) {
-        if (!why.empty()) tellSetAside(*keep.store, why);
-        return std::nullopt;
-    }
-    std::optional<GameRecord> record = decodeGameRecord(*text, keep.version, why);
-    if (record && record->dataFingerprint != fingerprint) {
-        record.reset();
+    kept.record = decodeGameRecord(text, version, why);
+    if (kept.record && kept.record->dataFingerprint != fingerprint) {
+        kept.record.reset();
         why = "made with another data file";
     }
-    if (record && record->keys.empty()) {
-        record.reset();
+    if (kept.record && kept.record->keys.empty()) {
+        kept.record.reset();
         why = "no key was taken";
     }
-    if (!record) tellSetAside(*keep.store, why);
-    return record;
+    if (!kept.record) kept.rejected = why;
+    return kept;
+}
+
+// A run whose game is not kept: a game of its own from the menu.
+int playUnkept(std::unique_ptr<Backend> backend, const Machine::Options& options,
+               const KeepOptions& keep, int (*play)()) {
+    installMachine(std::make_unique<Machine>(std::move(backend), options));
+    machine().setObserver(keep.observer);
+    return play();
 }
 
 }  // namespace
@@ -252,50 +306,100 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
                                             const Machine::Options& options,
                                             const KeepOptions& keep, int (*play)()) {
     mayWait();
+    RecordStore& store = *keep.store;
+    std::string why;
+    switch (store.claim(why)) {
+        case RecordStore::Claim::Owned:
+            break;
+        case RecordStore::Claim::Elsewhere:
+            printMessage("the game in progress in " + printable(store.where()) +
+                         " is open in another window; this one plays a game of its own, not kept");
+            backend->notice(kElsewhereNotice);
+            return playUnkept(std::move(backend), options, keep, play);
+        case RecordStore::Claim::Failed:
+            printMessage("cannot keep the game for the next start: " + printable(why));
+            backend->notice(kNotKeptNotice);
+            return playUnkept(std::move(backend), options, keep, play);
+    }
     const std::string fingerprint = dataFingerprint(options.dataDir);
-    if (keep.startAfresh) keep.store->remove();
-    std::optional<GameRecord> record;
-    if (!keep.startAfresh) record = keptRecord(keep, fingerprint);
+    if (keep.startAfresh) store.remove();
+    Kept kept;
+    if (!keep.startAfresh) {
+        std::optional<std::string> text = store.read(why);
+        if (!text && !why.empty()) {
+            printMessage("the game left in progress cannot be read (" + printable(why) +
+                         "); it stays as " + printable(store.where()) +
+                         ", and this game is not kept");
+            backend->notice(kUnreadNotice);
+            return playUnkept(std::move(backend), options, keep, play);
+        }
+        // Without the data file nothing can be judged: the game ends on it.
+        if (text && fingerprint.empty()) {
+            return playUnkept(std::move(backend), options, keep, play);
+        }
+        if (text) kept = judgeRecord(*text, keep.version, fingerprint);
+    }
     for (;;) {
         Machine::Options runOptions = options;
         std::size_t keptKeys = 0;
-        if (record) {
-            keptKeys = record->keys.size();
-            for (const std::string& key : record->keys) {
+        const bool replaying = kept.record.has_value();
+        if (replaying) {
+            keptKeys = kept.record->keys.size();
+            for (const std::string& key : kept.record->keys) {
                 runOptions.script.push_back(Burst{keyNameFromText(key), {key}});
             }
-            runOptions.replayedTimesOfDay = record->timesOfDay;
+            runOptions.replayedTimesOfDay = kept.record->timesOfDay;
         }
-        Recorder recorder(*keep.store, keep.version, fingerprint, keptKeys);
-        recorder.setQuiet(record.has_value());
+        ReplayBackend* replayPtr = nullptr;
+        auto notice = [&replayPtr](const std::string& text) {
+            if (replayPtr != nullptr) replayPtr->notice(text);
+        };
+        Recorder recorder(store, keep.version, fingerprint, keptKeys, notice);
+        recorder.setQuiet(replaying);
+        // A record that cannot be continued is judged once the game stands at
+        // its first wait: it has loaded its data file by then.
+        recorder.onFirstWait([&] {
+            if (kept.rejected.empty()) return true;
+            std::string reason = std::move(kept.rejected);
+            kept.rejected.clear();
+            return tellSetAside(store, reason, notice);
+        });
         bool setAside = false;
+        bool moved = false;
         auto leftTheGame = [&] {
             if (setAside) return;
             setAside = true;
-            tellSetAside(*keep.store, "it does not replay to a wait");
+            moved = tellSetAside(store, "it does not replay to a wait", notice);
             if (keep.afterReplayLeft) keep.afterReplayLeft();
         };
-        auto wentLive = [&recorder] {
+        auto wentLive = [&recorder, &notice] {
+            notice(kContinuingNotice);
             recorder.setQuiet(false);
             recorder.waitBegins(machine().prompt());
         };
-        auto replay = std::make_unique<ReplayBackend>(std::move(backend), record.has_value(),
-                                                      wentLive, leftTheGame);
+        auto replay =
+            std::make_unique<ReplayBackend>(std::move(backend), replaying, wentLive, leftTheGame);
         ReplayBackend& replayRef = *replay;
+        replayPtr = &replayRef;
         installMachine(std::make_unique<Machine>(std::move(replay), std::move(runOptions)));
         machine().setObserver(keep.observer);
         machine().setRecorder(&recorder);
         int status = play();
         machine().setRecorder(nullptr);
         // A run that ended while the record was still replaying, and not
-        // because it was asked to stop, did not reach a wait: the record is
-        // no game this program can continue.
-        if (!replayRef.replaying() || stopSignalNumber() != 0) return status;
+        // because it was asked to stop, did not reach a live wait: the record
+        // is no game this program can continue, unless the game never got as
+        // far as its first wait (its data file failed), when nothing is known.
+        if (!replayRef.replaying() || stopSignalNumber() != 0 || !recorder.reachedAWait()) {
+            return status;
+        }
         leftTheGame();
         backend = replayRef.releaseInner();
         installMachine(nullptr);
         resetGameState();
-        record.reset();
+        kept = Kept{};
+        // One that could not be moved stays, and is not written over.
+        if (!moved) return playUnkept(std::move(backend), options, keep, play);
     }
 }
 

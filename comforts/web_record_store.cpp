@@ -63,6 +63,7 @@ EM_JS(int, skelRecordSetAside, (), {
 
 class WebRecordStore final : public skel::RecordStore {
   public:
+    std::string where() const override { return "the page's storage (skelvandrium.game.record)"; }
     std::optional<std::string> read(std::string& why) override {
         why.clear();
         int length = skelRecordLength();

@@ -1,7 +1,9 @@
 #include "host/game_record.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "host/regular_file.h"
 
@@ -197,17 +202,78 @@ std::optional<std::string> readSmallFile(const std::string& path, std::string& w
     return contents;
 }
 
+std::string asideName(const std::string& path, long long epochSeconds, int n) {
+    std::time_t when = static_cast<std::time_t>(epochSeconds);
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return path + ".bad-" + stamp + (n <= 1 ? "" : "-" + std::to_string(n));
+}
+
 std::string setRecordAside(const std::string& path, std::string& error) {
-    for (int n = 1; n < 1000; ++n) {
-        std::string aside = path + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
-        struct stat info {};
-        if (lstat(aside.c_str(), &info) == 0) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    const long long now = static_cast<long long>(std::time(nullptr));
+    // The counter has no end: a name is only ever passed over when a file
+    // has it, so one is always found.
+    for (int n = 1;; ++n) {
+        std::string aside = asideName(path, now, n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = std::strerror(errno);
+            return "";
+        }
+        // A file system without the no-replace rename: a hard link is never
+        // made over an existing name either.
+        if (link(path.c_str(), aside.c_str()) == 0) {
+            if (unlink(path.c_str()) == 0) return aside;
+            error = std::strerror(errno);
+            unlink(aside.c_str());
+            return "";
+        }
+        if (errno == EEXIST) continue;
         error = std::strerror(errno);
         return "";
     }
-    error = "every name for it is taken";
-    return "";
+}
+
+RecordClaim claimRecordFolder(const std::string& folder, int& lockFd, std::string& why) {
+    lockFd = -1;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        why = made.message();
+        return RecordClaim::Failed;
+    }
+    const std::string path = folder + "/game.lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return RecordClaim::Failed;
+    }
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        bool elsewhere = errno == EWOULDBLOCK;
+        why = std::strerror(errno);
+        close(fd);
+        return elsewhere ? RecordClaim::Elsewhere : RecordClaim::Failed;
+    }
+    lockFd = fd;
+    return RecordClaim::Owned;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    constexpr std::string_view kStem = ".game.record.";
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.size() == kStem.size() + 6 && name.starts_with(kStem)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
 }
 
 }  // namespace skel

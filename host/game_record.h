@@ -39,9 +39,25 @@ std::string gameRecordFolder();
 // Only a regular file is read, and none past a size no record reaches.
 std::optional<std::string> readSmallFile(const std::string& path, std::string& why);
 
-// Renames the file beside itself to a name not yet taken (path.bad,
-// path.bad-2, ...), so that a record that could not be continued stays for a
-// look. Returns the new path, or "" with the reason in error.
+// Renames the file beside itself to a name no file has, stamped with the
+// time (path.bad-20270102T005730Z, then -2, -3 ... within the same second),
+// so that a record that could not be continued stays for a look and no two
+// ever replace one another. Returns the new path, or "" with the reason in
+// error (the file then stays where it was).
 std::string setRecordAside(const std::string& path, std::string& error);
+
+// The name setRecordAside tries first for a record set aside at the time
+// (seconds since the epoch, UTC), and the n-th after it.
+std::string asideName(const std::string& path, long long epochSeconds, int n);
+
+// Holds the folder's advisory lock (game.lock, flock), so that one window at
+// a time keeps the record; the kernel lets it go when the process ends,
+// however it ends, so no stale lock outlives a crash.
+enum class RecordClaim { Owned, Elsewhere, Failed };
+RecordClaim claimRecordFolder(const std::string& folder, int& lockFd, std::string& why);
+
+// Removes the temporaries a killed write of the record left in the folder
+// (.game.record.XXXXXX); only the lock's holder may, as only it writes them.
+void removeStaleTemporaries(const std::string& folder);
 
 }  // namespace skel

@@ -29,17 +29,24 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     } else if (!S_ISREG(info.st_mode)) {
         problem = ReadProblem::NotRegular;
     } else {
-        char buffer[65536];
+        // Read straight into the string, not through a buffer on the stack:
+        // a run under a small stack limit reads its files too.
+        constexpr std::size_t kChunk = 65536;
         ssize_t got = 0;
-        while (contents.size() <= maxBytes && (got = read(fd, buffer, sizeof buffer)) != 0) {
+        std::size_t have = 0;
+        while (have <= maxBytes) {
+            contents.resize(have + kChunk);
+            got = read(fd, contents.data() + have, kChunk);
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
                 problem = ReadProblem::System;
                 why = std::strerror(errno);
                 break;
             }
-            contents.append(buffer, static_cast<std::size_t>(got));
+            if (got == 0) break;
+            have += static_cast<std::size_t>(got);
         }
+        contents.resize(have);
         if (problem == ReadProblem::None && contents.size() > maxBytes) {
             problem = ReadProblem::TooLarge;
         }

@@ -25,6 +25,7 @@ int wakePipe[2] = {-1, -1};
 // What the signals were when the program started, for the program it starts.
 struct sigaction originalStop[std::size(kStopSignals)] = {};
 struct sigaction originalPipe = {};
+struct sigaction originalFileSize = {};
 
 extern "C" void onStopSignal(int signo) {
     if (firstSignal != 0) {
@@ -62,6 +63,9 @@ void installStopSignals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &originalPipe);
+    // A file-size limit (ulimit -f) is then a write that fails with EFBIG,
+    // told and cut back like a full disk, instead of a death mid-record.
+    sigaction(SIGXFSZ, &ignore, &originalFileSize);
 }
 
 int stopSignalNumber() {
@@ -80,6 +84,7 @@ void holdStopSignals() {
 void restoreSignalsForChild() {
     if (wakePipe[0] >= 0) {
         sigaction(SIGPIPE, &originalPipe, nullptr);
+        sigaction(SIGXFSZ, &originalFileSize, nullptr);
         for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
             sigaction(kStopSignals[i], &originalStop[i], nullptr);
         }

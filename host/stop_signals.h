@@ -9,7 +9,8 @@ namespace skel {
 // at once, for a run stuck where it cannot notice (say, writing into a pipe
 // nobody reads). A stop signal ignored when the program started stays
 // ignored. SIGPIPE is ignored, so that a lost reader shows as a failed write
-// rather than a silent death.
+// rather than a silent death, and so is SIGXFSZ, so that a file-size limit
+// is a failed write too.
 void installStopSignals();
 
 // The number of the first stop signal, or 0.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "host/stop_signals.h"
 
@@ -14,6 +15,17 @@ namespace skel {
 StopWake::StopWake() {
     int signalFd = stopSignalWakeFd();
     if (signalFd < 0 || pipe2(donePipe_, O_CLOEXEC) != 0) return;
+    // Under a low limit the thread may not start: the window then plays on
+    // without this wake, and sees a stop signal at its next event.
+    try {
+        startWatcher(signalFd);
+    } catch (const std::system_error&) {
+        close(donePipe_[0]);
+        close(donePipe_[1]);
+    }
+}
+
+void StopWake::startWatcher(int signalFd) {
     watcher_ = std::thread([signalFd, doneFd = donePipe_[0]] {
         pollfd ready[2] = {{signalFd, POLLIN, 0}, {doneFd, POLLIN, 0}};
         while (poll(ready, 2, -1) < 0 && errno == EINTR) {

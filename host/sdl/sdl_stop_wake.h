@@ -15,6 +15,7 @@ class StopWake {
     ~StopWake();
 
   private:
+    void startWatcher(int signalFd);
     int donePipe_[2] = {-1, -1};
     std::thread watcher_;
 };

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -194,21 +195,26 @@ class SpeakingBackend final : public Backend {
     }
     bool isHeadless() const override { return inner_->isHeadless(); }
     void caption(const std::string& text) override { inner_->caption(text); }
-    void notice(const std::string& text) override { inner_->notice(text); }
+    // A notice is said as well as shown: a player who listens must not miss
+    // it either.
+    void notice(const std::string& text) override {
+        queueSay(text, false);
+        inner_->notice(text);
+    }
 
     void narrate(const std::string& line, bool aboutCursor) override {
         showFailure();
-        {
-            std::lock_guard lock(queue_->mutex);
-            if (queue_->state != Queue::State::Failed) {
-                if (aboutCursor) dropQueued(Job::Kind::SayAboutCursor);
-                if (queue_->jobs.size() >= kMostQueued) queue_->jobs.pop_front();
-                queue_->jobs.push_back(
-                    Job{aboutCursor ? Job::Kind::SayAboutCursor : Job::Kind::Say, line});
-                queue_->wake.notify_all();
-            }
-        }
+        queueSay(line, aboutCursor);
         inner_->narrate(line, aboutCursor);
+    }
+
+    void queueSay(const std::string& line, bool aboutCursor) {
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->state == Queue::State::Failed) return;
+        if (aboutCursor) dropQueued(Job::Kind::SayAboutCursor);
+        if (queue_->jobs.size() >= kMostQueued) queue_->jobs.pop_front();
+        queue_->jobs.push_back(Job{aboutCursor ? Job::Kind::SayAboutCursor : Job::Kind::Say, line});
+        queue_->wake.notify_all();
     }
 
     // Nothing said before the key is worth hearing after it: what has not
@@ -279,7 +285,13 @@ const char* const kNoSpeechNotice = "No speech: playing on without it";
 
 std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error) {
     auto queue = std::make_shared<Queue>();
-    std::thread(speak, queue).detach();
+    // Under a low limit the thread may not start: then there is no speech.
+    try {
+        std::thread(speak, queue).detach();
+    } catch (const std::system_error& failed) {
+        error = std::string("cannot start its thread: ") + failed.what();
+        return nullptr;
+    }
     std::unique_lock lock(queue->mutex);
     queue->progressed.wait_for(lock, kConnectWait,
                                [&] { return queue->state != Queue::State::Connecting; });

@@ -35,6 +35,8 @@ class MemoryStore final : public RecordStore {
     std::vector<std::string> setAsideTexts;
     int writes = 0;
 
+    std::string where() const override { return "memory"; }
+
     std::optional<std::string> read(std::string& why) override {
         why.clear();
         return text;

@@ -65,8 +65,9 @@ fi
 printf 'skelvandrium game record 1\nversion 0\n' >"$RECORD"
 start_game --window --scale 2
 wait_for_picture "$WORK/menu.png" || fail "a record cut short does not start a new game"
-cmp -s "$RECORD.bad" <(printf 'skelvandrium game record 1\nversion 0\n') ||
-    fail "the record cut short was not set aside as game.record.bad"
+aside=$(compgen -G "$RECORD.bad-*T*Z")
+cmp -s "$aside" <(printf 'skelvandrium game record 1\nversion 0\n') ||
+    fail "the record cut short was not set aside as game.record.bad-TIME"
 if [ "$(wc -l <"$WORK/game.err")" != "1" ] || ! grep -q "(cut short).*set aside" "$WORK/game.err"; then
     fail "the game did not say it in one line: $(cat "$WORK/game.err")"
 fi
