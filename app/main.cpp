@@ -77,6 +77,8 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                                             .screenshotDir = options.screenshotDir,
                                                             .scaling = settings.scaling,
                                                             .captions = settings.captions,
+                                                            .volume = settings.volume,
+                                                            .muted = settings.muted,
                                                             .onLostDisplay = writeOutputs},
                                         error);
     if (!backend) {

@@ -148,6 +148,7 @@ class SdlBackend final : public Backend {
           scaling_(options.scaling),
           x11_(X11FullScreen::of(window)) {
         SDL_StartTextInput();
+        speaker_->setVolume(options.volume, options.muted);
         if (options.fullScreen) setFullScreen(true);
         SDL_ShowWindow(window_);
         // The window manager's first placing of the window, so the first

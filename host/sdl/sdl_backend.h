@@ -15,6 +15,10 @@ struct WindowOptions {
     WindowScaling scaling = WindowScaling::Sharp;
     // The tones' captions, in the title and over or beside the picture.
     bool captions = true;
+    // The tones' loudness, 0 to 10 (as they always were), and mute; the
+    // game's own sound setting stays the game's.
+    int volume = 10;
+    bool muted = false;
     // Called when the display has gone, just before the run ends with exit
     // 1; it must not touch the display.
     void (*onLostDisplay)() = nullptr;

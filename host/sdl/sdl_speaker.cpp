@@ -19,15 +19,15 @@ constexpr std::chrono::milliseconds kTail{250};
 
 // Every tone starts and ends at zero through a short ramp, so neither the
 // start, the end nor the change from one tone to the next clicks.
-std::vector<std::int16_t> toneSamples(int frequencyHz, double durationMs) {
+std::vector<std::int16_t> toneSamples(int frequencyHz, double durationMs, double share) {
     auto count = static_cast<std::size_t>(std::lround(durationMs * Speaker::kSampleRate / 1000.0));
     std::vector<std::int16_t> samples(count, 0);
-    if (frequencyHz < Speaker::kLowestFrequencyHz || count < 3) return samples;
+    if (frequencyHz < Speaker::kLowestFrequencyHz || count < 3 || share <= 0) return samples;
     double ramp = std::min(kRampMs * Speaker::kSampleRate / 1000.0, (count - 1) / 2.0);
     for (std::size_t i = 0; i < count; ++i) {
         double phase = std::fmod(static_cast<double>(i) * frequencyHz / Speaker::kSampleRate, 1.0);
         double fromEdge = static_cast<double>(std::min(i, count - 1 - i));
-        double level = kAmplitude * std::min(1.0, fromEdge / ramp);
+        double level = share * kAmplitude * std::min(1.0, fromEdge / ramp);
         samples[i] = static_cast<std::int16_t>(std::lround(phase < 0.5 ? level : -level));
     }
     return samples;
@@ -98,9 +98,15 @@ bool Speaker::open() {
     return true;
 }
 
+void Speaker::setVolume(int step, bool muted) {
+    constexpr double kStepDecibels = 3;
+    step = std::clamp(step, 0, kLoudest);
+    level_ = muted || step == 0 ? 0.0 : std::pow(10.0, (step - kLoudest) * kStepDecibels / 20.0);
+}
+
 void Speaker::play(int frequencyHz, double durationMs) {
     if (durationMs <= 0 || !open()) return;
-    std::vector<std::int16_t> samples = toneSamples(frequencyHz, durationMs);
+    std::vector<std::int16_t> samples = toneSamples(frequencyHz, durationMs, level_);
     SDL_QueueAudio(device_, samples.data(),
                    static_cast<Uint32>(samples.size() * sizeof samples[0]));
     auto duration = std::chrono::duration_cast<Clock::duration>(

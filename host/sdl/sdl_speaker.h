@@ -23,6 +23,14 @@ class Speaker {
     Speaker& operator=(const Speaker&) = delete;
     ~Speaker();
 
+    // How loud the tones queued from now on sound: from 0 (silence) to
+    // kLoudest, each step 3 dB below the one above; muted is silence at any
+    // step. Silent tones still take their time.
+    static constexpr int kLoudest = 10;
+    void setVolume(int step, bool muted);
+    // The tones' amplitude as a share of the loudest.
+    double level() const { return level_; }
+
     // Queues a tone after those still sounding; never blocks.
     void play(int frequencyHz, double durationMs);
     // Milliseconds until releaseIfQuiet can close the device; nothing when it
@@ -40,6 +48,7 @@ class Speaker {
 
     bool open();
 
+    double level_ = 1.0;
     bool audioStarted_ = false;
     bool unavailable_ = false;
     SDL_AudioDeviceID device_ = 0;

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,12 @@ namespace fs = std::filesystem;
 // Deal, then try to lay a card that does not match: the refusal's tones.
 constexpr const char* kKeys = "2 Right 6 d D Left Enter";
 
-// Starts the game in a window that nobody sees, its speaker writing to file.
-pid_t startWindowGame(const fs::path& soundFile) {
+// Starts the game in a window that nobody sees, its speaker writing to file,
+// with the settings kept under configHome.
+pid_t startWindowGame(const fs::path& soundFile, const fs::path& configHome) {
     pid_t pid = fork();
     if (pid != 0) return pid;
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", soundFile.c_str(), 1);
@@ -75,6 +80,31 @@ class FileClosedWatch {
     std::string name_;
 };
 
+// The samples a window game's speaker writes for kKeys, with the settings
+// file's text ("": no file), ended by SIGTERM with exit 0.
+std::vector<std::int16_t> windowGameSamples(const std::string& settings) {
+    std::string stem = "skel-game-sound-" + std::to_string(getpid());
+    fs::path soundFile = fs::temp_directory_path() / (stem + ".raw");
+    fs::path configHome = fs::temp_directory_path() / (stem + "-config");
+    fs::remove_all(configHome);
+    fs::create_directories(configHome / "skelvandrium");
+    if (!settings.empty()) std::ofstream(configHome / "skelvandrium/settings.ini") << settings;
+    FileClosedWatch watch(soundFile);
+    pid_t game = startWindowGame(soundFile, configHome);
+    EXPECT_GT(game, 0);
+    if (game <= 0) return {};
+    bool closed = watch.waitForClose();
+    kill(game, SIGTERM);
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(closed) << "the sound file was never closed: the speaker keeps its device open";
+    std::vector<std::int16_t> samples = samplesInFile(soundFile);
+    fs::remove(soundFile);
+    fs::remove_all(configHome);
+    return samples;
+}
+
 // The window's speaker plays the very tones the headless run logs for the
 // same keys, each lasting its ticks / kTicksPerSecond seconds, and the game ends
 // with exit 0 on SIGTERM.
@@ -91,19 +121,33 @@ TEST(GameSound, WindowPlaysTheTonesTheHeadlessRunLogs) {
     }
     ASSERT_FALSE(want.empty()) << "these keys should make the game sound";
 
-    fs::path soundFile =
-        fs::temp_directory_path() / ("skel-game-sound-" + std::to_string(getpid()) + ".raw");
-    FileClosedWatch watch(soundFile);
-    pid_t game = startWindowGame(soundFile);
-    ASSERT_GT(game, 0);
-    bool closed = watch.waitForClose();
-    kill(game, SIGTERM);
-    int status = 0;
-    waitpid(game, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    ASSERT_TRUE(closed) << "the sound file was never closed: the speaker keeps its device open";
-    expectStretches(stretchesOf(samplesInFile(soundFile)), want);
-    fs::remove(soundFile);
+    std::vector<std::int16_t> samples = windowGameSamples("");
+    expectStretches(stretchesOf(samples), want);
+}
+
+// The kept volume and mute reach the window's tones: each step 3 dB below
+// the one above, and muted the tones are silence of the same length.
+TEST(GameSound, TheKeptVolumeSetsTheLevelAndMuteIsSilence) {
+    auto peakOf = [](const std::vector<std::int16_t>& samples) {
+        int peak = 0;
+        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    };
+    std::vector<std::int16_t> loudest = windowGameSamples("[sound]\nvolume = 10\n");
+    ASSERT_GT(peakOf(loudest), 1000) << "no tones at the loudest";
+    struct Case {
+        std::string settings;
+        double share;
+    };
+    for (const Case& c : std::vector<Case>{{"[sound]\nvolume = 7\n", 0.355},
+                                           {"[sound]\nvolume = 7\nmute = yes\n", 0.0}}) {
+        std::vector<std::int16_t> samples = windowGameSamples(c.settings);
+        EXPECT_NEAR(peakOf(samples) / static_cast<double>(peakOf(loudest)), c.share, 0.005)
+            << c.settings;
+        EXPECT_NEAR(static_cast<double>(samples.size()), static_cast<double>(loudest.size()),
+                    0.05 * static_cast<double>(loudest.size()))
+            << c.settings;
+    }
 }
 
 }  // namespace

@@ -111,6 +111,41 @@ TEST_F(SpeakerOnDisk, TonesAreModerateAndRampAtTheirEdges) {
     EXPECT_EQ(edges, 4u);
 }
 
+// Each volume step is 3 dB below the one above, as the samples written
+// measure it; muted or at 0 a tone is silence for its whole length.
+TEST_F(SpeakerOnDisk, VolumeStepsSetTheMeasuredLevelAndMuteIsSilence) {
+    struct Case {
+        int step;
+        bool muted;
+        double peak;  // of the samples written, as a share of the loudest
+    };
+    const std::vector<Case> cases = {
+        {10, false, 1.0},  {9, false, 0.708}, {7, false, 0.355}, {5, false, 0.178},
+        {1, false, 0.045}, {0, false, 0.0},   {10, true, 0.0},   {4, true, 0.0},
+    };
+    Speaker loudest;
+    loudest.play(440, 100);
+    playOut(loudest);
+    std::vector<std::int16_t> full = writtenSamples();
+    auto peakOf = [](const std::vector<std::int16_t>& samples) {
+        int peak = 0;
+        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    };
+    ASSERT_GT(peakOf(full), 1000) << "no tone at the loudest";
+    for (const Case& c : cases) {
+        Speaker speaker;
+        speaker.setVolume(c.step, c.muted);
+        speaker.play(440, 100);
+        playOut(speaker);
+        std::vector<std::int16_t> samples = writtenSamples();
+        // A silent tone still takes its time on the device.
+        EXPECT_GE(samples.size(), full.size() - 512) << "step " << c.step << " muted " << c.muted;
+        EXPECT_NEAR(peakOf(samples) / static_cast<double>(peakOf(full)), c.peak, 0.005)
+            << "step " << c.step << " muted " << c.muted;
+    }
+}
+
 TEST(SpeakerWithoutDevice, StaysSilentAndSaysNothing) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStdout();
