@@ -19,14 +19,17 @@ Keys arrowKeys(PadButton button) {
     return {};
 }
 
+// A confirms and B goes back, as in the card games of today's pads: in a
+// turn A lays, B opens the help (it never draws, so that a player backing
+// out of something loses no turn) and X draws.
 Keys turnKeys(PadButton button) {
     switch (button) {
         case PadButton::A:
             return {kEnter};
         case PadButton::B:
-            return {kDraw};
-        case PadButton::X:
             return {kHelp};
+        case PadButton::X:
+            return {kDraw};
         case PadButton::Y:
             return {kSound};
         case PadButton::Back:
@@ -38,26 +41,27 @@ Keys turnKeys(PadButton button) {
     }
 }
 
-// The menu's choices: A plays, X reads the rules as it asks for help in a turn.
+// The menu's choices: A plays, B reads the rules as it opens the help in a
+// turn.
 Keys menuKeys(PadButton button) {
     if (button == PadButton::A) return {digitKey(2)};
-    if (button == PadButton::X) return {digitKey(1)};
+    if (button == PadButton::B) return {digitKey(1)};
     return {};
 }
 
-// The question takes one key: A or B keeps the setting it shows, a direction
-// answers with the digit one step from it, down or left for a shorter delay.
+// The question takes one digit. A direction steps the digit shown, as the
+// wheel does: it answers with the next digit and asks again with P, which
+// shows it, so the player walks to the digit wanted and A (or B, which
+// leaves it as shown) takes it. Down and left shorten the delay.
 Keys delayKeys(const PadView& view, PadButton button) {
-    int digit = view.delayDigit;
-    if (button == PadButton::Left || button == PadButton::Down) --digit;
-    if (button == PadButton::Right || button == PadButton::Up) ++digit;
-    if (button == PadButton::X || button == PadButton::Y || button == PadButton::Back ||
-        button == PadButton::Start) {
-        return {};
-    }
-    if (digit < 1) digit = 1;
-    if (digit > 9) digit = 9;
-    return {digitKey(digit)};
+    int shown = view.delayDigit;
+    if (button == PadButton::A || button == PadButton::B) return {digitKey(shown)};
+    int step = 0;
+    if (button == PadButton::Left || button == PadButton::Down) step = -1;
+    if (button == PadButton::Right || button == PadButton::Up) step = 1;
+    int next = shown + step;
+    if (step == 0 || next < 1 || next > 9) return {};
+    return {digitKey(next), kSetDelay};
 }
 
 // Any button is the key a "hit any key" screen waits for; a direction is not,

@@ -10,8 +10,8 @@ namespace skel {
 
 class Machine;
 
-// The part of the game state a pad's press depends on: the delay question is
-// answered with the digit next to the setting it shows.
+// The part of the game state a pad's press depends on: at the delay question
+// a direction steps from the digit it shows, and A takes that digit.
 struct PadView {
     int delayDigit = 4;
 };

@@ -81,13 +81,13 @@ constexpr HelpLine kOptionHelp[] = {
 };
 
 constexpr HelpLine kKeyHelp[] = {
-    {"Left/Right or 4/6", "move the cursor over your hand"},
-    {"Enter", "lay the card under the cursor; end the suit choice"},
-    {"D", "draw a card, or pass when the pile is empty"},
-    {"S", "sound on or off"},
-    {"P", "pause length"},
-    {"H", "the list of keys"},
-    {"Q", "quit the game"},
+    {"Left/Right, 4/6, D-pad", "move the cursor over your hand"},
+    {"Enter or pad A", "lay the card under the cursor; end the suit choice"},
+    {"D or pad X", "draw a card, or pass when the pile is empty"},
+    {"S or pad Y", "sound on or off"},
+    {"P or pad Back", "pause length (the D-pad steps the digit, A takes it)"},
+    {"H or pad B", "the list of keys"},
+    {"Q or pad Start", "quit the game (at the question pad A is Y, B is N)"},
     {"Alt+Enter or F11", "full screen or window"},
     {"F2", "describe the screen again (with --speech)"},
     {"Ctrl", "silence the speech at once (with --speech)"},

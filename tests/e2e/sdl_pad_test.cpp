@@ -165,14 +165,15 @@ TEST(SdlPad, AGameByControllerEndsOnTheScreenOfItsKeys) {
         press(SDL_CONTROLLER_BUTTON_A),
         press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
         press(SDL_CONTROLLER_BUTTON_A),
-        press(SDL_CONTROLLER_BUTTON_B),
-        S{S::Kind::Hold, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 800},
         press(SDL_CONTROLLER_BUTTON_X),
+        S{S::Kind::Hold, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 800},
+        press(SDL_CONTROLLER_BUTTON_B),
         press(SDL_CONTROLLER_BUTTON_A),
         press(SDL_CONTROLLER_BUTTON_Y),
         press(SDL_CONTROLLER_BUTTON_BACK),
         press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
         S{S::Kind::Replug},
+        press(SDL_CONTROLLER_BUTTON_A),
         press(SDL_CONTROLLER_BUTTON_START),
         press(SDL_CONTROLLER_BUTTON_B),
     };
@@ -196,7 +197,7 @@ TEST(SdlPad, AGameByControllerEndsOnTheScreenOfItsKeys) {
     EXPECT_LE(held, 14) << "presses while Right was held";
     std::string rights;
     for (int i = 0; i < held; ++i) rights += " Right";
-    std::string keys = "2 Right Enter D" + rights + " H Space S P 5 Q N";
+    std::string keys = "2 Right Enter D" + rights + " H Space S P 5 P 5 Q N";
     testing::freshMachine(testing::scriptOf(keys));
     EXPECT_EQ(runGame(), 0);
     Played headless = screenOfTheRun();

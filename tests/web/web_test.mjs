@@ -267,10 +267,10 @@ try {
     await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
     const problems = [];
     const typed = [];
-    // The standard layout's A, B and D-pad right, then the left stick.
-    const kA = 0, kB = 1, kRight = 15;
+    // The standard layout's A, X and D-pad right, then the left stick.
+    const kA = 0, kX = 2, kRight = 15;
     const steps = [["A", {button: kA}, "2"], ["D-pad right", {button: kRight}, "Right"],
-                   ["A", {button: kA}, "Enter"], ["B", {button: kB}, "d"],
+                   ["A", {button: kA}, "Enter"], ["X", {button: kX}, "d"],
                    ["stick left", {stickX: -1}, "Left"]];
     for (const [label, hold, burst] of steps) {
       // Held until the game has read the pad twice (so it saw the press),
