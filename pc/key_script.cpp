@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <string_view>
 
 #include "pc/keys.h"
@@ -130,13 +131,23 @@ std::optional<std::vector<Burst>> parseKeyScript(const std::string& script, std:
 KeyScript::KeyScript(std::vector<Burst> bursts) : bursts_(std::move(bursts)) {}
 
 std::optional<KeyScript> KeyScript::read(std::string text, std::string& error) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+        error = "key script of 4 GiB or more";
+        return std::nullopt;
+    }
     KeyScript script;
     script.text_ = std::move(text);
     std::string_view all(script.text_);
+    std::size_t bursts = 0;
+    for (std::size_t at = skipBlanks(all, 0); at < all.size();
+         at = skipBlanks(all, burstEnd(all, at))) {
+        ++bursts;
+    }
+    script.starts_.reserve(bursts);
     for (std::size_t at = skipBlanks(all, 0); at < all.size();) {
         std::size_t end = burstEnd(all, at);
         if (!checkBurst(all.substr(at, end - at), error)) return std::nullopt;
-        script.starts_.push_back(at);
+        script.starts_.push_back(static_cast<std::uint32_t>(at));
         at = skipBlanks(all, end);
     }
     return script;

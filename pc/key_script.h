@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,8 @@ class KeyScript {
   public:
     KeyScript() = default;
     KeyScript(std::vector<Burst> bursts);  // NOLINT(google-explicit-constructor)
-    // Nothing, with error set as parseKeyScript sets it, for a bad script.
+    // Nothing, with error set as parseKeyScript sets it, for a bad script
+    // (or one of 4 GiB or more, whose places do not fit the offsets).
     static std::optional<KeyScript> read(std::string text, std::string& error);
 
     std::size_t size() const { return starts_.size() + bursts_.size(); }
@@ -35,7 +37,9 @@ class KeyScript {
 
   private:
     std::string text_;
-    std::vector<std::size_t> starts_;  // where each burst of the text starts
+    // Where each burst of the text starts: a long script has a million
+    // bursts, so four bytes each, and exactly as many as there are bursts.
+    std::vector<std::uint32_t> starts_;
     std::vector<Burst> bursts_;
 };
 

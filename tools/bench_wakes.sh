@@ -41,7 +41,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 PIDS+=($!)
 for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n 1 "$WORK/display")"
+DISPLAY=":$(head -n 1 "$WORK/display")"
+export DISPLAY
 export SDL_AUDIODRIVER=dummy
 export SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1
 export SPEECHD_ADDRESS="unix_socket:$WORK/speech.sock"

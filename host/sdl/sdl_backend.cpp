@@ -213,14 +213,26 @@ class SdlBackend final : public Backend {
 
     // The game goes on once the tone has sounded, as on the machine, but a
     // little before its very end, so that the next tone is queued before the
-    // device runs dry and a tune plays without gaps.
+    // device runs dry and a tune plays as one run of samples. A device may
+    // take its samples ahead of the wall clock (SDL's disk driver does, by a
+    // buffer or two), so the game also goes on once the device holds no more
+    // than that little: it looks at the queue again after most of what is
+    // left, never after all of it, so a device ahead is caught in time.
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
         if (frameLogEnabled()) logFrameEvent("tone", std::to_string(frequencyHz));
         speaker_->play(frequencyHz, durationMs);
         Clock::time_point now = Clock::now();
         tonesEnd_ = std::max(tonesEnd_, now) + toDuration(durationMs);
         Clock::time_point goOn = tonesEnd_ - toDuration(kToneLeadMs);
-        while (Clock::now() < goOn) waitForEvents(sink, goOn);
+        while ((now = Clock::now()) < goOn) {
+            std::optional<double> queued = speaker_->msQueued();
+            if (queued && *queued <= kToneLeadMs) return;
+            Clock::time_point until = goOn;
+            if (queued)
+                until =
+                    std::min(goOn, now + toDuration(std::max(1.0, (*queued - kToneLeadMs) * 0.8)));
+            waitForEvents(sink, until);
+        }
     }
 
     bool isHeadless() const override { return false; }

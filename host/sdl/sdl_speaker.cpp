@@ -114,6 +114,11 @@ void Speaker::play(int frequencyHz, double durationMs) {
     soundEnds_ = std::max(soundEnds_, Clock::now()) + duration;
 }
 
+std::optional<double> Speaker::msQueued() const {
+    if (device_ == 0) return std::nullopt;
+    return SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t) * 1000.0 / kSampleRate;
+}
+
 std::optional<double> Speaker::msUntilQuiet() const {
     if (device_ == 0) return std::nullopt;
     std::chrono::duration<double, std::milli> left = soundEnds_ + kTail - Clock::now();

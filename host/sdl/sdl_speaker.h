@@ -33,6 +33,9 @@ class Speaker {
 
     // Queues a tone after those still sounding; never blocks.
     void play(int frequencyHz, double durationMs);
+    // Milliseconds of sound queued and not yet taken by the device; nothing
+    // when it is closed.
+    std::optional<double> msQueued() const;
     // Milliseconds until releaseIfQuiet can close the device; nothing when it
     // is closed.
     std::optional<double> msUntilQuiet() const;
