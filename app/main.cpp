@@ -6,13 +6,18 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/run_game.h"
 #include "comforts/continue_game.h"
+#include "comforts/game_history.h"
+#include "comforts/game_stats.h"
+#include "comforts/history_keeper.h"
 #include "comforts/trace.h"
+#include "comforts/watch_again.h"
 #include "host/game_record.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
@@ -113,6 +118,27 @@ int printed(const std::string& text) {
     return 1;
 }
 
+// --stats: the history's figures on the standard output.
+int printStats(skel::RunOptions::Stats format) {
+    std::string folder = skel::historyFolder();
+    std::vector<skel::HistoryEntry> games;
+    if (!folder.empty()) games = skel::readHistory(folder);
+    skel::GameStats stats = skel::statsOf(games);
+    return printed(format == skel::RunOptions::Stats::Json ? skel::statsJson(stats)
+                                                           : skel::statsTable(stats, games));
+}
+
+// The history of the player's own runs: every game finished or quit.
+std::unique_ptr<skel::HistoryKeeper>& historyKeeper() {
+    static std::unique_ptr<skel::HistoryKeeper> keeper;
+    return keeper;
+}
+
+int playKeepingHistory() {
+    if (historyKeeper()) historyKeeper()->attach(skel::machine());
+    return skel::runGame();
+}
+
 int cannotWrite(const std::string& path, const std::string& reason) {
     skel::printMessage("cannot write " + skel::printable(skel::outputName(path)) + ": " + reason);
     return 1;
@@ -130,6 +156,19 @@ int main(int argc, char** argv) {
     }
     if (options->help) return printed(skel::usageText());
     if (options->version) return printed(std::string("skelvandrium ") + SKEL_VERSION + "\n");
+    if (options->stats != skel::RunOptions::Stats::None) return printStats(options->stats);
+    std::optional<skel::WatchPlan> watchPlan;
+    if (!options->replay.empty()) {
+        std::string folder = skel::historyFolder();
+        std::vector<skel::HistoryEntry> games;
+        if (!folder.empty() && options->replay.find_first_not_of("0123456789") == std::string::npos)
+            games = skel::readHistory(folder);
+        watchPlan = skel::planOfReplayArgument(options->replay, games, error);
+        if (!watchPlan) {
+            skel::printMessage(error);
+            return 2;
+        }
+    }
 
     skel::installStopSignals();
     static skel::TraceWriter trace;
@@ -156,6 +195,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings);
     if (!backend) return 1;
     if (settings.speech) backend = withSpeech(std::move(backend));
+    // Nothing of a game watched again is kept or counted.
+    if (watchPlan) {
+        return skel::watchAgain(std::move(backend), std::move(machineOptions), *watchPlan,
+                                tracing ? &trace : nullptr, skel::runGame);
+    }
     // Only the player's own runs keep their game; a script replays alike
     // wherever it runs.
     bool scripted = options->headless || options->scripted;
@@ -167,10 +211,13 @@ int main(int argc, char** argv) {
         return skel::runGame();
     }
     static std::unique_ptr<skel::RecordStore> store = skel::makeFileRecordStore(recordFolder);
+    if (std::string folder = skel::historyFolder(); !folder.empty()) {
+        historyKeeper() = std::make_unique<skel::HistoryKeeper>(folder, SKEL_VERSION);
+    }
     return skel::runKeptGame(std::move(backend), machineOptions,
                              skel::KeepOptions{.store = store.get(),
                                                .startAfresh = options->startAfresh,
                                                .version = SKEL_VERSION,
                                                .observer = tracing ? &trace : nullptr},
-                             skel::runGame);
+                             playKeepingHistory);
 }

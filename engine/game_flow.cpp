@@ -5,6 +5,7 @@
 #include "engine/cards.h"
 #include "engine/computer_turn.h"
 #include "engine/game_events.h"
+#include "engine/game_watch.h"
 #include "engine/player_turn.h"
 #include "engine/rules.h"
 #include "engine/status_panel.h"
@@ -17,6 +18,7 @@ namespace skel {
 namespace {
 
 void setUpRound() {
+    if (gameWatch().roundBegins != nullptr) gameWatch().roundBegins();
     gameEvents().roundStarts();
     shuffleDeck();
     clearScreen();
@@ -70,10 +72,10 @@ void layOutRound() {
     printNumber(gs.computerCount, true);
 }
 
-void playGame() {
-    buildCardTables();
-    gs.playerTotal = 0;
-    gs.computerTotal = 0;
+namespace {
+
+// Returns once the game is over: quit, or its result answered.
+void playRounds() {
     for (;;) {
         if (!playRound()) return;
         roundTally();
@@ -82,6 +84,17 @@ void playGame() {
             return;
         }
     }
+}
+
+}  // namespace
+
+void playGame() {
+    buildCardTables();
+    gs.playerTotal = 0;
+    gs.computerTotal = 0;
+    if (gameWatch().gameBegins != nullptr) gameWatch().gameBegins();
+    playRounds();
+    if (gameWatch().gameEnds != nullptr) gameWatch().gameEnds();
 }
 
 }  // namespace skel

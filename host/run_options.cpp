@@ -76,6 +76,8 @@ constexpr HelpLine kOptionHelp[] = {
     {"--speech", "speak what the screen shows through speech-dispatcher"},
     {"--no-captions", "no captions naming the tone sequences in the window"},
     {"--new", "start afresh, dropping the game left in progress"},
+    {"--stats, --stats=json", "print the figures of your kept games and exit"},
+    {"--replay N|LINK", "watch kept game N (see --stats) or a shared game again"},
     {"-h, --help", "print this help and exit"},
     {"-V, --version", "print the version and exit"},
 };
@@ -92,6 +94,14 @@ constexpr HelpLine kKeyHelp[] = {
     {"F2", "describe the screen again (with --speech)"},
     {"Ctrl", "silence the speech at once (with --speech)"},
     {"F12", "save a screenshot"},
+};
+
+// While a game is watched again its own keys are the replay's; these steer it.
+constexpr HelpLine kReplayKeyHelp[] = {
+    {"Space", "pause or go on"},
+    {"Right or .", "while paused: one key of the game further"},
+    {"+ / -", "faster / back towards the game's own pace"},
+    {"Esc or Q", "stop watching"},
 };
 
 void appendTable(std::string& text, std::span<const HelpLine> lines) {
@@ -114,26 +124,34 @@ std::string usageText() {
         "keys of a burst joined by +; named keys Enter Esc Space Tab Backspace Plus Up Left\n"
         "Right Down Home End PgUp PgDn Ins Del F1..F10.\n\nKeys:\n";
     appendTable(text, kKeyHelp);
+    text += "\nWhile watching a game again (--replay):\n";
+    appendTable(text, kReplayKeyHelp);
     return text;
 }
 
 namespace {
 
 constexpr const char* kOptionNames[] = {
-    "--window",    "--scale",       "--scaling", "--screenshot-dir", "--headless",   "--keys",
-    "--keys-file", "--time",        "--trace",   "--screen-text",    "--screenshot", "--data-dir",
-    "--speech",    "--no-captions", "--new",     "--help",           "--version"};
+    "--window",     "--scale",     "--scaling", "--screenshot-dir", "--headless",
+    "--keys",       "--keys-file", "--time",    "--trace",          "--screen-text",
+    "--screenshot", "--data-dir",  "--speech",  "--no-captions",    "--new",
+    "--help",       "--version",   "--stats",   "--replay"};
 
 // The long name an option is known by, for the repeat check.
 std::string longName(const std::string& arg) {
     if (arg == "-h") return "--help";
     if (arg == "-V") return "--version";
+    if (arg == "--stats=json") return "--stats";
     return arg;
 }
 
 // Options that choose something of the window mean nothing without one.
 std::string conflictOf(const RunOptions& options, const std::vector<std::string>& given,
                        bool haveScript) {
+    if (!options.replay.empty() && (haveScript || options.startAfresh)) {
+        return std::string("--replay plays the kept game's own keys, so it takes no ") +
+               (haveScript ? "key script" : "--new");
+    }
     // Scripted runs never keep a game, so that tests and scripts stay apart
     // from the player's.
     if (options.startAfresh && (options.headless || haveScript)) {
@@ -210,6 +228,12 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             options.captions = false;
         } else if (arg == "--new") {
             options.startAfresh = true;
+        } else if (arg == "--stats") {
+            options.stats = RunOptions::Stats::Table;
+        } else if (arg == "--stats=json") {
+            options.stats = RunOptions::Stats::Json;
+        } else if (arg == "--replay") {
+            if (!value(options.replay)) return std::nullopt;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--version" || arg == "-V") {

@@ -27,6 +27,10 @@ struct RunOptions {
     bool speech = false;
     bool captions = true;      // --no-captions turns the tones' captions off
     bool startAfresh = false;  // --new
+    // --stats prints the kept games' figures as a table, --stats=json as
+    // JSON, and the run plays nothing.
+    enum class Stats { None, Table, Json } stats = Stats::None;
+    std::string replay;  // --replay: a kept game's number or a shared link
     bool help = false;
     bool version = false;
     // The long names of the options given, so that a setting kept between

@@ -113,6 +113,7 @@ class Machine : private KeySink {
     void setObserver(RunObserver* observer) { observer_ = observer; }
     RunObserver* observer() const { return observer_; }
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
+    InputRecorder* recorder() const { return recorder_; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }

@@ -1,0 +1,108 @@
+#include "comforts/history_keeper.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/game_watch.h"
+#include "engine/rules.h"
+#include "host/output_file.h"
+#include "pc/message.h"
+#include "state/game_state.h"
+
+namespace skel {
+namespace {
+
+HistoryKeeper* watching = nullptr;
+
+}  // namespace
+
+Outcome outcomeOf(int playerTotal, int computerTotal) {
+    if (playerTotal <= kTotalLimit && computerTotal <= kTotalLimit) return Outcome::Quit;
+    // The lower total wins.
+    if (playerTotal < computerTotal) return Outcome::Win;
+    if (playerTotal > computerTotal) return Outcome::Loss;
+    return Outcome::Draw;
+}
+
+HistoryKeeper::HistoryKeeper(std::string folder, std::string version)
+    : folder_(std::move(folder)), version_(std::move(version)) {}
+
+HistoryKeeper::~HistoryKeeper() {
+    if (watching == this) {
+        watching = nullptr;
+        installGameWatch(GameWatch{});
+    }
+    if (machine_ != nullptr && hasMachine() && &machine() == machine_ &&
+        machine_->recorder() == this) {
+        machine_->setRecorder(passedOn_);
+    }
+}
+
+void HistoryKeeper::attach(Machine& machine) {
+    machine_ = &machine;
+    passedOn_ = machine.recorder();
+    machine.setRecorder(this);
+    keys_.clear();
+    keyMs_.clear();
+    timesOfDay_.clear();
+    gamesBegun_ = 0;
+    rounds_ = 0;
+    watching = this;
+    installGameWatch(GameWatch{
+        .gameBegins = [] { watching->gameBegins(); },
+        .roundBegins = [] { watching->roundBegins(); },
+        .gameEnds = [] { watching->gameEnds(); },
+    });
+}
+
+void HistoryKeeper::waitBegins(Prompt prompt) {
+    if (passedOn_ != nullptr) passedOn_->waitBegins(prompt);
+}
+
+void HistoryKeeper::keyTaken(const std::string& key) {
+    keys_.push_back(key);
+    keyMs_.push_back(machine_->clockMs());
+    if (passedOn_ != nullptr) passedOn_->keyTaken(key);
+}
+
+void HistoryKeeper::timeOfDayRead(int secondOfDay) {
+    timesOfDay_.push_back(secondOfDay);
+    if (passedOn_ != nullptr) passedOn_->timeOfDayRead(secondOfDay);
+}
+
+void HistoryKeeper::gameBegins() {
+    ++gamesBegun_;
+    rounds_ = 0;
+}
+
+void HistoryKeeper::roundBegins() {
+    ++rounds_;
+}
+
+// A game continued from the kept record is played again unseen up to where
+// the player left it, and a game the record's run finished on the way ends
+// again: it is kept already, with the same keys.
+void HistoryKeeper::gameEnds() {
+    HistoryEntry entry{.endedAt = utcNow(),
+                       .rounds = rounds_,
+                       .playerTotal = gs.playerTotal,
+                       .computerTotal = gs.computerTotal,
+                       .outcome = outcomeOf(gs.playerTotal, gs.computerTotal),
+                       .timesOfDay = timesOfDay_,
+                       .keys = keys_,
+                       .keyMs = keyMs_,
+                       .gamesBefore = gamesBegun_ - 1,
+                       .version = version_};
+    std::vector<HistoryEntry> kept = readHistory(folder_);
+    bool keptAlready = std::any_of(kept.begin(), kept.end(), [&](const HistoryEntry& old) {
+        return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay;
+    });
+    if (keptAlready) return;
+    std::string error;
+    if (!keepInHistory(folder_, entry, error) && !failureTold_) {
+        failureTold_ = true;
+        printMessage("cannot keep the game in the history: " + printable(error));
+    }
+}
+
+}  // namespace skel

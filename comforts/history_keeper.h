@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "comforts/game_history.h"
+#include "pc/machine.h"
+
+namespace skel {
+
+// Keeps every game a player's run finishes or quits in the history, one
+// entry a game, with what the run took to reach its end: the keys from
+// start-up, the times of day and when each key came. It stands in the
+// machine's recorder's place and passes everything on to the recorder it
+// replaces (the kept game's), so that both see the same input.
+class HistoryKeeper final : public InputRecorder {
+  public:
+    HistoryKeeper(std::string folder, std::string version);
+    ~HistoryKeeper() override;
+    HistoryKeeper(const HistoryKeeper&) = delete;
+    HistoryKeeper& operator=(const HistoryKeeper&) = delete;
+
+    // Watches the run of the machine just installed, from its start-up:
+    // what an earlier run took is forgotten.
+    void attach(Machine& machine);
+
+    void waitBegins(Prompt prompt) override;
+    void keyTaken(const std::string& key) override;
+    void timeOfDayRead(int secondOfDay) override;
+
+    void gameBegins();
+    void roundBegins();
+    void gameEnds();
+
+  private:
+    std::string folder_;
+    std::string version_;
+    Machine* machine_ = nullptr;
+    InputRecorder* passedOn_ = nullptr;
+    std::vector<std::string> keys_;
+    std::vector<double> keyMs_;
+    std::vector<int> timesOfDay_;
+    int gamesBegun_ = 0;
+    int rounds_ = 0;
+    bool failureTold_ = false;
+};
+
+// What a finished game's state comes to: the outcome from the totals, or a
+// quit when neither total passed the limit.
+Outcome outcomeOf(int playerTotal, int computerTotal);
+
+}  // namespace skel
