@@ -27,16 +27,13 @@ class WatchBackend final : public Backend, private KeySink {
         live_ = true;
         innerAtLiveMs_ = inner_->nowMs();
         lastKeyAtMs_ = innerAtLiveMs_;
-        if (shown_ != nullptr) inner_->present(*shown_);
         inner_->notice("Watching the game: Space pauses, Esc leaves");
     }
 
+    // Until the deal the game shows the menu, which the first screen of
+    // the table replaces at once: nothing is shown before it.
     void present(const Screen& screen) override {
-        if (live_) {
-            inner_->present(screen);
-        } else {
-            shown_ = &screen;
-        }
+        if (live_) inner_->present(screen);
     }
     void pollInput(KeySink& sink) override {
         machineSink_ = &sink;
@@ -167,7 +164,6 @@ class WatchBackend final : public Backend, private KeySink {
     std::unique_ptr<Backend> inner_;
     WatchPlan plan_;
     KeySink* machineSink_ = nullptr;
-    const Screen* shown_ = nullptr;
     std::size_t next_ = 0;
     bool live_ = false;
     bool paused_ = false;

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Finished, FinishedGameKept, ::testing::ValuesIn(testing
 // the first game's keys too and says one game came before it.
 TEST(GameHistory, TheSecondGameOfARunKeepsTheRunsKeysFromStartUp) {
     const testing::FinishedGame& loss = testing::finishedGames()[1];
-    const testing::FinishedGame& quit = testing::finishedGames()[2];
+    const testing::FinishedGame& quit = testing::finishedGames()[3];
     TempFolder folder;
     std::string secondGame = quit.script.keys().substr(1);  // the menu's 2 and on
     playKept(folder.path(), loss.script.keys() + " 2" + secondGame, loss.script.time);
@@ -188,24 +188,26 @@ HistoryEntry game(Outcome outcome, int rounds, int yours, int computers) {
 }
 
 // The finished games' entries, as the keeper wrote them, add up by hand:
-// 3 + 1 rounds, 59 + 220 of yours, 154 + 16 of the computer's.
+// 3 + 1 + 3 rounds, 59 + 220 + 102 of yours, 154 + 16 + 102 of the
+// computer's; the quit game counts as played only.
 TEST(GameStats, TheKeptGamesAddUp) {
     TempFolder folder;
     for (const testing::FinishedGame& finished : testing::finishedGames()) {
         playKept(folder.path(), finished.script.keys(), finished.script.time);
     }
     GameStats stats = statsOf(readHistory(folder.path()));
-    EXPECT_EQ(stats.games, 3);
+    EXPECT_EQ(stats.games, 4);
     EXPECT_EQ(stats.wins, 1);
     EXPECT_EQ(stats.losses, 1);
-    EXPECT_EQ(stats.draws, 0);
+    EXPECT_EQ(stats.draws, 1);
     EXPECT_EQ(stats.quits, 1);
-    EXPECT_DOUBLE_EQ(*stats.winRate, 0.5);
+    EXPECT_DOUBLE_EQ(*stats.winRate, 1.0 / 3);
     EXPECT_EQ(*stats.bestTotal, 59);
     EXPECT_EQ(*stats.worstTotal, 220);
-    EXPECT_DOUBLE_EQ(*stats.yourPointsPerRound, (59.0 + 220) / 4);
-    EXPECT_DOUBLE_EQ(*stats.computerPointsPerRound, (154.0 + 16) / 4);
-    EXPECT_DOUBLE_EQ(*stats.roundsPerGame, 2.0);
+    EXPECT_EQ(stats.longestWinningStreak, 1);
+    EXPECT_DOUBLE_EQ(*stats.yourPointsPerRound, (59.0 + 220 + 102) / 7);
+    EXPECT_DOUBLE_EQ(*stats.computerPointsPerRound, (154.0 + 16 + 102) / 7);
+    EXPECT_DOUBLE_EQ(*stats.roundsPerGame, 7.0 / 3);
 }
 
 struct StreakCase {

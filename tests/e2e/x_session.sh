@@ -20,9 +20,10 @@ GAME_WINDOW=""
 # The clock of every run starts here, so the window and the headless run
 # deal the same cards.
 RUN_TIME="12:00:00"
-# A window keeps the game in progress for the next start: the tests keep
-# theirs apart from the player's and from each other's.
-export XDG_STATE_HOME="$WORK/state"
+# A window keeps the game in progress for the next start, and every game it
+# finishes in the history: the tests keep theirs apart from the player's and
+# from each other's.
+export XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/data"
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null

@@ -38,6 +38,7 @@ inline const std::vector<FinishedGame>& finishedGames() {
     static const std::vector<FinishedGame> games = {
         {"AWin", {"AWin", "00:00:00", tryEveryCard(), 511}, "win", 3, 59, 154},
         {"ALoss", {"ALoss", "00:00:01", {"Enter", "d", "Right", "2"}, 121}, "loss", 1, 220, 16},
+        {"ADraw", {"ADraw", "11:16:30", tryEveryCard(), 558}, "draw", 3, 102, 102},
         {"AQuit", {"AQuit", "12:00:00", {"Enter", "d", "q", "y"}, 4}, "quit", 1, 0, 0},
     };
     return games;
