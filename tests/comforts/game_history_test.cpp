@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -164,7 +165,15 @@ TEST(GameHistory, ADamagedEntryIsSetAsideAloneAndTheOthersRead) {
         std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(history.size(), 2u);
         EXPECT_FALSE(fs::exists(damaged));
-        EXPECT_TRUE(fs::exists(damaged + ".bad"));
+        std::vector<std::string> aside;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path().string().rfind(damaged + ".bad", 0) == 0) {
+                aside.push_back(file.path().string());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream kept(aside.front());
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
         EXPECT_NE(told.find("set aside as"), std::string::npos) << told;
         // Once set aside it is no longer read, or told of.
