@@ -16,6 +16,7 @@
 #include "comforts/game_history.h"
 #include "comforts/game_stats.h"
 #include "comforts/history_keeper.h"
+#include "comforts/key_caps.h"
 #include "comforts/trace.h"
 #include "comforts/watch_again.h"
 #include "host/game_record.h"
@@ -84,7 +85,8 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                                             .captions = settings.captions,
                                                             .volume = settings.volume,
                                                             .muted = settings.muted,
-                                                            .onLostDisplay = writeOutputs},
+                                                            .onLostDisplay = writeOutputs,
+                                                            .keyCaps = skel::currentPromptCaps},
                                         error);
     if (!backend) {
         skel::printMessage("cannot open a window: " + error + " (try --headless)");

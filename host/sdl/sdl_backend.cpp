@@ -25,6 +25,7 @@
 #include "host/picture_scaler.h"
 #include "host/pictures_folder.h"
 #include "host/png_image.h"
+#include "host/sdl/key_cap_layout.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_pad.h"
 #include "host/sdl/sdl_speaker.h"
@@ -34,6 +35,8 @@
 #include "host/sdl/window_title.h"
 #include "host/sdl/x11_full_screen.h"
 #include "host/sdl/x_display.h"
+#include "pc/key_script.h"
+#include "pc/machine.h"
 #include "pc/message.h"
 #include "pc/screen.h"
 
@@ -146,7 +149,8 @@ class SdlBackend final : public Backend {
           screenshotDir_(options.screenshotDir),
           captions_(options.captions),
           scaling_(options.scaling),
-          x11_(X11FullScreen::of(window)) {
+          x11_(X11FullScreen::of(window)),
+          keyCaps_(options.keyCaps) {
         SDL_StartTextInput();
         speaker_->setVolume(options.volume, options.muted);
         if (options.fullScreen) setFullScreen(true);
@@ -196,6 +200,7 @@ class SdlBackend final : public Backend {
         std::optional<Clock::time_point> deadline;
         if (timeoutMs >= 0) deadline = Clock::now() + toDuration(timeoutMs);
         logFrameEvent("wait");
+        showPromptCaps();
         do {
             if (waitForEvents(sink, deadline)) return;
         } while (!deadline || Clock::now() < *deadline);
@@ -301,9 +306,15 @@ class SdlBackend final : public Backend {
                 for (const std::string& key : keys) deliver(key, sink);
                 return !keys.empty();
             }
+            case SDL_MOUSEMOTION:
+                // The first move the player makes; the one SDL makes up as
+                // the window appears under a pointer at rest moves nothing.
+                if (event.motion.xrel != 0 || event.motion.yrel != 0) pointerUsed();
+                return false;
             case SDL_MOUSEBUTTONDOWN:
+                pointerUsed();
                 if (event.button.button == SDL_BUTTON_LEFT &&
-                    pressBandKey(event.button.x, event.button.y, sink)) {
+                    pressKeyCap(event.button.x, event.button.y, sink)) {
                     return true;
                 }
                 if (event.button.button == SDL_BUTTON_LEFT) {
@@ -314,6 +325,7 @@ class SdlBackend final : public Backend {
                 }
                 return false;
             case SDL_MOUSEWHEEL:
+                pointerUsed();
                 return wheel(event.wheel, sink);
             default:
                 return pads_->handle(event, sink, nowMs());
@@ -335,18 +347,67 @@ class SdlBackend final : public Backend {
         return true;
     }
 
-    // A click on a key cap in the band is that key, typed.
-    bool pressBandKey(int windowX, int windowY, KeySink& sink) {
+    // A click on a key cap is its keys, typed.
+    bool pressKeyCap(int windowX, int windowY, KeySink& sink) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window_, &width, &height);
         if (width <= 0 || height <= 0) return false;
-        std::optional<char> key =
-            bandKeyAt(bandKeys_, windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
-        if (!key) return false;
-        logFrameEvent("band-key");
-        sink.keyTyped(std::string(1, static_cast<char>(std::tolower(*key))));
+        const PlacedCap* cap =
+            keyCapAt(capLayout_, windowX * scalerWidth_ / width, windowY * scalerHeight_ / height);
+        if (cap == nullptr) return false;
+        if (frameLogEnabled()) {
+            std::string keys;
+            for (const std::string& key : cap->cap.keys) keys += " " + keyNameFromText(key);
+            logFrameEvent("key-cap", cap->cap.label + keys);
+        }
+        for (const std::string& key : cap->cap.keys) sink.keyTyped(key);
         return true;
+    }
+
+    // Caps over the picture stand there only for a player who uses the
+    // pointer: they appear at its first move, and from then on the moves
+    // are of no more interest (nor do they wake the game).
+    void pointerUsed() {
+        if (pointerUsed_) return;
+        pointerUsed_ = true;
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+        redraw();
+    }
+
+    // The caps follow the prompt the game waits at, and the game as it
+    // stands then (the suit the box shows); drawn again only when they
+    // change.
+    void showPromptCaps() {
+        if (keyCaps_ == nullptr || !hasMachine()) return;
+        PromptCaps caps = keyCaps_(machine().prompt());
+        if (sameCaps(caps, promptCaps_)) return;
+        promptCaps_ = std::move(caps);
+        redraw();
+    }
+
+    static bool sameCaps(const PromptCaps& a, const PromptCaps& b) {
+        if (a.caps.size() != b.caps.size()) return false;
+        for (std::size_t i = 0; i < a.caps.size(); ++i) {
+            if (a.caps[i].label != b.caps[i].label || a.caps[i].keys != b.caps[i].keys) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // For tests that click the caps: where each one stands, in the window's
+    // pixels, whenever they are laid out anew.
+    void logCaps() {
+        if (!frameLogEnabled()) return;
+        std::string boxes;
+        for (const PlacedCap& placed : capLayout_.caps) {
+            boxes += (boxes.empty() ? "" : " ") + placed.cap.label + ":" +
+                     std::to_string(placed.box.x) + "," + std::to_string(placed.box.y) + "," +
+                     std::to_string(placed.box.width) + "," + std::to_string(placed.box.height);
+        }
+        if (boxes != loggedCaps_) logFrameEvent("caps", boxes.empty() ? "none" : boxes);
+        loggedCaps_ = boxes;
     }
 
     // Each wheel step is one event: a step away from the player is the
@@ -481,7 +542,9 @@ class SdlBackend final : public Backend {
                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         }
         fillAroundPicture(surface, black);
-        bandKeys_ = bandKeys(scaler_.rect(), surface->w);
+        capLayout_ = keyCapLayout(scaler_.rect(), surface->w, surface->h, promptCaps_);
+        if (capLayout_.place == CapLayout::Place::OverPicture && !pointerUsed_) capLayout_ = {};
+        logCaps();
         if (hasByteChannels(*surface->format)) {
             auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
             scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
@@ -510,7 +573,7 @@ class SdlBackend final : public Backend {
     }
 
     void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
-        drawBandKeys(target, bandKeys_, ink, paper);
+        drawKeyCaps(target, capLayout_, ink, paper);
         drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
                    paper);
     }
@@ -543,12 +606,16 @@ class SdlBackend final : public Backend {
                            redraw();
                        }};
     std::string notice_;
-    std::vector<BandKey> bandKeys_;
     WindowScaling scaling_ = WindowScaling::Sharp;
     PictureScaler scaler_;
     int scalerWidth_ = 0;
     int scalerHeight_ = 0;
     std::unique_ptr<X11FullScreen> x11_;
+    PromptCapsFor keyCaps_ = nullptr;
+    PromptCaps promptCaps_;
+    CapLayout capLayout_;
+    std::optional<std::string> loggedCaps_;
+    bool pointerUsed_ = false;
     bool fullScreen_ = false;
     bool coversDisplay_ = false;
     SDL_Rect windowed_{};

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "host/key_caps.h"
 #include "host/window_scaling.h"
 #include "pc/backend.h"
 
@@ -22,6 +23,9 @@ struct WindowOptions {
     // Called when the display has gone, just before the run ends with exit
     // 1; it must not touch the display.
     void (*onLostDisplay)() = nullptr;
+    // The key caps of each prompt, for a player with only a pointer; none
+    // when not given.
+    PromptCapsFor keyCaps = nullptr;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

@@ -11,9 +11,8 @@ namespace skel {
 namespace {
 
 constexpr int kGlyph = 8;
-// The space around a notice's text and a cap's letter, in letter pixels.
+// The space around a notice's text, in letter pixels.
 constexpr int kMargin = 2;
-constexpr char kBandKeyLetters[] = {'S', 'P', 'H'};
 
 struct Block {
     int width = 1;
@@ -174,49 +173,6 @@ void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t 
         int y = box.y + (kMargin + static_cast<int>(i) * (kGlyph + 2)) * block.height;
         drawText(target, box.x + kMargin * block.width, y, layout.lines[i], block, ink);
     }
-}
-
-std::vector<BandKey> bandKeys(const PictureRect& picture, int windowWidth) {
-    Block block = blockOf(picture);
-    int width = (kGlyph + 2 * kMargin) * block.width;
-    int height = (kGlyph + 2 * kMargin) * block.height;
-    int gap = kGlyph * block.height;
-    int band = windowWidth - picture.x - picture.width;
-    if (band < width + 2 * kMargin * block.width) return {};
-    int count = static_cast<int>(sizeof kBandKeyLetters);
-    int top = picture.y + (picture.height - count * height - (count - 1) * gap) / 2;
-    int left = picture.x + picture.width + (band - width) / 2;
-    std::vector<BandKey> keys;
-    keys.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        keys.push_back(
-            BandKey{kBandKeyLetters[i], OverlayBox{left, top + i * (height + gap), width, height}});
-    }
-    return keys;
-}
-
-// A cap is an outline in the ink with the letter inside, so it reads as a
-// key and not as part of the game.
-void drawBandKeys(OverlayTarget target, const std::vector<BandKey>& keys, std::uint32_t ink,
-                  std::uint32_t paper) {
-    for (const BandKey& key : keys) {
-        const OverlayBox& box = key.box;
-        int edgeX = std::max(1, box.width / (kGlyph + 2 * kMargin) / 2);
-        int edgeY = std::max(1, box.height / (kGlyph + 2 * kMargin) / 2);
-        fill(target, box.x, box.y, box.width, box.height, ink);
-        fill(target, box.x + edgeX, box.y + edgeY, box.width - 2 * edgeX, box.height - 2 * edgeY,
-             paper);
-        Block block{box.width / (kGlyph + 2 * kMargin), box.height / (kGlyph + 2 * kMargin)};
-        drawText(target, box.x + kMargin * block.width, box.y + kMargin * block.height,
-                 std::string_view(&key.key, 1), block, ink);
-    }
-}
-
-std::optional<char> bandKeyAt(const std::vector<BandKey>& keys, int x, int y) {
-    for (const BandKey& key : keys) {
-        if (key.box.contains(x, y)) return key.key;
-    }
-    return std::nullopt;
 }
 
 }  // namespace skel

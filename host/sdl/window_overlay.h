@@ -12,8 +12,8 @@ namespace skel {
 
 // What the window draws of its own onto its surface, after the picture: a
 // notice while the title says something (full screen hides the title), such
-// as a tone's caption or a screenshot saved, and key caps for S, P and H in
-// the band right of the picture, for a player with only a mouse. Neither is
+// as a tone's caption or a screenshot saved, and the key caps of the prompt
+// (key_cap_layout.h), for a player with only a pointer. Neither is
 // part of the emulated screen, so screenshots, traces and the screen text
 // never hold them. Letters are the machine's 8x8 font, each pixel a block.
 
@@ -54,17 +54,5 @@ NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windo
                           std::string_view text);
 void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
                 std::uint32_t paper);
-
-struct BandKey {
-    char key = 0;
-    OverlayBox box;
-};
-// The key caps in the right band, stacked and centred; none when the band is
-// too narrow to hold them.
-std::vector<BandKey> bandKeys(const PictureRect& picture, int windowWidth);
-void drawBandKeys(OverlayTarget target, const std::vector<BandKey>& keys, std::uint32_t ink,
-                  std::uint32_t paper);
-// The key of the cap at a window point, if any.
-std::optional<char> bandKeyAt(const std::vector<BandKey>& keys, int x, int y);
 
 }  // namespace skel

@@ -89,19 +89,21 @@ click_to $(on q-quit) 1 "2 q n q"
 click_to $(on quit-yes) 1 "2 q n q y"
 grep -q "Your Choice?" "$WORK/step5.txt" || fail "the question's Y did not quit the game"
 click_to $(on menu-2) 1 "2 q n q y 2"
-# 800x500: the picture is 666x500 from column 67, the caps 24x24 from
-# column 754, P's from row 238.
+# 800x500: the picture is 666x500 from column 67, the caps in the band
+# right of it (where the frame log says).
 xdotool windowsize "$GAME_WINDOW" 800 500
 wide() { echo "$((67 + (2 * $1 + 1) * 666 / 640)) $(((2 * $2 + 1) * 500 / 400))"; }
 picture=666x500+67+0
 # The caps are clicked only once the window shows the picture at its new place.
 wait_for_picture "$WORK/step6.png" "$picture"
-click_to 766 250 1 "2 q n q y 2 p" "$picture"
+poll 0.05 caps_are "D S P H" || fail "the turn's caps are '$(caps_shown)'"
+click_to $(cap_point P) 1 "2 q n q y 2 p" "$picture"
 grep -q "Set delay (1-9): 4" "$WORK/step7.txt" || fail "the P cap did not ask the delay"
 click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p" "$picture"
 click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p 6 p" "$picture"
 click_to $(wide 100 100) 1 "2 q n q y 2 p 5 p 6 p 6" "$picture"
-click_to 766 250 1 "2 q n q y 2 p 5 p 6 p 6 p" "$picture"
+poll 0.05 caps_are "D S P H" || fail "the turn's caps are '$(caps_shown)'"
+click_to $(cap_point P) 1 "2 q n q y 2 p 5 p 6 p 6 p" "$picture"
 grep -q "Set delay (1-9): 6" "$WORK/step11.txt" || fail "the wheel and the click did not set 6"
 grep -q "^frame-log key " "$WORK/game.err" && fail "a key reached the game"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"

@@ -1,6 +1,6 @@
-// The window's own drawing over and beside the picture: where the notice and
-// the key caps go, which window points are a key, and that drawing touches
-// nothing outside its boxes.
+// The window's own drawing over and beside the picture: where the notice
+// goes, and that drawing touches nothing outside its box (the key caps:
+// key_cap_layout_test.cpp).
 
 #include "host/sdl/window_overlay.h"
 
@@ -14,74 +14,6 @@
 
 namespace skel {
 namespace {
-
-struct BandCase {
-    const char* name;
-    int windowWidth;
-    int windowHeight;
-    int capWidth;  // 0: no caps
-};
-
-TEST(WindowOverlay, KeyCapsStandInTheRightBandWhenItHoldsThem) {
-    const BandCase cases[] = {
-        {"4:3 window, no band", 640, 480, 0},
-        {"5:4 screen, bands above and below only", 1280, 1024, 0},
-        {"wide screen", 1920, 1080, 4 * 12},
-        {"wide window", 800, 500, 2 * 12},
-        {"band one pixel too narrow", 640 + 2 * 31, 480, 0},
-        {"band just wide enough", 640 + 2 * 32, 480, 2 * 12},
-    };
-    for (const BandCase& c : cases) {
-        PictureRect picture = pictureRect(c.windowWidth, c.windowHeight);
-        std::vector<BandKey> keys = bandKeys(picture, c.windowWidth);
-        if (c.capWidth == 0) {
-            EXPECT_TRUE(keys.empty()) << c.name;
-            continue;
-        }
-        ASSERT_EQ(keys.size(), 3u) << c.name;
-        std::string letters;
-        for (const BandKey& key : keys) {
-            letters += key.key;
-            EXPECT_EQ(key.box.width, c.capWidth) << c.name;
-            EXPECT_GE(key.box.x, picture.x + picture.width) << c.name << ": a cap on the picture";
-            EXPECT_LE(key.box.x + key.box.width, c.windowWidth) << c.name;
-            EXPECT_GE(key.box.y, picture.y) << c.name;
-            EXPECT_LE(key.box.y + key.box.height, picture.y + picture.height) << c.name;
-        }
-        EXPECT_EQ(letters, "SPH") << c.name;
-        int bandMiddle = (picture.x + picture.width + c.windowWidth) / 2;
-        EXPECT_LE(std::abs(keys[0].box.x + keys[0].box.width / 2 - bandMiddle), 1) << c.name;
-        int stackMiddle = (keys[0].box.y + keys[2].box.y + keys[2].box.height) / 2;
-        EXPECT_LE(std::abs(stackMiddle - (picture.y + picture.height / 2)), 1) << c.name;
-    }
-}
-
-TEST(WindowOverlay, OnlyAPointOnACapIsItsKey) {
-    PictureRect picture = pictureRect(1920, 1080);
-    std::vector<BandKey> keys = bandKeys(picture, 1920);
-    ASSERT_EQ(keys.size(), 3u);
-    const BandKey& p = keys[1];
-    struct PointCase {
-        const char* name;
-        int x;
-        int y;
-        char want;  // 0: no key
-    };
-    const PointCase cases[] = {
-        {"middle of P", p.box.x + p.box.width / 2, p.box.y + p.box.height / 2, 'P'},
-        {"top left pixel of P", p.box.x, p.box.y, 'P'},
-        {"bottom right pixel of P", p.box.x + p.box.width - 1, p.box.y + p.box.height - 1, 'P'},
-        {"right of P", p.box.x + p.box.width, p.box.y, 0},
-        {"between S and P", p.box.x, p.box.y - 1, 0},
-        {"middle of H", keys[2].box.x + 5, keys[2].box.y + 5, 'H'},
-        {"on the picture", 900, 540, 0},
-        {"left band", 100, p.box.y + 5, 0},
-    };
-    for (const PointCase& c : cases) {
-        std::optional<char> got = bandKeyAt(keys, c.x, c.y);
-        EXPECT_EQ(got.value_or(0), c.want) << c.name;
-    }
-}
 
 constexpr std::uint32_t kBefore = 0x123456;
 constexpr std::uint32_t kInk = 0xFFFFFF;

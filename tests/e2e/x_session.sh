@@ -127,11 +127,27 @@ window_size() {
 capture_picture() {
     local crop=${2:-}
     timeout "$HANG_GUARD" import -window "$GAME_WINDOW" "$WORK/capture.png" 2>/dev/null || return 1
+    mask_caps "$WORK/capture.png"
     if [ -n "$crop" ]; then
         convert "$WORK/capture.png" -crop "$crop" +repage -sample '320x200!' "$1"
     else
         convert "$WORK/capture.png" -sample '320x200!' "$1"
     fi
+}
+
+# mask_caps PICTURE: the key caps the window shows over the picture (as its
+# frame log says where) painted over in the table's black, which is what the
+# game has under them: the comparisons are of the game's picture.
+mask_caps() {
+    local boxes box x y w h draw=()
+    [ -f "$WORK/game.err" ] || return 0
+    boxes=$(caps_shown)
+    [ -n "$boxes" ] && [ "$boxes" != none ] || return 0
+    for box in $boxes; do
+        IFS=, read -r x y w h <<<"${box#*:}"
+        draw+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
+    done
+    convert "$1" -fill black "${draw[@]}" "$1"
 }
 
 # Number of pixels that differ between two pictures.
@@ -174,4 +190,14 @@ title_is() {
 }
 wait_title() {
     poll 0.05 title_is "$1"
+}
+
+# The key caps the window last laid out (SKEL_FRAME_LOG), as
+# "LABEL:X,Y,W,H ..." in the window's pixels, or "none".
+caps_shown() { grep '^frame-log caps ' "$WORK/game.err" | tail -n 1 | cut -d' ' -f4-; }
+caps_are() { [ "$(caps_shown | sed 's/:[0-9,]*//g')" = "$1" ]; }
+# cap_point LABEL: the middle of the cap, "X Y".
+cap_point() {
+    caps_shown | tr ' ' '\n' | sed -n "s/^$1:\([0-9]*\),\([0-9]*\),\([0-9]*\),\([0-9]*\)$/\1 \2 \3 \4/p" |
+        { read -r x y w h && echo "$((x + w / 2)) $((y + h / 2))"; }
 }
