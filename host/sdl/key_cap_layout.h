@@ -9,7 +9,8 @@
 
 namespace skel {
 
-// Where the window puts a prompt's key caps: in the first band beside the
+// Where the window puts a prompt's key caps (once the player has moved the
+// pointer: a keyboard player sees none): in the first band beside the
 // picture that holds them all in caps of at least 24 window pixels (right,
 // left, above, below: the notice prefers the band below), else over the part
 // of the picture the prompt leaves clear, in the picture's own pixel size.

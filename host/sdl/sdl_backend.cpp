@@ -365,8 +365,8 @@ class SdlBackend final : public Backend {
         return true;
     }
 
-    // Caps over the picture stand there only for a player who uses the
-    // pointer: they appear at its first move, and from then on the moves
+    // Caps stand only for a player who uses the pointer (a keyboard player
+    // has the keys): they appear at its first move, and from then on the moves
     // are of no more interest (nor do they wake the game).
     void pointerUsed() {
         if (pointerUsed_) return;
@@ -543,7 +543,7 @@ class SdlBackend final : public Backend {
         }
         fillAroundPicture(surface, black);
         capLayout_ = keyCapLayout(scaler_.rect(), surface->w, surface->h, promptCaps_);
-        if (capLayout_.place == CapLayout::Place::OverPicture && !pointerUsed_) capLayout_ = {};
+        if (!pointerUsed_) capLayout_ = {};
         logCaps();
         if (hasByteChannels(*surface->format)) {
             auto* pixels = static_cast<std::uint32_t*>(surface->pixels);

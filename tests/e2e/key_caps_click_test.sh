@@ -2,8 +2,8 @@
 # Each key cap of each prompt that shows caps, clicked in the real window at
 # three screen shapes: full screen on a 1280x1024 display (bands above and
 # below only), full screen on 1920x1080 (bands left and right) and a 4:3
-# window (no band: the caps stand over the clear part of the picture, once
-# the pointer has moved). After
+# window (no band: the caps stand over the clear part of the picture). Caps
+# come with the pointer's first move. After
 # the click the game must stand where the headless run of the keys the cap
 # stands for stands; the menu and the quit question show no caps.
 #
@@ -28,7 +28,7 @@ check_caps() {
     shift 3
     for label in $labels; do
         SKEL_FRAME_LOG=1 start_game --keys "$prefix" --screen-text "$WORK/shown.txt" "$@"
-        # Caps over the picture come with the pointer's first move.
+        # Caps come with the pointer's first move.
         xdotool mousemove --window "$GAME_WINDOW" 5 5 mousemove_relative 3 3
         poll 0.05 caps_are "$labels" || fail "$shape, '$prefix': caps '$(caps_shown)', not '$labels'"
         point=$(cap_point "$label")

@@ -114,11 +114,9 @@ sleep 0.5
 [ "$(window_size)" = "800x500" ] || fail "the window did not take the size 800x500"
 wait_for_picture "$WORK/expected.png" 666x500+67+0
 all_black "$WORK/capture.png" 67x500+0+0 || fail "the left bar is not black"
-# The right bar holds the S, P and H key caps, 24 pixels wide from column
-# 754, and is black beside them.
-all_black "$WORK/capture.png" 21x500+733+0 || fail "the right bar is not black left of the caps"
-all_black "$WORK/capture.png" 22x500+778+0 || fail "the right bar is not black right of the caps"
-all_black "$WORK/capture.png" 24x500+754+0 && fail "no key caps in the right bar"
+# The rules' page takes any key, a click anywhere: no key caps in the right
+# bar (nor any for a player who has not moved the pointer).
+all_black "$WORK/capture.png" 67x500+733+0 || fail "the right bar is not black"
 
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
