@@ -189,21 +189,27 @@ class Recorder final : public InputRecorder {
             reachedAWait_ = true;
             if (firstWait_) off_ = !firstWait_();
         }
+    }
+    void keyTaken(const std::string& key) override { record_.keys.push_back(key); }
+    // The disk is brought up to date once the key's frame is out, as the
+    // game goes to sleep: what it holds after any crash is still the whole
+    // record of the keys up to some wait.
+    void asleep() override { keep(); }
+    // The run is over: the keys it took since it last slept are kept too.
+    void flush() { keep(); }
+    void timeOfDayRead(int secondOfDay) override { record_.timesOfDay.push_back(secondOfDay); }
+
+  private:
+    void keep() {
         if (quiet_ || off_) return;
-        if (!inProgressAt(prompt)) {
+        if (!inProgressAt(prompt_)) {
             if (kept_) store_.remove();
             kept_ = false;
         } else if (!kept_ || writtenKeys_ != record_.keys.size()) {
             save();
         }
     }
-    void keyTaken(const std::string& key) override {
-        record_.keys.push_back(key);
-        if (!quiet_ && !off_ && inProgressAt(prompt_)) save();
-    }
-    void timeOfDayRead(int secondOfDay) override { record_.timesOfDay.push_back(secondOfDay); }
 
-  private:
     // The record's one write. One that fails is said once (the store keeps
     // its last good copy); the game plays on.
     void save() {
@@ -385,6 +391,7 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
         machine().setObserver(keep.observer);
         machine().setRecorder(&recorder);
         int status = play();
+        recorder.flush();
         machine().setRecorder(nullptr);
         // A run that ended while the record was still replaying, and not
         // because it was asked to stop, did not reach a live wait: the record

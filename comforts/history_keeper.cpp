@@ -70,6 +70,10 @@ void HistoryKeeper::timeOfDayRead(int secondOfDay) {
     if (passedOn_ != nullptr) passedOn_->timeOfDayRead(secondOfDay);
 }
 
+void HistoryKeeper::asleep() {
+    if (passedOn_ != nullptr) passedOn_->asleep();
+}
+
 void HistoryKeeper::gameBegins() {
     ++gamesBegun_;
     rounds_ = 0;

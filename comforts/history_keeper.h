@@ -27,6 +27,7 @@ class HistoryKeeper final : public InputRecorder {
     void waitBegins(Prompt prompt) override;
     void keyTaken(const std::string& key) override;
     void timeOfDayRead(int secondOfDay) override;
+    void asleep() override;
 
     void gameBegins();
     void roundBegins();

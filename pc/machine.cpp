@@ -169,6 +169,7 @@ SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
             if (backend_->isHeadless()) endRun(RunEnded{.reason = EndReason::ScriptUsedUp});
         }
         presentIfChanged();
+        if (recorder_ != nullptr) recorder_->asleep();
         backend_->waitInput(*this, -1);
     }
 }

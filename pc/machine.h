@@ -38,6 +38,10 @@ class InputRecorder {
     virtual void waitBegins(Prompt prompt) = 0;
     virtual void keyTaken(const std::string& key) = 0;
     virtual void timeOfDayRead(int secondOfDay) = 0;
+    // The game waits for a key with its frame presented and is about to
+    // sleep: what may wait until the frame is out (a write to the disk) is
+    // done here, off the way from a key to its frame.
+    virtual void asleep() {}
 };
 
 // Why a run ends. The machine only says so; the host writes the outputs,

@@ -187,7 +187,8 @@ class SdlBackend final : public Backend {
         std::span<const std::uint32_t> palette = screen.palette();
         framePalette_.assign(palette.begin(), palette.end());
         redraw();
-        if (frameLogEnabled()) logFrameEvent("present", "|" + screen.asText().back() + "|");
+        if (frameLogEnabled())
+            logFrameEvent("present", "|" + screen.rowAsText(Screen::kRows) + "|");
     }
 
     void pollInput(KeySink& sink) override {

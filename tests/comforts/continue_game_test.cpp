@@ -273,5 +273,84 @@ TEST(StartAfresh, DropsTheKeptGameAndStartsAtTheMenu) {
     EXPECT_EQ(run.errors, "");
 }
 
+// What a run did, in order: a key taken, a frame presented, the record
+// written with so many keys.
+struct Step {
+    enum class Kind { Key, Present, Write } kind;
+    std::size_t keys = 0;
+};
+
+class OrderedStore final : public RecordStore {
+  public:
+    explicit OrderedStore(std::vector<Step>& steps) : steps_(steps) {}
+    std::optional<std::string> text;
+    std::string where() const override { return "memory"; }
+    std::optional<std::string> read(std::string& why) override {
+        why.clear();
+        return text;
+    }
+    bool write(std::string_view bytes, std::string& error) override {
+        std::optional<GameRecord> record = decodeGameRecord(bytes, kVersion, error);
+        steps_.push_back({Step::Kind::Write, record ? record->keys.size() : 0});
+        text = std::string(bytes);
+        return true;
+    }
+    void remove() override { text.reset(); }
+    std::string setAside(std::string& /*error*/) override { return ""; }
+
+  private:
+    std::vector<Step>& steps_;
+};
+
+class OrderedBackend final : public testing::FakeBackend {
+  public:
+    explicit OrderedBackend(std::vector<Step>& steps) : steps_(steps) {}
+    void present(const Screen& screen) override {
+        steps_.push_back({Step::Kind::Present});
+        FakeBackend::present(screen);
+    }
+    void keyTaken() override {
+        steps_.push_back({Step::Kind::Key});
+        FakeBackend::keyTaken();
+    }
+
+  private:
+    std::vector<Step>& steps_;
+};
+
+// Each key here changes the screen (the deal, then the cursor back and
+// forth): its frame is presented before the record with it is written, and
+// the run's last key is kept too.
+TEST(KeptGameWrite, ComesAfterTheKeysFrame) {
+    std::vector<Step> steps;
+    OrderedStore store(steps);
+    auto backend = std::make_unique<OrderedBackend>(steps);
+    const std::vector<std::string> keys = {"2", kRight, kRight, kLeft, kRight, kLeft};
+    for (const std::string& key : keys) backend->bursts.push_back({key});
+    testing::FakeBackend& fake = *backend;
+    fake.onWait = [&](KeySink& sink) {
+        if (fake.bursts.empty()) sink.quitRequested();
+    };
+    Machine::Options options;
+    options.startSecondOfDay = kNoon;
+    options.dataDir = SKEL_BINARY_DIR "/data";
+    resetGameState();
+    ASSERT_EQ(runKeptGame(std::move(backend), options,
+                          KeepOptions{.store = &store, .version = kVersion}, runGame),
+              0);
+    std::size_t taken = 0;
+    std::size_t presented = 0;  // the keys taken when the last frame was presented
+    std::size_t written = 0;
+    for (const Step& step : steps) {
+        if (step.kind == Step::Kind::Key) ++taken;
+        if (step.kind == Step::Kind::Present) presented = taken;
+        if (step.kind == Step::Kind::Write) {
+            EXPECT_LE(step.keys, presented) << "a record written before the frame of its last key";
+            written = step.keys;
+        }
+    }
+    EXPECT_EQ(written, keys.size());
+}
+
 }  // namespace
 }  // namespace skel
