@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,8 +70,29 @@ skel::Settings keptSettings(const std::string& path) {
     return kept;
 }
 
+// The panel sends the speech's rate and volume only to a speech that runs.
+std::function<void(std::optional<int>, std::optional<int>)> voiceSetter(
+    const skel::Settings& settings) {
+#ifdef SKEL_HAVE_SPEECH
+    if (settings.speech) return skel::setSpeechVoice;
+#endif
+    (void)settings;
+    return nullptr;
+}
+
+// The speech, once it has been had, for the settings panel to speak through.
+skel::Backend* speakingBackend = nullptr;
+
+void sayInPanel(const std::string& line) {
+    if (speakingBackend == nullptr) return;
+    speakingBackend->keyTaken();
+    speakingBackend->narrate(line, false);
+}
+
 std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
-                                           const skel::Settings& settings) {
+                                           const skel::Settings& settings,
+                                           const skel::Settings& kept,
+                                           const std::string& settingsFile) {
     if (options.headless) return skel::makeHeadlessBackend();
 #ifdef SKEL_HAVE_SDL
     std::string error;
@@ -85,6 +107,11 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                                             .captions = settings.captions,
                                                             .volume = settings.volume,
                                                             .muted = settings.muted,
+                                                            .settings = settings,
+                                                            .keptSettings = kept,
+                                                            .settingsPath = settingsFile,
+                                                            .say = sayInPanel,
+                                                            .setVoice = voiceSetter(settings),
                                                             .onLostDisplay = writeOutputs,
                                                             .keyCaps = skel::currentPromptCaps},
                                         error);
@@ -193,10 +220,15 @@ int main(int argc, char** argv) {
 
     // A headless run is the same wherever it runs: it reads no settings.
     std::string settingsFile = options->headless ? "" : skel::settingsPath();
-    skel::Settings settings = skel::settingsForRun(keptSettings(settingsFile), *options);
-    std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings);
+    skel::Settings kept = keptSettings(settingsFile);
+    skel::Settings settings = skel::settingsForRun(kept, *options);
+    std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings, kept, settingsFile);
     if (!backend) return 1;
-    if (settings.speech) backend = withSpeech(std::move(backend));
+    if (settings.speech) {
+        skel::Backend* window = backend.get();
+        backend = withSpeech(std::move(backend));
+        if (backend.get() != window) speakingBackend = backend.get();
+    }
     // Nothing of a game watched again is kept or counted.
     if (watchPlan) {
         return skel::watchAgain(std::move(backend), std::move(machineOptions), *watchPlan,

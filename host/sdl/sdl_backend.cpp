@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/key_remap.h"
 #include "host/output_file.h"
 #include "host/picture_scaler.h"
 #include "host/pictures_folder.h"
@@ -30,11 +31,13 @@
 #include "host/sdl/sdl_pad.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/sdl/sdl_stop_wake.h"
+#include "host/sdl/settings_panel_view.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_overlay.h"
 #include "host/sdl/window_title.h"
 #include "host/sdl/x11_full_screen.h"
 #include "host/sdl/x_display.h"
+#include "host/settings_panel.h"
 #include "pc/key_script.h"
 #include "pc/machine.h"
 #include "pc/message.h"
@@ -150,9 +153,18 @@ class SdlBackend final : public Backend {
           captions_(options.captions),
           scaling_(options.scaling),
           x11_(X11FullScreen::of(window)),
-          keyCaps_(options.keyCaps) {
+          keyCaps_(options.keyCaps),
+
+          settings_(options.settings),
+          keptSettings_(options.keptSettings),
+          settingsPath_(options.settingsPath),
+          say_(options.say),
+          setVoice_(options.setVoice),
+          keyRemap_(options.settings.keys),
+          padRemap_(options.settings.pad) {
         SDL_StartTextInput();
         speaker_->setVolume(options.volume, options.muted);
+        if (setVoice_) setVoice_(settings_.speechRate, settings_.speechVolume);
         if (options.fullScreen) setFullScreen(true);
         SDL_ShowWindow(window_);
         // The window manager's first placing of the window, so the first
@@ -286,7 +298,8 @@ class SdlBackend final : public Backend {
         bool keyDelivered = SDL_WaitEventTimeout(&event, timeout) && handleEvent(event, sink);
         pads_->lookIfDue(nowMs());
         while (SDL_PollEvent(&event)) keyDelivered = handleEvent(event, sink) || keyDelivered;
-        return pads_->deliverRepeat(sink, nowMs()) || keyDelivered;
+        RemappedPadSink remapped(sink, padRemap_);
+        return (pads_->deliverRepeat(remapped, nowMs()) && remapped.delivered()) || keyDelivered;
     }
 
     bool handleEvent(const SDL_Event& event, KeySink& sink) {
@@ -303,9 +316,11 @@ class SdlBackend final : public Backend {
             case SDL_KEYDOWN:
                 return handleKeyDown(event.key, sink);
             case SDL_TEXTINPUT: {
-                std::vector<std::string> keys = keyTextsForText(event.text.text);
-                for (const std::string& key : keys) deliver(key, sink);
-                return !keys.empty();
+                bool delivered = false;
+                for (const std::string& key : keyTextsForText(event.text.text)) {
+                    delivered = deliver(key, sink) || delivered;
+                }
+                return delivered;
             }
             case SDL_MOUSEMOTION:
                 // The first move the player makes; the one SDL makes up as
@@ -314,6 +329,12 @@ class SdlBackend final : public Backend {
                 return false;
             case SDL_MOUSEBUTTONDOWN:
                 pointerUsed();
+                if (event.button.button == SDL_BUTTON_MIDDLE ||
+                    (event.button.button == SDL_BUTTON_LEFT &&
+                     atPanelCap(event.button.x, event.button.y))) {
+                    runPanel(sink);
+                    return false;
+                }
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     pressKeyCap(event.button.x, event.button.y, sink)) {
                     return true;
@@ -328,9 +349,21 @@ class SdlBackend final : public Backend {
             case SDL_MOUSEWHEEL:
                 pointerUsed();
                 return wheel(event.wheel, sink);
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE) {
+                    runPanel(sink);
+                    return false;
+                }
+                return padEvent(event, sink);
             default:
-                return pads_->handle(event, sink, nowMs());
+                return padEvent(event, sink);
         }
+    }
+
+    // The pad's presses reach the game through the player's remapping.
+    bool padEvent(const SDL_Event& event, KeySink& sink) {
+        RemappedPadSink remapped(sink, padRemap_);
+        return pads_->handle(event, remapped, nowMs()) && remapped.delivered();
     }
 
     // A point of the window, in the window's coordinates, as a point of the
@@ -431,17 +464,22 @@ class SdlBackend final : public Backend {
             if (command == WindowCommand::Screenshot) saveScreenshot();
             if (command == WindowCommand::Describe) sink.describeRequested();
             if (command == WindowCommand::Silence) sink.silenceRequested();
+            if (command == WindowCommand::Settings) runPanel(sink);
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
         if (text.empty()) return false;
-        deliver(text, sink);
-        return true;
+        return deliver(text, sink);
     }
 
-    static void deliver(const std::string& key, KeySink& sink) {
+    // A host key reaches the game as the game key the player gave it, and
+    // not at all when its own game key has another.
+    bool deliver(const std::string& hostKey, KeySink& sink) const {
+        std::string key = keyRemap_.gameKeyFor(hostKey);
+        if (key.empty()) return false;
         logFrameEvent("key");
         sink.keyTyped(key);
+        return true;
     }
 
     void toggleFullScreen() {
@@ -546,6 +584,9 @@ class SdlBackend final : public Backend {
         capLayout_ = keyCapLayout(scaler_.rect(), surface->w, surface->h, promptCaps_);
         if (!pointerUsed_) capLayout_ = {};
         logCaps();
+        std::vector<OverlayBox> taken;
+        for (const PlacedCap& placed : capLayout_.caps) taken.push_back(placed.box);
+        panelCap_ = pointerUsed_ ? panelCap(scaler_.rect(), surface->w, taken) : std::nullopt;
         if (hasByteChannels(*surface->format)) {
             auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
             scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
@@ -577,6 +618,7 @@ class SdlBackend final : public Backend {
         drawKeyCaps(target, capLayout_, ink, paper);
         drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
                    paper);
+        drawSettingsPanel(target, ink, paper);
     }
 
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
@@ -593,6 +635,263 @@ class SdlBackend final : public Backend {
         drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0);
         SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_FreeSurface(staging);
+    }
+
+    // The settings panel (F9, the pad's Guide button, its cap or a middle
+    // click): while it is open the game waits inside this call, and nothing
+    // the player does reaches it. Each change is applied and kept at once.
+    void runPanel(KeySink& sink) {
+        settings_.fullScreen = fullScreen_;
+        panel_.emplace(settings_, keptSettings_);
+        logFrameEvent("panel", "|" + panel_->spoken() + "|");
+        tell(panel_->title() + ". " + panel_->spoken());
+        redraw();
+        PanelPads pads(*this);
+        while (panel_) {
+            speaker_->releaseIfQuiet();
+            title_.restoreIfDue(Clock::now());
+            SDL_Event event{};
+            if (SDL_WaitEventTimeout(&event, panelWaitMs())) handlePanelEvent(event, sink, pads);
+            pads_->lookIfDue(nowMs());
+            if (panel_) pads_->deliverRepeat(pads, nowMs());
+        }
+        // Text the closing key still had queued is the panel's too.
+        SDL_FlushEvent(SDL_TEXTINPUT);
+        logFrameEvent("panel-closed");
+        redraw();
+    }
+
+    // The panel sleeps like the game's waits: until an event, the speaker's
+    // release, the title's return or a held direction's repeat.
+    int panelWaitMs() {
+        std::optional<double> waitMs = speaker_->msUntilQuiet();
+        auto sooner = [&](std::optional<double> ms) {
+            if (ms) waitMs = std::min(waitMs.value_or(*ms), *ms);
+        };
+        if (std::optional<Clock::time_point> restore = title_.restoreAt()) {
+            sooner(std::chrono::duration<double, std::milli>(*restore - Clock::now()).count());
+        }
+        sooner(pads_->msUntilDue(nowMs()));
+        return waitMs ? static_cast<int>(std::ceil(std::max(0.0, *waitMs))) : -1;
+    }
+
+    // The pads' presses while the panel is open: raw, not remapped, so
+    // that a player who has lost a button can still find it.
+    class PanelPads final : public KeySink {
+      public:
+        explicit PanelPads(SdlBackend& window) : window_(window) {}
+        void keyTyped(const std::string& /*keyText*/) override {}
+        void pointerPressed(const PointerEvent& /*event*/) override {}
+        void padPressed(const PadEvent& event) override { window_.panelPad(event.button); }
+        void quitRequested() override {}
+
+      private:
+        SdlBackend& window_;
+    };
+
+    void handlePanelEvent(const SDL_Event& event, KeySink& sink, PanelPads& pads) {
+        switch (event.type) {
+            case SDL_QUIT:
+                panel_.reset();
+                sink.quitRequested();
+                return;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    redraw();
+                }
+                return;
+            case SDL_KEYDOWN:
+                panelKey(event.key);
+                return;
+            case SDL_TEXTINPUT:
+                if (panel_->waitingForKey()) {
+                    for (const std::string& key : keyTextsForText(event.text.text)) {
+                        panelStep(panel_->keyPressed(keyNameOf(key)));
+                        break;
+                    }
+                }
+                return;
+            case SDL_MOUSEBUTTONDOWN:
+                panelClick(event.button.x, event.button.y, event.button.button);
+                return;
+            case SDL_MOUSEWHEEL: {
+                int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                            : event.wheel.y;
+                for (int i = 0; i < std::abs(steps) && panel_; ++i) {
+                    panelInput(steps > 0 ? SettingsPanel::Input::Up : SettingsPanel::Input::Down);
+                }
+                return;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (event.cbutton.button == SDL_CONTROLLER_BUTTON_GUIDE) {
+                    panelStep(SettingsPanel::Change::Closed);
+                    return;
+                }
+                pads_->handle(event, pads, nowMs());
+                return;
+            default:
+                pads_->handle(event, pads, nowMs());
+                return;
+        }
+    }
+
+    void panelKey(const SDL_KeyboardEvent& key) {
+        using Input = SettingsPanel::Input;
+        SDL_Scancode code = key.keysym.scancode;
+        WindowCommand command = windowCommandFor(code, key.keysym.mod);
+        if (command == WindowCommand::Settings) {
+            if (key.repeat == 0) panelStep(SettingsPanel::Change::Closed);
+            return;
+        }
+        if (command == WindowCommand::Screenshot && key.repeat == 0) saveScreenshot();
+        if (command != WindowCommand::None) return;
+        if (code == SDL_SCANCODE_ESCAPE) {
+            panelInput(Input::Close);
+        } else if (panel_->waitingForKey()) {
+            // Keys without a character are named here; the others come as
+            // text.
+            std::string text = keyTextForKeyDown(code, key.keysym.mod);
+            if (!text.empty() && key.repeat == 0) panelStep(panel_->keyPressed(keyNameOf(text)));
+            return;
+        } else if (code == SDL_SCANCODE_UP || code == SDL_SCANCODE_KP_8) {
+            panelInput(Input::Up);
+        } else if (code == SDL_SCANCODE_DOWN || code == SDL_SCANCODE_KP_2) {
+            panelInput(Input::Down);
+        } else if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_KP_4) {
+            panelInput(Input::Less);
+        } else if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_KP_6) {
+            panelInput(Input::More);
+        } else if ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ||
+                    code == SDL_SCANCODE_SPACE) &&
+                   key.repeat == 0) {
+            panelInput(Input::Choose);
+        }
+        // The text of a key that moved or chose is not a key to wait for.
+        SDL_FlushEvent(SDL_TEXTINPUT);
+    }
+
+    void panelPad(PadButton button) {
+        using Input = SettingsPanel::Input;
+        if (!panel_) return;
+        if (panel_->waitingForButton()) {
+            panelStep(panel_->buttonPressed(button));
+            return;
+        }
+        switch (button) {
+            case PadButton::Up:
+                panelInput(Input::Up);
+                return;
+            case PadButton::Down:
+                panelInput(Input::Down);
+                return;
+            case PadButton::Left:
+                panelInput(Input::Less);
+                return;
+            case PadButton::Right:
+                panelInput(Input::More);
+                return;
+            case PadButton::A:
+                panelInput(Input::Choose);
+                return;
+            default:
+                panelInput(Input::Close);
+                return;
+        }
+    }
+
+    void panelClick(int windowX, int windowY, Uint8 button) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0) return;
+        int x = windowX * scalerWidth_ / width;
+        int y = windowY * scalerHeight_ / height;
+        if (button == SDL_BUTTON_MIDDLE || (panelCap_ && panelCap_->contains(x, y))) {
+            panelStep(SettingsPanel::Change::Closed);
+            return;
+        }
+        if (button != SDL_BUTTON_LEFT) return;
+        PanelLayout layout = panelLayout(scaler_.rect(), panel_->rows().size(), panel_->row());
+        if (std::optional<PanelPoint> at = panelRowAt(layout, x, y)) {
+            panelStep(panel_->pointAt(at->row, at->rightHalf));
+        }
+    }
+
+    bool atPanelCap(int windowX, int windowY) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        if (width <= 0 || height <= 0 || !panelCap_) return false;
+        return panelCap_->contains(windowX * scalerWidth_ / width,
+                                   windowY * scalerHeight_ / height);
+    }
+
+    void panelInput(SettingsPanel::Input input) { panelStep(panel_->press(input)); }
+
+    // Applies what the panel changed, keeps it, and says and shows the row.
+    void panelStep(SettingsPanel::Change change) {
+        using Change = SettingsPanel::Change;
+        if (!panel_) return;
+        if (change == Change::Closed) {
+            panel_.reset();
+            tell("Settings closed");
+            return;
+        }
+        settings_ = panel_->run();
+        keptSettings_ = panel_->kept();
+        switch (change) {
+            case Change::Volume:
+                speaker_->setVolume(settings_.volume, settings_.muted);
+                break;
+            case Change::Picture:
+                if (settings_.fullScreen != fullScreen_) toggleFullScreen();
+                break;
+            case Change::Scaling:
+                scaling_ = settings_.scaling;
+                scalerWidth_ = 0;
+                break;
+            case Change::Captions:
+                captions_ = settings_.captions;
+                break;
+            case Change::Voice:
+                if (setVoice_) setVoice_(settings_.speechRate, settings_.speechVolume);
+                break;
+            case Change::Keys:
+            case Change::Pad:
+                keyRemap_ = KeyRemap(settings_.keys);
+                padRemap_ = PadRemap(settings_.pad);
+                break;
+            default:
+                break;
+        }
+        if (change != Change::None) keepSettings();
+        logFrameEvent("panel", "|" + panel_->spoken() + "|");
+        tell(panel_->spoken());
+        redraw();
+    }
+
+    // The file is written whole at each change, so a run that ends in any
+    // way loses none; a file that cannot be written is said once.
+    void keepSettings() {
+        if (settingsPath_.empty()) return;
+        std::string error;
+        if (saveSettings(settingsPath_, keptSettings_, error) || settingsNotKeptSaid_) return;
+        settingsNotKeptSaid_ = true;
+        printMessage("settings not kept: " + printable(settingsPath_) + ": " + error);
+        notice("Settings not kept");
+    }
+
+    void tell(const std::string& text) const {
+        if (say_) say_(text);
+    }
+
+    void drawSettingsPanel(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
+        if (panelCap_) drawPanelCap(target, *panelCap_, ink, paper);
+        if (!panel_) return;
+        std::vector<std::string> rows = panel_->rows();
+        drawPanel(target, panelLayout(scaler_.rect(), rows.size(), panel_->row()), panel_->title(),
+                  rows, panel_->row(), ink, paper);
     }
 
     SDL_Window* window_ = nullptr;
@@ -627,6 +926,16 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
     std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
     std::unique_ptr<SdlPads> pads_ = std::make_unique<SdlPads>();
+    Settings settings_;
+    Settings keptSettings_;
+    std::string settingsPath_;
+    std::function<void(const std::string&)> say_;
+    std::function<void(std::optional<int>, std::optional<int>)> setVoice_;
+    KeyRemap keyRemap_;
+    PadRemap padRemap_;
+    std::optional<SettingsPanel> panel_;
+    std::optional<OverlayBox> panelCap_;
+    bool settingsNotKeptSaid_ = false;
 };
 
 }  // namespace

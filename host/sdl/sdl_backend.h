@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/key_caps.h"
+#include "host/settings.h"
 #include "host/window_scaling.h"
 #include "pc/backend.h"
 
@@ -20,6 +23,17 @@ struct WindowOptions {
     // game's own sound setting stays the game's.
     int volume = 10;
     bool muted = false;
+    // The settings panel's (F9): the settings of this run and those kept in
+    // the file at settingsPath, which the panel writes back as they change;
+    // no path, no file. The run's keys and pad buttons are remapped as the
+    // run's settings say.
+    Settings settings;
+    Settings keptSettings;
+    std::string settingsPath;
+    // What the panel says, with speech; and the speech's rate and volume
+    // to send to the speech service. Either may be empty.
+    std::function<void(const std::string&)> say;
+    std::function<void(std::optional<int>, std::optional<int>)> setVoice;
     // Called when the display has gone, just before the run ends with exit
     // 1; it must not touch the display.
     void (*onLostDisplay)() = nullptr;

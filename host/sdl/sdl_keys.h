@@ -9,8 +9,9 @@
 namespace skel {
 
 // Keys the window keeps for itself; they never reach the game.
-// Ctrl silences the speech at once, as it does in screen readers.
-enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe, Silence };
+// Ctrl silences the speech at once, as it does in screen readers; F9 opens
+// and closes the settings panel (the game reads no function key).
+enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe, Silence, Settings };
 
 WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);
 

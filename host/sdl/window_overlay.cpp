@@ -175,4 +175,13 @@ void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t 
     }
 }
 
+void fillOverlay(OverlayTarget target, const OverlayBox& box, std::uint32_t colour) {
+    fill(target, box.x, box.y, box.width, box.height, colour);
+}
+
+void drawOverlayText(OverlayTarget target, int x, int y, std::string_view text, int blockWidth,
+                     int blockHeight, std::uint32_t ink) {
+    drawText(target, x, y, text, Block{blockWidth, blockHeight}, ink);
+}
+
 }  // namespace skel

@@ -55,4 +55,10 @@ NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windo
 void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
                 std::uint32_t paper);
 
+// For the window's other overlays (the settings panel): a box filled, and a
+// line of the font's letters, each font pixel a block.
+void fillOverlay(OverlayTarget target, const OverlayBox& box, std::uint32_t colour);
+void drawOverlayText(OverlayTarget target, int x, int y, std::string_view text, int blockWidth,
+                     int blockHeight, std::uint32_t ink);
+
 }  // namespace skel

@@ -53,6 +53,31 @@ SPDConnection* connect(const char* name, std::string& error) {
     return connection;
 }
 
+// The player's rate and volume, taken up by the speaker thread before the
+// line after they change.
+struct Voice {
+    std::mutex mutex;
+    std::optional<int> rate;
+    std::optional<int> volume;
+    bool changed = false;
+};
+
+Voice& chosenVoice() {
+    static Voice voice;
+    return voice;
+}
+
+void applyChosenVoice(SPDConnection* lines, SPDConnection* cursor) {
+    Voice& voice = chosenVoice();
+    std::lock_guard lock(voice.mutex);
+    if (!voice.changed) return;
+    voice.changed = false;
+    for (SPDConnection* connection : {lines, cursor}) {
+        if (voice.rate) spd_set_voice_rate(connection, *voice.rate);
+        if (voice.volume) spd_set_volume(connection, *voice.volume);
+    }
+}
+
 struct Job {
     enum class Kind { Say, SayAboutCursor, Cancel };
     Kind kind = Kind::Say;
@@ -114,6 +139,7 @@ void speak(const std::shared_ptr<Queue>& queue) {
         Job job = std::move(queue->jobs.front());
         queue->jobs.pop_front();
         lock.unlock();
+        applyChosenVoice(lines, cursor);
         bool said = true;
         switch (job.kind) {
             case Job::Kind::Say:
@@ -302,6 +328,14 @@ std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, st
     queue->gameWentOn = true;
     lock.unlock();
     return std::make_unique<SpeakingBackend>(std::move(inner), std::move(queue));
+}
+
+void setSpeechVoice(std::optional<int> rate, std::optional<int> volume) {
+    Voice& voice = chosenVoice();
+    std::lock_guard lock(voice.mutex);
+    voice.rate = rate;
+    voice.volume = volume;
+    voice.changed = rate || volume;
 }
 
 }  // namespace skel

@@ -81,6 +81,7 @@ TEST(SdlKeys, WindowKeepsItsOwnKeys) {
         {"F12", SDL_SCANCODE_F12, KMOD_NONE, WindowCommand::Screenshot},
         {"F2", SDL_SCANCODE_F2, KMOD_NONE, WindowCommand::Describe},
         {"Shift+F2", SDL_SCANCODE_F2, KMOD_LSHIFT, WindowCommand::Describe},
+        {"F9", SDL_SCANCODE_F9, KMOD_NONE, WindowCommand::Settings},
         {"left Ctrl", SDL_SCANCODE_LCTRL, KMOD_LCTRL, WindowCommand::Silence},
         {"right Ctrl", SDL_SCANCODE_RCTRL, KMOD_RCTRL, WindowCommand::Silence},
         {"F1", SDL_SCANCODE_F1, KMOD_NONE, WindowCommand::None},

@@ -24,6 +24,8 @@ RUN_TIME="12:00:00"
 # finishes in the history: the tests keep theirs apart from the player's and
 # from each other's.
 export XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/data"
+# So are the settings a window keeps.
+export XDG_CONFIG_HOME="$WORK/config"
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The settings panel (F9) in a real window: each change is kept in the
+# settings file and comes back at the next start, while --window stays this
+# run's; the panel stands over the picture but never in a screenshot, the
+# screen text, and nothing of it reaches the game; a key given
+# to a game key types it, and the game key's own key no longer does.
+#
+#   settings_test.sh GAME
+
+GAME=$1
+# shellcheck source=x_session.sh
+source "$(dirname "$0")/x_session.sh"
+export SKEL_FRAME_LOG=1
+# No speech service: a run with speech on says so once and plays on.
+export SPEECHD_ADDRESS="unix_socket:$WORK/no-speech-here"
+SETTINGS=$XDG_CONFIG_HOME/skelvandrium/settings.ini
+
+# The panel logs the row it stands on as it changes.
+panel_rows() { sed -n 's/^frame-log panel [0-9.]* |\(.*\)|$/\1/p' "$WORK/game.err"; }
+row_count_is() { [ "$(panel_rows | wc -l)" -ge "$1" ]; }
+# act ROW XDOTOOL-ARGS...: does it and waits for the panel to stand on the row.
+act() {
+    local row=$1 before
+    shift
+    before=$(panel_rows | wc -l)
+    xdotool "$@"
+    poll 0.05 row_count_is $((before + 1)) || fail "no panel row after $*"
+    [ "$(panel_rows | tail -n 1)" = "$row" ] || fail "after $* the panel says '$(panel_rows | tail -n 1)', not '$row'"
+}
+# press KEY ROW
+press() { act "$2" key "$1"; }
+panel_closed() { grep -q '^frame-log panel-closed' "$WORK/game.err"; }
+start_x
+headless_run dealt "2"
+
+echo "-- the panel changes settings and keeps them"
+# In a turn, where the arrows, Enter and Space would play.
+start_game --window --scale 2 --new --screenshot-dir "$WORK/shots"
+xdotool key 2
+wait_for_picture "$WORK/dealt.png"
+press F9 "Volume: 10 of 10"
+press Left "Volume: 9 of 10"
+press Down "Mute: off"
+press Return "Mute: on"
+press Down "Picture: window"
+press Down "Scaling: sharp"
+press Right "Scaling: nearest"
+press Down "Captions: on"
+press space "Captions: off"
+press Down "Caption size: 1 of 3"
+press Right "Caption size: 2 of 3"
+press Down "Speech: off"
+press Return "Speech: on (from the next start)"
+press Down "Speech rate: as the service has it"
+press Right "Speech rate: 10"
+press Down "Speech volume: as the service has it"
+press Left "Speech volume: 90"
+press Down "Key Left: Left"
+press Down "Key Right: Right"
+press Down "Key Enter: Enter"
+press Down "Key Space: Space"
+press Down "Key D: D"
+press Return "Key D: press the new key"
+press k "Key D: K"
+# The panel stands over the picture; F12 saves the game's picture alone.
+capture_picture "$WORK/with-panel.png"
+[ "$(pixel_difference "$WORK/dealt.png" "$WORK/with-panel.png")" != "0" ] ||
+    fail "the panel is not shown"
+xdotool key F12
+poll 0.05 compgen -G "$WORK/shots/*.png" >/dev/null || fail "no screenshot saved"
+[ "$(pixel_difference "$WORK/dealt.png" "$(compgen -G "$WORK/shots/*.png")")" = "0" ] ||
+    fail "the panel is in the screenshot"
+xdotool key Escape
+poll 0.05 panel_closed || fail "Escape did not close the panel"
+# Nothing reached the game: the turn stands as dealt.
+wait_for_picture "$WORK/dealt.png"
+# Once the pointer has moved, the window's top right corner holds the
+# panel's cap where it is clear of the picture (24 pixels from column 772 at
+# 800x500): a click opens the panel, and another closes it.
+xdotool windowsize "$GAME_WINDOW" 800 500
+poll 0.05 test "$(window_size)" = "800x500" || fail "the window did not take the size 800x500"
+wait_for_picture "$WORK/dealt.png" 666x500+67+0
+closed_count() { [ "$(grep -c '^frame-log panel-closed' "$WORK/game.err")" -ge "$1" ]; }
+xdotool mousemove --window "$GAME_WINDOW" 700 300 mousemove --window "$GAME_WINDOW" 784 16
+act "Volume: 9 of 10" click 1
+xdotool click 1
+poll 0.05 closed_count 2 || fail "a click on the cap did not close the panel"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
+for line in "volume = 9" "mute = yes" "full_screen = yes" "scaling = nearest" "show = no" \
+    "size = 2" "speak = yes" "rate = 10" "volume = 90" "D = K"; do
+    grep -qx "$line" "$SETTINGS" || fail "the settings file lacks '$line': $(cat "$SETTINGS")"
+done
+
+echo "-- the next start has them, and the key given types D"
+start_game --window --scale 2 --new --screenshot "$WORK/window.png" \
+    --screen-text "$WORK/window.txt"
+press F9 "Volume: 9 of 10"
+want=("Mute: on" "Picture: window" "Scaling: nearest" "Captions: off" "Caption size: 2 of 3"
+    "Speech: on" "Speech rate: 10" "Speech volume: 90")
+for row in "${want[@]}"; do press Down "$row"; done
+for row in "Key Left: Left" "Key Right: Right" "Key Enter: Enter" "Key Space: Space" "Key D: K"; do
+    press Down "$row"
+done
+xdotool key F9
+poll 0.05 panel_closed || fail "F9 did not close the panel"
+# d is no longer D's: only k, in either case, draws.
+xdotool key 2 k d k shift+k
+headless_run drawn-thrice "2 d d D"
+wait_for_picture "$WORK/drawn-thrice.png"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
+"$GAME" --headless --time "$RUN_TIME" --keys "2 d d D" --screen-text "$WORK/headless.txt" \
+    >/dev/null || fail "headless run failed"
+[ "$(pixel_difference "$WORK/drawn-thrice.png" "$WORK/window.png")" = "0" ] ||
+    fail "the window run's --screenshot differs from the headless run's"
+cmp -s "$WORK/headless.txt" "$WORK/window.txt" || fail "the window run's --screen-text differs"
+echo "PASS"
