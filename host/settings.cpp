@@ -100,7 +100,8 @@ char* readLine(char* buffer, int size, void* stream) {
         reading.problem("not text");
         line = {};
     }
-    std::memcpy(buffer, line.data(), line.size());
+    // An empty line may have no storage behind it; memcpy takes no null source.
+    if (!line.empty()) std::memcpy(buffer, line.data(), line.size());
     buffer[line.size()] = '\n';
     buffer[line.size() + 1] = '\0';
     return buffer;

@@ -45,10 +45,15 @@ const std::string kLeft{keys::kLeft};
 const std::string kGoodData = SKEL_BINARY_DIR "/data";
 
 // Notes every notice, and the prompt of the first wait.
+// The run owns its backend and ends it before playKept reads the notices, so
+// they are kept in a list that outlives it.
 class NoticeBackend final : public testing::FakeBackend {
   public:
-    std::vector<std::string> notices;
-    void notice(const std::string& text) override { notices.push_back(text); }
+    explicit NoticeBackend(std::vector<std::string>& notices) : notices_(notices) {}
+    void notice(const std::string& text) override { notices_.push_back(text); }
+
+  private:
+    std::vector<std::string>& notices_;
 };
 
 std::string readText(const fs::path& path) {
@@ -105,7 +110,8 @@ Outcome inChild(const fs::path& work, const std::function<int(std::ostream& note
 // a key at each wait until they run out, then the window is closed.
 int playKept(const fs::path& folder, const std::vector<std::string>& keys, std::ostream& notes,
              const std::string& dataDir = kGoodData) {
-    auto backend = std::make_unique<NoticeBackend>();
+    std::vector<std::string> notices;
+    auto backend = std::make_unique<NoticeBackend>(notices);
     for (const std::string& key : keys) backend->bursts.push_back({key});
     NoticeBackend& fake = *backend;
     Prompt first = Prompt::None;
@@ -120,7 +126,7 @@ int playKept(const fs::path& folder, const std::vector<std::string>& keys, std::
     std::unique_ptr<RecordStore> store = makeFileRecordStore(folder.string());
     int status = runKeptGame(std::move(backend), options,
                              KeepOptions{.store = store.get(), .version = kVersion}, runGame);
-    for (const std::string& text : fake.notices) notes << text << "\n";
+    for (const std::string& text : notices) notes << text << "\n";
     notes << "first prompt " << promptName(first) << "\n";
     return status;
 }
@@ -183,7 +189,21 @@ struct FaultCase {
     // The run under test, in its own process.
     std::function<int(Fixture&, std::ostream& notes)> run;
     std::function<void(Fixture&, const Outcome&)> check;
+    // The sanitizers' runtime opens a pipe of its own to check an object's
+    // type, so with no descriptor left it reports a fault the game never had.
+    bool needsFreeDescriptors = false;
 };
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKEL_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SKEL_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
@@ -213,6 +233,8 @@ class KeptGameFault : public ::testing::TestWithParam<FaultCase> {
 
 TEST_P(KeptGameFault, EndsWithNothingLostAndTheRunSaysWhatBecameOfIt) {
     const FaultCase& c = GetParam();
+    if (kSanitized && c.needsFreeDescriptors)
+        GTEST_SKIP() << "the sanitizers need descriptors of their own; the plain build runs it";
     if (c.before) c.before(fixture_);
     Outcome outcome =
         inChild(fixture_.work, [&](std::ostream& notes) { return c.run(fixture_, notes); });
@@ -279,7 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
                       expectGoodRecordInPlace(f, outcome);
                       EXPECT_TRUE(has(outcome.errors, "Too many open files")) << outcome.errors;
                       EXPECT_FALSE(has(outcome.errors, "set aside as")) << outcome.errors;
-                  }},
+                  },
+                  true},
         FaultCase{
             "a folder in the record's place is left alone and said",
             [](Fixture& f) {
