@@ -19,10 +19,10 @@ if [ -z "$work" ]; then
 fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$jobs" --target glyph_data_fuzz parsers_fuzz
+cmake --build --preset fuzz -j"$jobs" --target glyph_data_fuzz parsers_fuzz replay_fuzz
 
 status=0
-for target in glyph_data parsers; do
+for target in glyph_data parsers replay; do
   mkdir -p "$work/$target"
   log="$work/$target.log"
   echo "== fuzzing $target for $seconds s"
