@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 namespace skel {
 namespace {
@@ -32,37 +33,47 @@ InputDeviceWatch::InputDeviceWatch(std::uint32_t eventType, std::string folder) 
         notify_ = -1;
         return;
     }
-    watcher_ = std::thread([this, eventType, folder, leaf, folderWatch, parentWatch] {
-        int watch = folderWatch;
-        pollfd ready[2] = {{notify_, POLLIN, 0}, {donePipe_[0], POLLIN, 0}};
-        alignas(inotify_event) std::array<char, 4096> buffer{};
-        for (;;) {
-            if (poll(ready, 2, -1) < 0) {
-                if (errno == EINTR) continue;
-                return;
-            }
-            if ((ready[1].revents & POLLIN) != 0 || (ready[0].revents & POLLIN) == 0) return;
-            bool changed = false;
-            ssize_t got = 0;
-            while ((got = read(notify_, buffer.data(), buffer.size())) > 0) {
-                for (ssize_t at = 0; at < got;) {
-                    const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-                    at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-                    if (event->wd == parentWatch && watch < 0 && event->len > 0 &&
-                        leaf == event->name) {
-                        watch = inotify_add_watch(notify_, folder.c_str(), kDeviceChanges);
-                        changed = true;
-                    } else if (event->wd == watch) {
-                        changed = true;
+    try {
+        watcher_ = std::thread([this, eventType, folder, leaf, folderWatch, parentWatch] {
+            int watch = folderWatch;
+            pollfd ready[2] = {{notify_, POLLIN, 0}, {donePipe_[0], POLLIN, 0}};
+            alignas(inotify_event) std::array<char, 4096> buffer{};
+            for (;;) {
+                if (poll(ready, 2, -1) < 0) {
+                    if (errno == EINTR) continue;
+                    return;
+                }
+                if ((ready[1].revents & POLLIN) != 0 || (ready[0].revents & POLLIN) == 0) return;
+                bool changed = false;
+                ssize_t got = 0;
+                while ((got = read(notify_, buffer.data(), buffer.size())) > 0) {
+                    for (ssize_t at = 0; at < got;) {
+                        const auto* event =
+                            reinterpret_cast<const inotify_event*>(buffer.data() + at);
+                        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                        if (event->wd == parentWatch && watch < 0 && event->len > 0 &&
+                            leaf == event->name) {
+                            watch = inotify_add_watch(notify_, folder.c_str(), kDeviceChanges);
+                            changed = true;
+                        } else if (event->wd == watch) {
+                            changed = true;
+                        }
                     }
                 }
+                if (!changed) continue;
+                SDL_Event devices{};
+                devices.type = eventType;
+                SDL_PushEvent(&devices);
             }
-            if (!changed) continue;
-            SDL_Event devices{};
-            devices.type = eventType;
-            SDL_PushEvent(&devices);
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        // Under a low limit the thread may not start: pads then come only
+        // with the window's next events, and the game plays on.
+        close(donePipe_[0]);
+        close(donePipe_[1]);
+        close(notify_);
+        notify_ = -1;
+    }
 }
 
 InputDeviceWatch::~InputDeviceWatch() {

@@ -172,6 +172,8 @@ class SdlBackend final : public Backend {
         SDL_PumpEvents();
     }
 
+    const std::string& stopWakeError() const { return stopWake_->error(); }
+
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
@@ -970,7 +972,14 @@ std::unique_ptr<Backend> makeSdlBackend(const WindowOptions& options, std::strin
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
     setWindowIcon(window);
-    return std::make_unique<SdlBackend>(window, options);
+    auto backend = std::make_unique<SdlBackend>(window, options);
+    // Without its wake a stop signal would wait for the window's next event,
+    // maybe for ever: the run ends here with the reason instead.
+    if (!backend->stopWakeError().empty()) {
+        error = backend->stopWakeError();
+        return nullptr;
+    }
+    return backend;
 }
 
 }  // namespace skel

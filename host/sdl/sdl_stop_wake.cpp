@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 #include "host/stop_signals.h"
@@ -15,11 +16,12 @@ namespace skel {
 StopWake::StopWake() {
     int signalFd = stopSignalWakeFd();
     if (signalFd < 0 || pipe2(donePipe_, O_CLOEXEC) != 0) return;
-    // Under a low limit the thread may not start: the window then plays on
-    // without this wake, and sees a stop signal at its next event.
+    // Under a low limit the thread may not start: that is said, not thrown.
     try {
         startWatcher(signalFd);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& failed) {
+        error_ = std::string("cannot start the thread that watches for stop signals: ") +
+                 failed.code().message();
         close(donePipe_[0]);
         close(donePipe_[1]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <thread>
 
 namespace skel {
@@ -13,11 +14,14 @@ class StopWake {
     StopWake(const StopWake&) = delete;
     StopWake& operator=(const StopWake&) = delete;
     ~StopWake();
+    // Why the watching thread could not start ("" when it runs).
+    const std::string& error() const { return error_; }
 
   private:
     void startWatcher(int signalFd);
     int donePipe_[2] = {-1, -1};
     std::thread watcher_;
+    std::string error_;
 };
 
 }  // namespace skel

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,21 @@ void useUpDescriptors() {
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+struct Fixture;
+
+// Becomes the headless game under a file-size limit (SIGXFSZ as the shell
+// leaves it), playing a few keys with the given outputs.
+void runGameUnderFileLimit(const Fixture& f, rlim_t bytes, std::vector<std::string> outputs);
+
+// Names in the folder that start with a dot: an output's temporaries.
+std::vector<std::string> temporariesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path());
+    }
+    return names;
+}
+
 struct Fixture {
     fs::path work;
     fs::path folder;
@@ -207,6 +223,22 @@ constexpr bool kSanitized = false;
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+void runGameUnderFileLimit(const Fixture& f, rlim_t bytes, std::vector<std::string> outputs) {
+    std::vector<std::string> args = {SKEL_BINARY_DIR "/skelvandrium", "--headless", "--keys",
+                                     "2 Right Right d Left Left Enter"};
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    if (chdir(f.work.c_str()) != 0) return;
+    execv(argv[0], argv.data());
 }
 
 class KeptGameFault : public ::testing::TestWithParam<FaultCase> {
@@ -414,6 +446,43 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(lines(outcome.errors), 1) << outcome.errors;
                       EXPECT_TRUE(has(outcome.notices, kNotKeptNotice)) << outcome.notices;
                   }},
+        FaultCase{
+            "a file-size limit ends the outputs with one line, the trace cut to whole records",
+            nullptr,
+            [](Fixture& f, std::ostream&) {
+                runGameUnderFileLimit(f, 4096,
+                                      {"--trace", (f.work / "t.jsonl").string(), "--screen-text",
+                                       (f.work / "s.txt").string()});
+                return 97;
+            },
+            [](Fixture& f, const Outcome& outcome) {
+                EXPECT_EQ(outcome.status, 1) << outcome.errors;
+                EXPECT_EQ(lines(outcome.errors), 1) << outcome.errors;
+                EXPECT_TRUE(has(outcome.errors, "File too large (the trace ends after record"))
+                    << outcome.errors;
+                const std::string trace = readText(f.work / "t.jsonl");
+                ASSERT_FALSE(trace.empty());
+                EXPECT_EQ(trace.back(), '\n');
+                std::istringstream records(trace);
+                for (std::string record; std::getline(records, record);) {
+                    EXPECT_TRUE(record.starts_with("{\"") && record.ends_with("}")) << record;
+                }
+                EXPECT_TRUE(temporariesIn(f.work).empty());
+            }},
+        FaultCase{
+            "a file-size limit leaves no temporary of the screen text", nullptr,
+            [](Fixture& f, std::ostream&) {
+                runGameUnderFileLimit(f, 1024, {"--screen-text", (f.work / "s.txt").string()});
+                return 97;
+            },
+            [](Fixture& f, const Outcome& outcome) {
+                EXPECT_EQ(outcome.status, 1) << outcome.errors;
+                EXPECT_TRUE(has(outcome.errors,
+                                "cannot write " + (f.work / "s.txt").string() + ": File too large"))
+                    << outcome.errors;
+                EXPECT_FALSE(fs::exists(f.work / "s.txt"));
+                EXPECT_TRUE(temporariesIn(f.work).empty());
+            }},
         FaultCase{"temporaries of a killed write are removed at the next start",
                   [](Fixture& f) {
                       writeText(f.folder / ".game.record.Ab12Cd", "skelvandrium game rec");
