@@ -94,6 +94,7 @@ constexpr HelpLine kKeyHelp[] = {
     {"F2", "describe the screen again (with --speech)"},
     {"Ctrl", "silence the speech at once (with --speech)"},
     {"F12", "save a screenshot"},
+    {"F9", "the settings panel: volume, picture, captions, speech, keys"},
 };
 
 // While a game is watched again its own keys are the replay's; these steer it.
