@@ -125,17 +125,29 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
 #endif
 }
 
-// Without the service the game plays on, silent, after saying so once.
-std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend) {
 #ifdef SKEL_HAVE_SPEECH
-    std::string error;
-    if (auto speaking = skel::makeSpeakingBackend(backend, error)) return speaking;
-    skel::printMessage("no speech, playing on without it: " + error);
-    backend->notice(skel::kNoSpeechNotice);
+// The speech client starts before anything else is open or running, so that
+// it holds nothing of the game's (speech_client.h).
+std::optional<skel::SpeechClient> startSpeech(std::string& error) {
+    return skel::startSpeechClient(error);
+}
 #else
-    skel::printMessage("no speech, playing on without it: this build cannot speak");
-    backend->notice("No speech: playing on without it");
+struct NoSpeech {};
+std::optional<NoSpeech> startSpeech(std::string& error) {
+    error = "this build cannot speak";
+    return std::nullopt;
+}
 #endif
+
+// Without the service the game plays on, silent, after saying so once.
+template <typename Client>
+std::unique_ptr<skel::Backend> withSpeech(std::unique_ptr<skel::Backend> backend,
+                                          std::optional<Client> client, const std::string& error) {
+#ifdef SKEL_HAVE_SPEECH
+    if (client) return skel::makeSpeakingBackend(std::move(backend), *client);
+#endif
+    skel::printMessage("no speech, playing on without it: " + error);
+    backend->notice("No speech: playing on without it");
     return backend;
 }
 
@@ -222,11 +234,13 @@ int main(int argc, char** argv) {
     std::string settingsFile = options->headless ? "" : skel::settingsPath();
     skel::Settings kept = keptSettings(settingsFile);
     skel::Settings settings = skel::settingsForRun(kept, *options);
+    std::string speechError;
+    auto speechClient = settings.speech ? startSpeech(speechError) : std::nullopt;
     std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings, kept, settingsFile);
     if (!backend) return 1;
     if (settings.speech) {
         skel::Backend* window = backend.get();
-        backend = withSpeech(std::move(backend));
+        backend = withSpeech(std::move(backend), speechClient, speechError);
         if (backend.get() != window) speakingBackend = backend.get();
     }
     // Nothing of a game watched again is kept or counted.

@@ -102,6 +102,10 @@ class Backend {
     // A word from the program itself that the player must not miss (speech
     // cannot be had), shown as a caption is, whether or not captions are.
     virtual void notice(const std::string& /*text*/) {}
+    // Called from another thread: a waitInput now in progress (or the next
+    // one) returns soon, with no key, so that the game's thread can show what
+    // that thread found. A backend whose waits end by themselves needs none.
+    virtual void wake() {}
     // The game hands over to the named program, its outputs written. Returns
     // whether this machine can start it; one that cannot (a web page) has the
     // run end normally instead.

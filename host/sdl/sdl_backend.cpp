@@ -257,6 +257,13 @@ class SdlBackend final : public Backend {
 
     bool isHeadless() const override { return false; }
 
+    // SDL's event queue may be added to from any thread.
+    void wake() override {
+        SDL_Event event{};
+        event.type = wakeEvent();
+        SDL_PushEvent(&event);
+    }
+
     // The caption stands in the title for a few seconds, and over or beside
     // the picture for as long; the waits wake up when it is due to go.
     void caption(const std::string& text) override {
@@ -304,7 +311,14 @@ class SdlBackend final : public Backend {
         return (pads_->deliverRepeat(remapped, nowMs()) && remapped.delivered()) || keyDelivered;
     }
 
+    static Uint32 wakeEvent() {
+        static const Uint32 type = SDL_RegisterEvents(1);
+        return type;
+    }
+
+    // A wake ends the wait as a key would.
     bool handleEvent(const SDL_Event& event, KeySink& sink) {
+        if (event.type == wakeEvent()) return true;
         switch (event.type) {
             case SDL_QUIT:
                 sink.quitRequested();

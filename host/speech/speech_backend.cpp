@@ -1,12 +1,14 @@
 #include "host/speech/speech_backend.h"
 
-#include <libspeechd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
-#include <deque>
+#include <csignal>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -19,47 +21,52 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the game waits for the service before it plays on: at start, for
-// a quick answer to whether speech can be had at all, and at the end, for
-// each step of what is still queued. A service that answers keeps up far
-// faster; one that does not is left behind.
-constexpr auto kConnectWait = 500ms;
-constexpr auto kStepWait = 300ms;
-// A service that never answers must not make the queue grow without end.
-constexpr std::size_t kMostQueued = 256;
-// While speech lasts, a wait for a key looks this often for a service lost
-// meanwhile, so that the window tells of it while the player waits.
-constexpr double kFailureLookMs = 250;
+// At the end the game lets the client take what is still queued for this
+// long at most, so that a run's last lines are handed over, and a stop
+// signal still ends the game at once.
+constexpr auto kGoodbyeWait = 200ms;
+// A headless run is over in an instant: it waits for the client's first
+// answer (the client gives one within kServiceSilentMs), so that what it
+// finds is told.
+constexpr auto kFirstAnswerWait = std::chrono::milliseconds(kServiceSilentMs) + 1s;
+// The sound of speech lost during the game: a short falling pair.
+constexpr int kLostHighHz = 660;
+constexpr int kLostLowHz = 440;
+constexpr double kLostToneMs = 90;
 
-std::string oneLine(const char* text) {
-    std::string line;
-    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
-        char ch = *c == '\n' || *c == '\r' || *c == '\t' ? ' ' : *c;
-        if (ch == ' ' && (line.empty() || line.back() == ' ')) continue;
-        line += ch;
+// What the game's thread and the thread reading the client's packets share.
+struct Link {
+    enum class State { Connecting, Ready, Failed };
+
+    SpeechClient client;
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::Connecting;
+    bool wasReady = false;
+    bool clientEnded = false;
+    // Whether the window has been told of the failure.
+    bool failureShown = false;
+    // The backend whose wait a failure wakes, until the game ends.
+    Backend* toWake = nullptr;
+
+    // Called with the mutex held: the failure is told on standard error at
+    // once, from this thread, and in the window by the game's thread, which
+    // the wake brings to it.
+    void fail(const std::string& reason) {
+        if (state == State::Failed) return;
+        state = State::Failed;
+        printMessage("no speech, playing on without it: " + reason);
+        if (toWake != nullptr) toWake->wake();
+        changed.notify_all();
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line.empty() ? "speech-dispatcher gave no reason" : line;
-}
+};
 
-// The service is started on demand when it is not running, as for any
-// desktop program that speaks.
-SPDConnection* connect(const char* name, std::string& error) {
-    char* reason = nullptr;
-    SPDConnection* connection =
-        spd_open2("skelvandrium", name, nullptr, SPD_MODE_SINGLE, nullptr, 1, &reason);
-    if (connection == nullptr) error = oneLine(reason);
-    std::free(reason);
-    return connection;
-}
-
-// The player's rate and volume, taken up by the speaker thread before the
-// line after they change.
+// The player's rate and volume, sent to the client now and again to each
+// client started after.
 struct Voice {
     std::mutex mutex;
-    std::optional<int> rate;
-    std::optional<int> volume;
-    bool changed = false;
+    std::string packet;
+    int clientFd = -1;
 };
 
 Voice& chosenVoice() {
@@ -67,198 +74,135 @@ Voice& chosenVoice() {
     return voice;
 }
 
-void applyChosenVoice(SPDConnection* lines, SPDConnection* cursor) {
-    Voice& voice = chosenVoice();
-    std::lock_guard lock(voice.mutex);
-    if (!voice.changed) return;
-    voice.changed = false;
-    for (SPDConnection* connection : {lines, cursor}) {
-        if (voice.rate) spd_set_voice_rate(connection, *voice.rate);
-        if (voice.volume) spd_set_volume(connection, *voice.volume);
-    }
+void sendVoice(Voice& voice) {
+    if (voice.clientFd < 0 || voice.packet.empty()) return;
+    [[maybe_unused]] ssize_t sent = ::send(voice.clientFd, voice.packet.data(), voice.packet.size(),
+                                           MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
-struct Job {
-    enum class Kind { Say, SayAboutCursor, Cancel };
-    Kind kind = Kind::Say;
-    std::string text;
-};
+// Why a client that sent no reason has ended.
+std::string endedClientReason(pid_t pid) {
+    int status = 0;
+    pid_t got = -1;
+    do {
+        got = waitpid(pid, &status, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got == pid && WIFSIGNALED(status)) {
+        return std::string("the speech client crashed (") + strsignal(WTERMSIG(status)) + ")";
+    }
+    return "the speech client stopped";
+}
 
-// What the game thread and the speaker thread share. Every call into the
-// service waits for its answer, so only the speaker thread makes them: the
-// game only queues, and never waits on a service that may never answer.
-struct Queue {
-    enum class State { Connecting, Ready, Failed };
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable progressed;
-    std::deque<Job> jobs;
-    State state = State::Connecting;
-    std::string error;
-    // Set once the game has stopped waiting for the connection: a failure
-    // found after that is the speaker's to tell.
-    bool gameWentOn = false;
-    // Whether the window has been told of a failure found after that.
-    bool failureShown = false;
+void readClient(const std::shared_ptr<Link>& link) {
+    std::vector<char> packet(4096);
+    for (;;) {
+        ssize_t got = recv(link->client.fd, packet.data(), packet.size(), 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        std::lock_guard lock(link->mutex);
+        if (packet[0] == speech_packet::kReady && link->state == Link::State::Connecting) {
+            link->state = Link::State::Ready;
+            link->wasReady = true;
+            link->changed.notify_all();
+        } else if (packet[0] == speech_packet::kFailed) {
+            link->fail(std::string(packet.data() + 1, static_cast<std::size_t>(got - 1)));
+        }
+    }
     bool closing = false;
-    bool finished = false;
-    unsigned long steps = 0;
-
-    // Called with the mutex held.
-    void fail(const std::string& reason) {
-        if (state == State::Failed) return;
-        state = State::Failed;
-        error = reason;
-        jobs.clear();
-        if (gameWentOn) {
-            printMessage("no speech, playing on without it: " + reason);
-        }
+    {
+        std::lock_guard lock(link->mutex);
+        closing = link->toWake == nullptr;
     }
-};
-
-// Two connections, because cancelling works per connection: a line about the
-// cursor cancels the one before it, so fast arrows leave no backlog, without
-// cutting short what the game said about its play. Cursor lines go at text
-// priority, which a game line interrupts.
-void speak(const std::shared_ptr<Queue>& queue) {
-    std::string error;
-    SPDConnection* lines = connect("narration", error);
-    SPDConnection* cursor = lines == nullptr ? nullptr : connect("cursor", error);
-    std::unique_lock lock(queue->mutex);
-    if (cursor == nullptr) {
-        queue->fail(error);
-    } else {
-        queue->state = Queue::State::Ready;
-    }
-    ++queue->steps;
-    queue->progressed.notify_all();
-    while (queue->state == Queue::State::Ready) {
-        queue->wake.wait(lock, [&] { return !queue->jobs.empty() || queue->closing; });
-        if (queue->jobs.empty()) break;
-        Job job = std::move(queue->jobs.front());
-        queue->jobs.pop_front();
-        lock.unlock();
-        applyChosenVoice(lines, cursor);
-        bool said = true;
-        switch (job.kind) {
-            case Job::Kind::Say:
-                said = spd_say(lines, SPD_MESSAGE, job.text.c_str()) >= 0;
-                break;
-            case Job::Kind::SayAboutCursor:
-                spd_cancel(cursor);
-                said = spd_say(cursor, SPD_TEXT, job.text.c_str()) >= 0;
-                break;
-            case Job::Kind::Cancel:
-                spd_cancel(lines);
-                spd_cancel(cursor);
-                break;
-        }
-        lock.lock();
-        if (!said) queue->fail("speech-dispatcher stopped taking speech");
-        ++queue->steps;
-        queue->progressed.notify_all();
-    }
-    lock.unlock();
-    if (cursor != nullptr) spd_close(cursor);
-    if (lines != nullptr) spd_close(lines);
-    lock.lock();
-    queue->finished = true;
-    queue->progressed.notify_all();
+    std::string reason = closing ? std::string() : endedClientReason(link->client.pid);
+    std::lock_guard lock(link->mutex);
+    if (!closing) link->fail(reason);
+    link->clientEnded = true;
+    link->changed.notify_all();
 }
 
 class SpeakingBackend final : public Backend {
   public:
-    SpeakingBackend(std::unique_ptr<Backend> inner, std::shared_ptr<Queue> queue)
-        : inner_(std::move(inner)), queue_(std::move(queue)) {}
+    SpeakingBackend(std::unique_ptr<Backend> inner, std::shared_ptr<Link> link)
+        : inner_(std::move(inner)), link_(std::move(link)) {}
 
     SpeakingBackend(const SpeakingBackend&) = delete;
     SpeakingBackend& operator=(const SpeakingBackend&) = delete;
 
-    // What is queued is still said as long as the service keeps taking it;
-    // a service that stalls is given up on, and its thread dies with the
-    // process.
+    // The client is told that the game has gone and is given a moment to
+    // hand over what is queued; it ends by itself in any case.
     ~SpeakingBackend() override {
-        std::unique_lock lock(queue_->mutex);
-        queue_->closing = true;
-        queue_->wake.notify_all();
-        while (!queue_->finished) {
-            unsigned long steps = queue_->steps;
-            if (!queue_->progressed.wait_for(
-                    lock, kStepWait, [&] { return queue_->finished || queue_->steps != steps; })) {
-                break;
-            }
+        {
+            Voice& voice = chosenVoice();
+            std::lock_guard lock(voice.mutex);
+            voice.clientFd = -1;
         }
+        std::unique_lock lock(link_->mutex);
+        link_->toWake = nullptr;
+        shutdown(link_->client.fd, SHUT_WR);
+        link_->changed.wait_for(lock, kGoodbyeWait, [&] { return link_->clientEnded; });
     }
 
     void present(const Screen& screen) override {
-        showFailure();
+        showFailure(nullptr);
         inner_->present(screen);
     }
-    void pollInput(KeySink& sink) override { inner_->pollInput(sink); }
+    void pollInput(KeySink& sink) override {
+        WatchingSink watching(sink, *this);
+        inner_->pollInput(watching);
+    }
     void waitInput(KeySink& sink, double timeoutMs) override {
-        showFailure();
-        if (inner_->isHeadless() || failureKnown()) {
-            inner_->waitInput(sink, timeoutMs);
-            return;
-        }
-        NoticingSink noticing(sink);
-        double end = timeoutMs >= 0 ? inner_->nowMs() + timeoutMs : -1;
-        auto left = [&] { return end >= 0 ? std::max(0.0, end - inner_->nowMs()) : -1.0; };
-        while (!noticing.arrived && !failureKnown()) {
-            if (end >= 0 && left() <= 0) return;
-            inner_->waitInput(noticing,
-                              end >= 0 ? std::min(left(), kFailureLookMs) : kFailureLookMs);
-        }
-        if (noticing.arrived) return;
-        showFailure();
-        inner_->waitInput(sink, left());
+        WatchingSink watching(sink, *this);
+        if (showFailure(&watching)) return;
+        inner_->waitInput(watching, timeoutMs);
+        showFailure(&watching);
     }
     double nowMs() override { return inner_->nowMs(); }
-    void pause(KeySink& sink, double durationMs) override { inner_->pause(sink, durationMs); }
+    void pause(KeySink& sink, double durationMs) override {
+        WatchingSink watching(sink, *this);
+        inner_->pause(watching, durationMs);
+    }
     void playTone(KeySink& sink, int frequencyHz, double durationMs) override {
-        inner_->playTone(sink, frequencyHz, durationMs);
+        WatchingSink watching(sink, *this);
+        inner_->playTone(watching, frequencyHz, durationMs);
     }
     bool isHeadless() const override { return inner_->isHeadless(); }
     void caption(const std::string& text) override { inner_->caption(text); }
     // A notice is said as well as shown: a player who listens must not miss
     // it either.
     void notice(const std::string& text) override {
-        queueSay(text, false);
+        send(speech_packet::kSay, text);
         inner_->notice(text);
     }
+    void wake() override { inner_->wake(); }
+    bool handOver(const std::string& program) override { return inner_->handOver(program); }
 
     void narrate(const std::string& line, bool aboutCursor) override {
-        showFailure();
-        queueSay(line, aboutCursor);
+        showFailure(nullptr);
+        char kind = aboutCursor   ? speech_packet::kSayAboutCursor
+                    : describing_ ? speech_packet::kSayDescription
+                                  : speech_packet::kSay;
+        send(kind, line);
         inner_->narrate(line, aboutCursor);
     }
 
-    void queueSay(const std::string& line, bool aboutCursor) {
-        std::lock_guard lock(queue_->mutex);
-        if (queue_->state == Queue::State::Failed) return;
-        if (aboutCursor) dropQueued(Job::Kind::SayAboutCursor);
-        if (queue_->jobs.size() >= kMostQueued) queue_->jobs.pop_front();
-        queue_->jobs.push_back(Job{aboutCursor ? Job::Kind::SayAboutCursor : Job::Kind::Say, line});
-        queue_->wake.notify_all();
-    }
-
-    // Nothing said before the key is worth hearing after it: what has not
-    // reached the service yet is dropped here, and what has is cancelled.
+    // A key makes stale only what was about the cursor or described the
+    // screen: a move or a prompt not yet heard is still said, before the
+    // key's own answer. Silence stops everything; a description asked for
+    // is said as one, until the next key.
     void keyTaken() override {
-        std::lock_guard lock(queue_->mutex);
-        if (queue_->state == Queue::State::Failed) return;
-        dropQueued(Job::Kind::Say);
-        dropQueued(Job::Kind::SayAboutCursor);
-        if (queue_->jobs.empty()) queue_->jobs.push_back(Job{Job::Kind::Cancel, ""});
-        queue_->wake.notify_all();
+        Asked asked = asked_;
+        asked_ = Asked::Key;
+        describing_ = asked == Asked::Description;
+        send(asked == Asked::Silence ? speech_packet::kSilence : speech_packet::kKeyTaken, {});
     }
 
   private:
-    // Hands everything to the machine's sink, noting whether anything came
-    // that ends a wait.
-    struct NoticingSink final : KeySink {
-        explicit NoticingSink(KeySink& inner) : sink(inner) {}
+    enum class Asked { Key, Description, Silence };
+
+    // Hands everything to the machine's sink, noting what the player asked
+    // for (the machine answers both by keyTaken) and whether a key came.
+    struct WatchingSink final : KeySink {
+        WatchingSink(KeySink& inner, SpeakingBackend& owner) : sink(inner), backend(owner) {}
         void keyTyped(const std::string& keyText) override {
             arrived = true;
             sink.keyTyped(keyText);
@@ -272,70 +216,101 @@ class SpeakingBackend final : public Backend {
             sink.padPressed(event);
         }
         void quitRequested() override { sink.quitRequested(); }
-        void describeRequested() override { sink.describeRequested(); }
-        void silenceRequested() override { sink.silenceRequested(); }
+        void describeRequested() override {
+            backend.asked_ = Asked::Description;
+            sink.describeRequested();
+        }
+        void silenceRequested() override {
+            backend.asked_ = Asked::Silence;
+            sink.silenceRequested();
+        }
         std::vector<std::string> screenDescription() override { return sink.screenDescription(); }
 
         KeySink& sink;
+        SpeakingBackend& backend;
         bool arrived = false;
     };
 
-    bool failureKnown() {
-        std::lock_guard lock(queue_->mutex);
-        return queue_->state == Queue::State::Failed;
-    }
-
-    // A service lost during the game is told in the window too, once, from
-    // the game's thread, which owns the window.
-    void showFailure() {
+    // The client reads at once whatever comes, so the socket never fills
+    // while it lives; a client gone or hung is not waited for.
+    void send(char kind, const std::string& text) {
         {
-            std::lock_guard lock(queue_->mutex);
-            if (queue_->state != Queue::State::Failed || queue_->failureShown) return;
-            queue_->failureShown = true;
+            std::lock_guard lock(link_->mutex);
+            if (link_->state == Link::State::Failed) return;
         }
-        inner_->notice(kNoSpeechNotice);
+        std::string packet(1, kind);
+        packet += text;
+        [[maybe_unused]] ssize_t sent =
+            ::send(link_->client.fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     }
 
-    // Called with the mutex held.
-    void dropQueued(Job::Kind kind) {
-        std::erase_if(queue_->jobs, [kind](const Job& job) { return job.kind == kind; });
+    // A failure is told in the window once, from the game's thread, which
+    // owns the window; speech lost during the game also sounds, at the first
+    // wait for a key after it. Returns whether a key came meanwhile.
+    bool showFailure(WatchingSink* sink) {
+        bool noticeOwed = false;
+        {
+            std::lock_guard lock(link_->mutex);
+            if (link_->state == Link::State::Failed && !link_->failureShown) {
+                link_->failureShown = true;
+                noticeOwed = true;
+                soundOwed_ = link_->wasReady && !inner_->isHeadless();
+            }
+        }
+        if (noticeOwed) inner_->notice(kNoSpeechNotice);
+        if (!soundOwed_ || sink == nullptr) return false;
+        soundOwed_ = false;
+        inner_->playTone(*sink, kLostHighHz, kLostToneMs);
+        inner_->playTone(*sink, kLostLowHz, kLostToneMs);
+        return sink->arrived;
     }
 
     std::unique_ptr<Backend> inner_;
-    std::shared_ptr<Queue> queue_;
+    std::shared_ptr<Link> link_;
+    Asked asked_ = Asked::Key;
+    bool describing_ = false;
+    bool soundOwed_ = false;
 };
 
 }  // namespace
 
 const char* const kNoSpeechNotice = "No speech: playing on without it";
 
-std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend>& inner, std::string& error) {
-    auto queue = std::make_shared<Queue>();
+std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend> inner, SpeechClient client) {
+    auto link = std::make_shared<Link>();
+    link->client = client;
+    {
+        Voice& voice = chosenVoice();
+        std::lock_guard lock(voice.mutex);
+        voice.clientFd = client.fd;
+        sendVoice(voice);
+    }
+    link->toWake = inner.get();
     // Under a low limit the thread may not start: then there is no speech.
     try {
-        std::thread(speak, queue).detach();
+        std::thread(readClient, link).detach();
     } catch (const std::system_error& failed) {
-        error = std::string("cannot start its thread: ") + failed.what();
-        return nullptr;
+        printMessage(std::string("no speech, playing on without it: cannot start its thread: ") +
+                     failed.what());
+        inner->notice(kNoSpeechNotice);
+        return inner;
     }
-    std::unique_lock lock(queue->mutex);
-    queue->progressed.wait_for(lock, kConnectWait,
-                               [&] { return queue->state != Queue::State::Connecting; });
-    if (queue->state == Queue::State::Failed) {
-        error = queue->error;
-        return nullptr;
+    if (inner->isHeadless()) {
+        std::unique_lock lock(link->mutex);
+        link->changed.wait_for(lock, kFirstAnswerWait,
+                               [&] { return link->state != Link::State::Connecting; });
     }
-    queue->gameWentOn = true;
-    lock.unlock();
-    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(queue));
+    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(link));
 }
 
 void setSpeechVoice(std::optional<int> rate, std::optional<int> volume) {
     Voice& voice = chosenVoice();
     std::lock_guard lock(voice.mutex);
-    voice.rate = rate;
-    voice.volume = volume;
-    voice.changed = rate || volume;
+    voice.packet.clear();
+    if (!rate && !volume) return;
+    voice.packet = std::string(1, speech_packet::kVoice) + (rate ? std::to_string(*rate) : "-") +
+                   " " + (volume ? std::to_string(*volume) : "-");
+    sendVoice(voice);
 }
 
 }  // namespace skel

@@ -8,15 +8,26 @@
   speech_standin.py SOCKET dies LOGFILE N
                                          as log, but after the Nth text it
                                          closes every connection and exits
+  speech_standin.py SOCKET empty LOGFILE N
+  speech_standin.py SOCKET garbage LOGFILE N
+                                         as log, but from the Nth text on
+                                         every answer is an empty line, or a
+                                         line that is no answer at all
+  speech_standin.py SOCKET slow LOGFILE MS
+                                         as log, each answer MS ms late
 """
 import os
 import socket
 import sys
 import threading
+import time
 
 path, mode = sys.argv[1], sys.argv[2]
-log_path = sys.argv[3] if mode in ("log", "dies") else None
+log_path = sys.argv[3] if len(sys.argv) > 3 else None
 texts_before_dying = int(sys.argv[4]) if mode == "dies" else None
+texts_before_nonsense = int(sys.argv[4]) if mode in ("empty", "garbage") else None
+answer_delay = int(sys.argv[4]) / 1000 if mode == "slow" else 0
+NONSENSE = {"empty": b"\r\n", "garbage": b"this is no answer at all\r\n"}
 connections = []
 log_lock = threading.Lock()
 message_id = [0]
@@ -38,6 +49,16 @@ def answer(command):
     if word == "QUIT":
         return "231 HAPPY HACKING\r\n"
     return "210 OK\r\n"
+
+
+def reply(conn, text):
+    if texts_before_nonsense is not None and message_id[0] >= texts_before_nonsense:
+        record(0, "NONSENSE")
+        conn.sendall(NONSENSE[mode])
+        return
+    if answer_delay:
+        time.sleep(answer_delay)
+    conn.sendall(text.encode() if isinstance(text, str) else text)
 
 
 def serve(conn, number):
@@ -63,15 +84,15 @@ def serve(conn, number):
                         for other in connections:
                             other.close()
                         os._exit(0)
-                    conn.sendall(f"225-{message_id[0]}\r\n225 OK MESSAGE QUEUED\r\n".encode())
+                    reply(conn, f"225-{message_id[0]}\r\n225 OK MESSAGE QUEUED\r\n")
                 else:
                     speaking.append(line[1:] if line.startswith("..") else line)
             elif line.upper() == "SPEAK":
                 speaking = []
-                conn.sendall(b"230 OK RECEIVING DATA\r\n")
+                reply(conn, "230 OK RECEIVING DATA\r\n")
             else:
                 record(number, line)
-                conn.sendall(answer(line).encode())
+                reply(conn, answer(line))
 
 
 if os.path.exists(path):

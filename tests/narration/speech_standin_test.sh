@@ -3,9 +3,10 @@
 #   - one that takes the connection and never answers: the game still shows
 #     the menu and then the table after "2", and SIGTERM ends it;
 #   - one that answers and logs each command: every key the player types is
-#     answered only after a cancel of what was pending, on both connections,
-#     and F2 twice leaves one description; Ctrl cancels on both connections
-#     and says nothing, and the game does not see it;
+#     answered only after a cancel of what it makes stale (the cursor's line
+#     and a description, on their connection), while the play's lines not
+#     yet heard stay; F2 twice leaves one description; Ctrl cancels on all
+#     three connections and says nothing, and the game does not see it;
 #   - one that dies after a few lines of the deal: the game says so once, on
 #     standard error and in the window, plays on, and SIGTERM ends it;
 #   - none at all: the window says so from the start, as standard error does.
@@ -86,8 +87,8 @@ answered() {
 }
 
 # send_keys LAST KEY...: types the keys once the game has sent nothing since
-# the step before, and waits until it has cancelled on both connections for
-# each key and then said LAST; what it sent is left in $sent. A line the
+# the step before, and waits until it has cancelled once for each key and
+# then said LAST (CANCELS_PER_KEY cancels for each, when set); what it sent is left in $sent. A line the
 # game still sends late shows up before the next step's cancels and fails it.
 sent=""
 send_keys() {
@@ -96,20 +97,23 @@ send_keys() {
     [ "$(log_lines)" = "$logged" ] || fail "the game sent more after the step before: $(tail -n "+$((logged + 1))" "$LOG")"
     local from=$((logged + 1))
     xdotool key "$@"
-    poll 0.05 answered "$from" $((2 * $#)) "$last" ||
+    poll 0.05 answered "$from" $((${CANCELS_PER_KEY:-1} * $#)) "$last" ||
         fail "$* was not answered with '$last' after cancels: $(tail -n "+$from" "$LOG")"
     logged=$(log_lines)
     sent=$(tail -n "+$from" "$LOG")
 }
 
 # answer_to LAST KEY...: types the keys and checks that what it sent begins
-# with a cancel on both connections; the lines it spoke are left in $spoken.
+# with a cancel of the cursor's connection only (the second), so that the
+# play's lines still queued are heard; the lines it spoke are left in
+# $spoken.
 spoken=""
 answer_to() {
     send_keys "$@"
     shift
-    [ "$(printf '%s\n' "$sent" | head -n 2 | sort)" = "1 CANCEL SELF
-2 CANCEL SELF" ] || fail "$* was not answered after a cancel on both connections: $sent"
+    [ "$(printf '%s\n' "$sent" | head -n 1)" = "2 CANCEL SELF" ] ||
+        fail "$* was not answered after a cancel of the cursor's connection: $sent"
+    printf '%s\n' "$sent" | grep -q '^1 CANCEL' && fail "$* cancelled the play's lines: $sent"
     spoken=$(printf '%s\n' "$sent" | sed -n 's/^[0-9]* SPEAK //p')
     [ -n "$spoken" ] || fail "nothing was said after $*"
     after_last_cancel=$(printf '%s\n' "$sent" |
@@ -136,9 +140,10 @@ answer_to "$(printf '%s\n' "$description" | tail -n 1)" F2 F2
     fail "F2 twice did not leave one description:$(diff <(printf '%s\n' "$description") <(printf '%s\n' "$after_last_cancel"))"
 answer_to "Card 2 of 7: 9 of spades" Right
 [ "$spoken" = "Card 2 of 7: 9 of spades" ] || fail "after Right: said '$spoken'"
-send_keys "" ctrl
+CANCELS_PER_KEY=3 send_keys "" ctrl
 [ "$(printf '%s\n' "$sent" | sort)" = "1 CANCEL SELF
-2 CANCEL SELF" ] || fail "Ctrl did not cancel both connections and say nothing: $sent"
+2 CANCEL SELF
+3 CANCEL SELF" ] || fail "Ctrl did not cancel every connection and say nothing: $sent"
 headless_run cursor2 "2 Right"
 wait_for_picture "$WORK/cursor2.png"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"

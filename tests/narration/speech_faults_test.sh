@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# --speech in a window against stand-in services that misbehave, each from
+# the first answer or after some lines of the play: one whose answer is an
+# empty line, one whose answer is no answer at all, one that never answers,
+# one that dies, one that answers each line late. With each the game plays
+# on: the keys typed the moment the window appears all reach it, a lost
+# service is told once on standard error and in the window's title, and
+# SIGTERM ends the game with exit 0 (the time it took is printed).
+#
+#   speech_faults_test.sh GAME CLOSE_WINDOW
+
+GAME=$1
+CLOSE_WINDOW=$2
+# shellcheck source=../e2e/x_session.sh
+source "$(dirname "$0")/../e2e/x_session.sh"
+require Xvfb xdotool xprop import convert compare python3
+
+STANDIN_PID=""
+stop_standin() {
+    [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null && wait "$STANDIN_PID" 2>/dev/null
+    STANDIN_PID=""
+}
+trap 'stop_standin; cleanup' EXIT
+
+cat "$(dirname "$0")/../e2e/sdl_lsan.supp" "$(dirname "$0")/speechd_lsan.supp" >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+export SPEECHD_ADDRESS="unix_socket:$WORK/speech.sock"
+export SPEECHD_CMD=/bin/false
+
+start_x
+KEYS="2 Right Right"
+headless_run keys "$KEYS"
+
+# run_case NAME MODE ARG LOST: LOST is 1 when the service is to be found lost.
+run_case() {
+    local name=$1 mode=$2 arg=$3 lost=$4
+    stop_standin
+    rm -f "$WORK/speech.sock" "$WORK/$name.log"
+    python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" "$mode" "$WORK/$name.log" "$arg" &
+    STANDIN_PID=$!
+    poll 0.05 test -S "$WORK/speech.sock" || fail "$name: the stand-in service did not start"
+    set -m
+    "$GAME" --window --scale 2 --speech --new --time "$RUN_TIME" >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    set +m
+    GAME_WINDOW=$(timeout "$HANG_GUARD" xdotool search --sync --onlyvisible --name '^Skelvandrium' | head -n 1)
+    [ -n "$GAME_WINDOW" ] || fail "$name: no game window appeared: $(cat "$WORK/game.err")"
+    # Every title the window shows from here on, the one it has first.
+    xprop -spy -id "$GAME_WINDOW" WM_NAME >"$WORK/titles" 2>/dev/null &
+    SPY_PID=$!
+    timeout "$HANG_GUARD" xdotool windowfocus --sync "$GAME_WINDOW" || fail "$name: the window never took the keyboard"
+    # shellcheck disable=SC2086
+    xdotool key $KEYS
+    wait_for_picture "$WORK/keys.png"
+    if [ "$lost" = "1" ]; then
+        poll 0.05 test -s "$WORK/game.err" || fail "$name: the lost service was never told"
+        # The window tells it once, as standard error does.
+        poll 0.05 grep -q 'No speech: playing on without it' "$WORK/titles" ||
+            fail "$name: the window did not tell of it: $(cat "$WORK/titles")"
+        # Each step of the play after the loss still goes on.
+        xdotool key Left
+        headless_run after "$KEYS Left"
+        wait_for_picture "$WORK/after.png"
+        [ "$(wc -l <"$WORK/game.err")" = "1" ] || fail "$name: not one line on standard error: $(cat "$WORK/game.err")"
+        grep -q '^skelvandrium: no speech, playing on without it: [^:]*[^: ]$' "$WORK/game.err" ||
+            fail "$name: unexpected message: $(cat "$WORK/game.err")"
+    else
+        [ -s "$WORK/game.err" ] && fail "$name: the game printed: $(cat "$WORK/game.err")"
+    fi
+    kill "$SPY_PID"
+    wait "$SPY_PID" 2>/dev/null
+    [ "$(grep -c 'No speech' "$WORK/titles")" = "$lost" ] ||
+        fail "$name: the window told of it $(grep -c 'No speech' "$WORK/titles") times: $(cat "$WORK/titles")"
+    local started
+    started=$(date +%s%N)
+    kill -TERM "$GAME_PID"
+    expect_exit_zero "SIGTERM ($name)"
+    echo "$name: $(head -c 200 "$WORK/game.err" | tr '\n' ' ')"
+    echo "$name: SIGTERM to exit $((($(date +%s%N) - started) / 1000000)) ms"
+}
+
+# NAME MODE ARG LOST, as run_case takes them; ONLY=NAME runs just that one.
+CASES=(
+    "empty-at-start empty 0 1"
+    "garbage-at-start garbage 0 1"
+    "empty-in-play empty 8 1"
+    "garbage-in-play garbage 8 1"
+    "never-answers silent 0 1"
+    "dies-in-play dies 8 1"
+    "slow slow 95 0"
+)
+for case in "${CASES[@]}"; do
+    # shellcheck disable=SC2086
+    set -- $case
+    [ -n "${ONLY:-}" ] && [ "$ONLY" != "$1" ] && continue
+    run_case "$@"
+done
+echo "PASS"
