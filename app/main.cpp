@@ -16,6 +16,7 @@
 #include "comforts/continue_game.h"
 #include "comforts/game_history.h"
 #include "comforts/game_stats.h"
+#include "comforts/hints_shown.h"
 #include "comforts/history_keeper.h"
 #include "comforts/key_caps.h"
 #include "comforts/trace.h"
@@ -175,8 +176,16 @@ std::unique_ptr<skel::HistoryKeeper>& historyKeeper() {
     return keeper;
 }
 
-int playKeepingHistory() {
+// Hints, for the player who asked for them.
+std::unique_ptr<skel::HintGiver>& hintGiver() {
+    static std::unique_ptr<skel::HintGiver> giver;
+    return giver;
+}
+
+// A run of the player's own: its history kept, when it has one, and hints.
+int playOwnRun() {
     if (historyKeeper()) historyKeeper()->attach(skel::machine());
+    if (hintGiver()) hintGiver()->attach(skel::machine());
     return skel::runGame();
 }
 
@@ -248,6 +257,7 @@ int main(int argc, char** argv) {
         return skel::watchAgain(std::move(backend), std::move(machineOptions), *watchPlan,
                                 tracing ? &trace : nullptr, skel::runGame);
     }
+    if (options->hints) hintGiver() = std::make_unique<skel::HintGiver>();
     // Only the player's own runs keep their game; a script replays alike
     // wherever it runs.
     bool scripted = options->headless || options->scripted;
@@ -256,7 +266,7 @@ int main(int argc, char** argv) {
         skel::installMachine(
             std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));
         if (tracing) skel::machine().setObserver(&trace);
-        return skel::runGame();
+        return playOwnRun();
     }
     static std::unique_ptr<skel::RecordStore> store = skel::makeFileRecordStore(recordFolder);
     if (std::string folder = skel::historyFolder(); !folder.empty()) {
@@ -267,5 +277,5 @@ int main(int argc, char** argv) {
                                                .startAfresh = options->startAfresh,
                                                .version = SKEL_VERSION,
                                                .observer = tracing ? &trace : nullptr},
-                             playKeepingHistory);
+                             playOwnRun);
 }

@@ -153,6 +153,15 @@ int handPositionAt(int x, int y, int count) {
     return 0;
 }
 
+HandCardPlace handCardPlace(int position, int count) {
+    if (position < 1 || position > std::min(count, 2 * kCardsPerRow)) return {};
+    int row = (position - 1) / kCardsPerRow + 1;
+    int column = (position - 1) % kCardsPerRow + 1;
+    bool lastOfRow = position == std::min(count, kCardsPerRow * row);
+    return HandCardPlace{cardLeft(column), cardTop(row), lastOfRow ? kCardWidth : kStripWidth,
+                         kCardHeight};
+}
+
 int handPositionUnderCursor(int cursorX, int cursorY) {
     return (cursorX + 11) / 16 + (cursorY > kFirstRowCursorY ? kCardsPerRow : 0);
 }

@@ -78,6 +78,7 @@ constexpr HelpLine kOptionHelp[] = {
     {"--new", "start afresh, dropping the game left in progress"},
     {"--stats, --stats=json", "print the figures of your kept games and exit"},
     {"--replay N|LINK", "watch kept game N (see --stats) or a shared game again"},
+    {"--hints", "mark the cards you can lay at your turn (said with F2)"},
     {"-h, --help", "print this help and exit"},
     {"-V, --version", "print the version and exit"},
 };
@@ -161,7 +162,7 @@ std::string conflictOf(const RunOptions& options, const std::vector<std::string>
     }
     if (!options.headless) return "";
     for (const char* windowOnly :
-         {"--window", "--scale", "--scaling", "--screenshot-dir", "--no-captions"}) {
+         {"--window", "--scale", "--scaling", "--screenshot-dir", "--no-captions", "--hints"}) {
         if (std::find(given.begin(), given.end(), windowOnly) != given.end()) {
             return std::string(windowOnly) + " asks for a window, which --headless runs without";
         }
@@ -233,6 +234,8 @@ std::optional<RunOptions> parseArguments(const std::vector<std::string>& args, s
             options.stats = RunOptions::Stats::Table;
         } else if (arg == "--stats=json") {
             options.stats = RunOptions::Stats::Json;
+        } else if (arg == "--hints") {
+            options.hints = true;
         } else if (arg == "--replay") {
             if (!value(options.replay)) return std::nullopt;
         } else if (arg == "--help" || arg == "-h") {

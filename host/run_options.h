@@ -31,6 +31,7 @@ struct RunOptions {
     // JSON, and the run plays nothing.
     enum class Stats { None, Table, Json } stats = Stats::None;
     std::string replay;  // --replay: a kept game's number or a shared link
+    bool hints = false;  // --hints: the playable cards marked at your turn
     bool help = false;
     bool version = false;
     // The long names of the options given, so that a setting kept between

@@ -121,6 +121,7 @@ class Machine : private KeySink {
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
+    const Describer& describer() const { return describer_; }
 
     std::string pollKey();
     std::string waitKey(Prompt prompt);

@@ -34,6 +34,7 @@
 #include "host/sdl/settings_panel_view.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/window_overlay.h"
+#include "host/screen_marks.h"
 #include "host/sdl/window_title.h"
 #include "host/sdl/x11_full_screen.h"
 #include "host/sdl/x_display.h"
@@ -607,7 +608,8 @@ class SdlBackend final : public Backend {
             auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
             scaler_.scale(frame_, colours, pixels, surface->pitch / 4);
             drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
-                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black);
+                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black,
+                        SDL_MapRGB(surface->format, 0xFF, 0xFF, 0x55));
         } else {
             redrawThroughStaging(surface);
         }
@@ -630,7 +632,11 @@ class SdlBackend final : public Backend {
         }
     }
 
-    void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper) const {
+    // The hints' marks are yellow, the notices and caps white on black.
+    void drawOverlay(OverlayTarget target, std::uint32_t ink, std::uint32_t paper,
+                     std::uint32_t mark) const {
+        drawScreenMarks(target.pixels, target.pitch, target.width, target.height, scaler_.rect(),
+                        screenMarks(), mark);
         drawKeyCaps(target, capLayout_, ink, paper);
         drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
                    paper);
@@ -648,7 +654,8 @@ class SdlBackend final : public Backend {
         for (std::size_t i = 0; i < framePalette_.size(); ++i) colours[i] = framePalette_[i];
         auto* pixels = static_cast<std::uint32_t*>(staging->pixels);
         scaler_.scale(frame_, colours, pixels, staging->pitch / 4);
-        drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0);
+        drawOverlay(OverlayTarget{pixels, staging->pitch / 4, staging->w, staging->h}, 0xFFFFFF, 0,
+                    0xFFFF55);
         SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_FreeSurface(staging);
     }
