@@ -43,6 +43,7 @@ std::string hintLine() {
 // for. (A giver kept to the program's end outlives the machine.)
 HintGiver::~HintGiver() {
     if (machine_ == nullptr || !hasMachine() || &machine() != machine_) return;
+    setScreenMarks({});
     if (machine_->recorder() == this) machine_->setRecorder(passedOn_);
     if (describerWrapped_) machine_->setDescriber(passedOnDescriber_);
 }
