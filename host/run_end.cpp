@@ -52,6 +52,33 @@ int closeRun(Machine& machine, int exitCode) {
     return exitCode;
 }
 
+// Something the player can see in the window for as long as a notice stands
+// (kCaptionMs), or until they press, click or close: the window would
+// otherwise vanish at once, its reason only on a terminal they may not see.
+// A headless run has nobody to tell.
+class AnyInput final : public KeySink {
+  public:
+    void keyTyped(const std::string&) override { came_ = true; }
+    void pointerPressed(const PointerEvent&) override { came_ = true; }
+    void padPressed(const PadEvent&) override { came_ = true; }
+    void quitRequested() override { came_ = true; }
+    bool came() const { return came_; }
+
+  private:
+    bool came_ = false;
+};
+
+void tellThePlayer(Machine& machine, const std::string& text) {
+    Backend& backend = machine.backend();
+    if (backend.isHeadless()) return;
+    backend.notice(text);
+    AnyInput input;
+    double until = backend.nowMs() + kCaptionMs;
+    for (double now = backend.nowMs(); !input.came() && now < until; now = backend.nowMs()) {
+        backend.waitInput(input, until - now);
+    }
+}
+
 // A window closed by a signal is an ordinary end; a headless run cut short
 // says so in its exit code, so that a harness can tell it from a finished
 // script.
@@ -127,6 +154,7 @@ int startProgram(Machine& machine, const std::string& name) {
     // same as quitting, so it ends as a quit does, with a line saying why.
     if (failure.empty()) {
         printMessage(printable(name) + " is not on PATH; quitting");
+        tellThePlayer(machine, "No " + printable(name) + " here to leave for: the game ends");
         return closeRun(machine, 0);
     }
     printMessage("cannot start " + printable(failure));
