@@ -27,14 +27,29 @@
 namespace {
 
 // clang-format off
-EM_JS(void, skelWebLoadAfresh, (), {
+// A kept record that could not be set aside is still there after a reload:
+// the reload then leaves it alone once (a mark in the history entry, which
+// outlives the reload but not the tab), instead of loading again and again.
+EM_JS(void, skelWebLoadAfresh, (int leaveKept), {
+    if (leaveKept) {
+        history.replaceState(Object.assign({}, history.state, {skelvandriumLeaveKept: true}), "");
+    }
     location.reload();
+});
+EM_JS(int, skelWebTakeLeaveKept, (), {
+    const state = history.state;
+    if (!state || !state.skelvandriumLeaveKept) return 0;
+    const rest = Object.assign({}, state);
+    delete rest.skelvandriumLeaveKept;
+    history.replaceState(rest, "");
+    return 1;
 });
 
 // The address's key script, which the page hands over in one piece as UTF-8
 // (Module.skelKeyScript): its length in bytes, then the bytes themselves.
 EM_JS(int, skelWebKeyScriptLength, (), {
-    Module.skelKeyScriptBytes = new TextEncoder().encode(Module.skelKeyScript || "");
+    if (Module.skelKeyScript === null || Module.skelKeyScript === undefined) return -1;
+    Module.skelKeyScriptBytes = new TextEncoder().encode(Module.skelKeyScript);
     return Module.skelKeyScriptBytes.length;
 });
 EM_JS(void, skelWebTakeKeyScript, (char* bytes), {
@@ -68,7 +83,7 @@ int main(int argc, char** argv) {
     static std::array<char, 64> promptKeyNames{};
     skelWebLendPromptKeys(promptKeyNames.data(), static_cast<int>(promptKeyNames.size() / 2));
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (int length = skelWebKeyScriptLength(); length > 0) {
+    if (int length = skelWebKeyScriptLength(); length >= 0) {
         std::string script(static_cast<std::size_t>(length), '\0');
         skelWebTakeKeyScript(script.data());
         args.emplace_back("--keys");
@@ -95,13 +110,16 @@ int main(int argc, char** argv) {
     // As in a window, only the player's own games are kept, not a script's.
     if (!options->headless && !options->scripted) {
         static std::unique_ptr<skel::RecordStore> store = skel::makeWebRecordStore();
-        return skel::runKeptGame(std::move(backend), machineOptions,
-                                 skel::KeepOptions{.store = store.get(),
-                                                   .startAfresh = options->startAfresh,
-                                                   .version = SKEL_VERSION,
-                                                   .observer = pageReport.get(),
-                                                   .afterReplayLeft = skelWebLoadAfresh},
-                                 skel::runGame);
+        return skel::runKeptGame(
+            std::move(backend), machineOptions,
+            skel::KeepOptions{
+                .store = store.get(),
+                .startAfresh = options->startAfresh,
+                .leaveKept = skelWebTakeLeaveKept() != 0,
+                .version = SKEL_VERSION,
+                .observer = pageReport.get(),
+                .afterReplayLeft = [](bool setAside) { skelWebLoadAfresh(setAside ? 0 : 1); }},
+            skel::runGame);
     }
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));

@@ -327,6 +327,10 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
             backend->notice(kNotKeptNotice);
             return playUnkept(std::move(backend), options, keep, play);
     }
+    if (keep.leaveKept) {
+        backend->notice(kNotKeptNotice);
+        return playUnkept(std::move(backend), options, keep, play);
+    }
     const std::string fingerprint = dataFingerprint(options.dataDir);
     if (keep.startAfresh) store.remove();
     Kept kept;
@@ -376,7 +380,7 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
             if (setAside) return;
             setAside = true;
             moved = tellSetAside(store, "it does not replay to a wait", notice);
-            if (keep.afterReplayLeft) keep.afterReplayLeft();
+            if (keep.afterReplayLeft) keep.afterReplayLeft(moved);
         };
         auto wentLive = [&recorder, &notice] {
             notice(kContinuingNotice);

@@ -52,12 +52,16 @@ inline constexpr const char* kNotKeptNotice = "This game cannot be kept for the 
 struct KeepOptions {
     RecordStore* store = nullptr;
     bool startAfresh = false;  // --new: drop what was kept
-    std::string version;       // records of other versions are not replayed
+    // Leave what is kept alone and keep nothing: the page after a record it
+    // could not set aside made it load afresh.
+    bool leaveKept = false;
+    std::string version;  // records of other versions are not replayed
     RunObserver* observer = nullptr;
     // Called once a kept record whose replay left the game (to start another
-    // program) has been set aside, just before that run ends: the page, whose
-    // run cannot start again, loads itself afresh.
-    std::function<void()> afterReplayLeft = nullptr;
+    // program) has been judged, with whether it was set aside, just before
+    // that run ends: the page, whose run cannot start again, loads itself
+    // afresh.
+    std::function<void(bool setAside)> afterReplayLeft = nullptr;
 };
 
 // Plays the game with play (the entry points' runGame), keeping its record in the store after

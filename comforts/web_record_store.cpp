@@ -1,10 +1,12 @@
 // The page keeps the game in progress in its origin's storage, under one
 // key; a record that cannot be continued moves to a key of its own beside it.
 // Storage that is full or refused (a private window, say) reads as empty and
-// fails to write, which the game says once and plays on.
+// fails to write, which the game says once and plays on; a refused write
+// leaves the last record the storage took.
 
 #include <emscripten.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -42,18 +44,23 @@ EM_JS(void, skelRecordRemove, (), {
     }
 });
 
-// Returns the number of the key it went to (1 for ".bad", n for ".bad-n"),
-// or 0 when it could not be moved.
-EM_JS(int, skelRecordSetAside, (), {
+// Copies the record to a key no other has, stamped with the time
+// (skelvandrium.game.record.bad-20270102T005730Z, then -2, -3 ... within the
+// same second), and removes it from its own; the new key's name goes into the
+// buffer. Returns 0 when the storage refused it, which leaves the record where
+// it was.
+EM_JS(int, skelRecordSetAside, (char* name, int size), {
     try {
         const key = "skelvandrium.game.record";
         const text = localStorage.getItem(key);
-        for (let n = 1; n < 1000; n++) {
-            const aside = key + ".bad" + (n === 1 ? "" : "-" + n);
+        const stamp = new Date().toISOString().replace(/[-:]/g, "").replace(/[.][0-9]+Z$/, "Z");
+        for (let n = 1;; n++) {
+            const aside = key + ".bad-" + stamp + (n === 1 ? "" : "-" + n);
             if (localStorage.getItem(aside) !== null) continue;
             localStorage.setItem(aside, text === null ? "" : text);
             localStorage.removeItem(key);
-            return n;
+            stringToUTF8(aside, name, size);
+            return 1;
         }
     } catch (error) {
     }
@@ -80,13 +87,12 @@ class WebRecordStore final : public skel::RecordStore {
     }
     void remove() override { skelRecordRemove(); }
     std::string setAside(std::string& error) override {
-        int n = skelRecordSetAside();
-        if (n == 0) {
+        std::array<char, 96> name{};
+        if (skelRecordSetAside(name.data(), static_cast<int>(name.size())) == 0) {
             error = "the page's storage refused it";
             return "";
         }
-        return std::string("skelvandrium.game.record.bad") +
-               (n == 1 ? "" : "-" + std::to_string(n));
+        return name.data();
     }
 };
 

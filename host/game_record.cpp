@@ -217,6 +217,7 @@ std::string setRecordAside(const std::string& path, std::string& error) {
     // has it, so one is always found.
     for (int n = 1;; ++n) {
         std::string aside = asideName(path, now, n);
+#ifdef RENAME_NOREPLACE
         if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
         if (errno == EEXIST) continue;
@@ -224,6 +225,7 @@ std::string setRecordAside(const std::string& path, std::string& error) {
             error = std::strerror(errno);
             return "";
         }
+#endif
         // A file system without the no-replace rename: a hard link is never
         // made over an existing name either.
         if (link(path.c_str(), aside.c_str()) == 0) {

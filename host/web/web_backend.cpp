@@ -237,6 +237,10 @@ EM_JS(void, skelWebCaption, (const char* text, int shownMs), {
     if (Module.onCaption) Module.onCaption(UTF8ToString(text), shownMs);
 });
 
+EM_JS(void, skelWebNotice, (const char* text, int shownMs), {
+    if (Module.onNotice) Module.onNotice(UTF8ToString(text), shownMs);
+});
+
 EM_JS(void, skelWebDescription, (const char* text), {
     if (Module.onDescription) Module.onDescription(UTF8ToString(text));
 });
@@ -334,6 +338,7 @@ class WebBackend final : public Backend {
     }
 
     void caption(const std::string& text) override { skelWebCaption(text.c_str(), kCaptionMs); }
+    void notice(const std::string& text) override { skelWebNotice(text.c_str(), kCaptionMs); }
 
     // The canvas's label, sent only when it changes.
     void showDescription(const std::vector<std::string>& lines) {

@@ -94,7 +94,7 @@ RunSeen playRun(MemoryStore& store, const std::vector<std::string>& keys, int st
                                 .startAfresh = startAfresh,
                                 .version = kVersion,
                                 .observer = nullptr,
-                                .afterReplayLeft = [&seen] { ++seen.afterReplayLeftCalls; }},
+                                .afterReplayLeft = [&seen](bool) { ++seen.afterReplayLeftCalls; }},
                     runGame);
     seen.errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0);

@@ -165,7 +165,9 @@ export function checks() {
     }
   }
   return {
+    // SKEL_WEB_ONLY=words runs only the checks whose name has them.
     async check(name, body) {
+      if (process.env.SKEL_WEB_ONLY && !name.includes(process.env.SKEL_WEB_ONLY)) return;
       try {
         report(name, await body());
       } catch (error) {

@@ -633,15 +633,117 @@ try {
       await page.reload();
       await page.waitForFunction(() => window.__run.presents > 0);
       problems.push(await settlesOn(page, menu, name));
-      const aside = `skelvandrium.game.record.bad${n === 0 ? "" : "-" + (n + 1)}`;
-      const kept = await page.evaluate((key) => [localStorage.getItem(key),
-                                                 localStorage.getItem("skelvandrium.game.record")],
-                                       aside);
-      if (kept[0] !== bad) problems.push(`${name}: ${aside} holds ${JSON.stringify(kept[0])}`);
-      if (kept[1] !== null) problems.push(`${name}: the menu keeps ${JSON.stringify(kept[1])}`);
+      // Each is set aside under a name of its own, stamped with the time.
+      const [asides, left] = await page.evaluate(() => [
+        Object.keys(localStorage).filter((key) => key.startsWith("skelvandrium.game.record.bad-"))
+            .map((key) => [key, localStorage.getItem(key)]),
+        localStorage.getItem("skelvandrium.game.record")]);
+      const mine = asides.filter(([, text]) => text === bad);
+      if (asides.length !== n + 1) problems.push(`${name}: ${asides.length} records set aside`);
+      if (mine.length !== 1 || !/\.bad-[0-9]{8}T[0-9]{6}Z(-[0-9]+)?$/.test(mine[0][0])) {
+        problems.push(`${name}: set aside as ${JSON.stringify(asides.map(([key]) => key))}`);
+      }
+      if (left !== null) problems.push(`${name}: the menu keeps ${JSON.stringify(left)}`);
     }
     await own.close();
     return problems;
+  });
+
+  await check("an empty ?keys= is a key script: the game played after it keeps nothing", async () => {
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const page = await own.newPage();
+    await page.goto(`${base}?keys=&time=${kTime}`);
+    await page.waitForFunction(() => window.__run.presents > 0);
+    const problems = [];
+    for (const [key, burst] of [["2", "2"], ["d", "d"]]) {
+      await page.keyboard.press(key);
+      problems.push(await settlesOn(page, nativeScreenshot(kTime, burst === "2" ? ["2"] : ["2", "d"]),
+                                    `after ${key}`));
+    }
+    const kept = await page.evaluate(() => localStorage.getItem("skelvandrium.game.record"));
+    if (kept !== null) problems.push(`a script of no keys kept ${JSON.stringify(kept)}`);
+    await own.close();
+    return problems;
+  });
+
+  await check("storage that refuses writes: the page loads once more at most, says so, keeps the record",
+              async () => {
+    const problems = [];
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const page = await own.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    for (const key of ["2", "d"]) await page.keyboard.press(key);
+    await page.waitForFunction(() => localStorage.getItem("skelvandrium.game.record") !== null);
+    // A record whose replay leaves the game ("3" at the menu) must be set
+    // aside, which this storage refuses; its check is made as the game makes it.
+    const leaving = await page.evaluate(() => {
+      const good = localStorage.getItem("skelvandrium.game.record");
+      const body = good.slice(0, good.indexOf("\ncheck ") + 1).replace(/\nkeys .*\n$/, "\nkeys 3\n");
+      let hash = 0xcbf29ce484222325n;
+      for (const byte of new TextEncoder().encode(body)) {
+        hash = ((hash ^ BigInt(byte)) * 0x100000001b3n) & 0xffffffffffffffffn;
+      }
+      const text = body + "check " + hash.toString(16).padStart(16, "0") + "\n";
+      localStorage.setItem("skelvandrium.game.record", text);
+      return text;
+    });
+    await own.addInitScript(() => {
+      const loads = Number(sessionStorage.getItem("test.loads") || 0) + 1;
+      sessionStorage.setItem("test.loads", String(loads));
+      for (const name of ["setItem", "removeItem"]) {
+        const real = Storage.prototype[name];
+        Storage.prototype[name] = function (key, ...rest) {
+          if (this === localStorage && String(key).startsWith("skelvandrium.")) {
+            throw new DOMException("refused", "QuotaExceededError");
+          }
+          return real.call(this, key, ...rest);
+        };
+      }
+    });
+    await page.evaluate(() => sessionStorage.setItem("test.loads", "0"));
+    await page.reload();
+    // The page loads itself once more; the game then waits at its menu.
+    const deadline = Date.now() + kHangGuardMs;
+    for (;;) {
+      const settled = await page.evaluate(() => sessionStorage.getItem("test.loads") === "2" &&
+                                                window.__run && window.__run.presents > 0)
+                          .catch(() => false);
+      if (settled) break;
+      if (Date.now() > deadline) {
+        problems.push("the page did not settle after loading itself once more");
+        break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "the menu after the reload"));
+    await page.keyboard.press("2");
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, ["2"]), "a game not kept"));
+    const [loads, kept, notice] = await page.evaluate(() => [
+      sessionStorage.getItem("test.loads"), localStorage.getItem("skelvandrium.game.record"),
+      document.getElementById("notice").textContent]);
+    if (loads !== "2") problems.push(`the page loaded ${loads} times`);
+    if (kept !== leaving) problems.push(`the record became ${JSON.stringify(kept)}`);
+    if (!/cannot be kept/.test(notice)) problems.push(`the page's notice is ${JSON.stringify(notice)}`);
+    await own.close();
+    return problems;
+  });
+
+  await check("a continued game says so on the page and in its live region", async () => {
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const page = await own.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    for (const key of ["2", "d"]) await page.keyboard.press(key);
+    await page.waitForFunction(() => localStorage.getItem("skelvandrium.game.record") !== null);
+    await page.reload();
+    const notice = page.getByRole("status");
+    await notice.filter({hasText: "Continuing your game"}).waitFor({timeout: kHangGuardMs});
+    await own.close();
+    return [];
   });
 
   await check("F2 and Describe repeat the description and leave the game alone", async () => {

@@ -73,7 +73,9 @@
 
   const Module = (window.Module = window.Module || {});
   Module.arguments = address.args || [];
-  Module.skelKeyScript = address.keyScript || "";
+  // An empty ?keys= is a script of no keys, as --keys "" is; only an address
+  // without it is the player's own game.
+  Module.skelKeyScript = address.keyScript ?? null;
   // An address the game cannot play starts nothing.
   if (address.problem) Module.noInitialRun = true;
   Module.canvas = canvas;
@@ -137,6 +139,20 @@
     clearTimeout(captionTimer);
     captionTimer = setTimeout(() => {
       captionLine.textContent = "";
+    }, shownMs);
+  };
+  // A word from the program about the player's game (continued, set aside,
+  // not kept) stands over the top of the picture for as long as a caption,
+  // and is its own live region, so that a screen reader says it too.
+  const noticeLine = document.getElementById("notice");
+  let noticeTimer = 0;
+  Module.onNotice = (text, shownMs) => {
+    const shown = document.createElement("span");
+    shown.textContent = text;
+    noticeLine.replaceChildren(shown);
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => {
+      noticeLine.textContent = "";
     }, shownMs);
   };
   // The description again, as F2 gives it in the window; the game never
