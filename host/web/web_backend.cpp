@@ -103,7 +103,9 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
             if (!AudioContext) return;
             web.audio = new AudioContext();
             web.volume = web.audio.createGain();
-            web.volume.gain.value = 0.12;
+            // The loudest the tones get; the settings' volume is a share of it.
+            web.loudest = 0.12;
+            web.volume.gain.value = web.loudest * (Module.skelToneShare ?? 1);
             web.volume.connect(web.audio.destination);
         }
         if (web.audio.state === "suspended") web.audio.resume();

@@ -99,7 +99,7 @@ function touchKeyBoxes(page) {
                 width: box.width, height: box.height};
       }));
 }
-const kPageButtons = ["Describe", "Save picture", "New game", "Full screen"];
+const kPageButtons = ["Describe", "Save picture", "New game", "Full screen", "Settings"];
 
 try {
   await check("Tab goes from the game to Describe, Save picture and New game, Shift+Tab back",
