@@ -124,6 +124,11 @@ class ReplayBackend final : public Backend {
         if (!replaying_) inner_->keyTaken();
     }
     void notice(const std::string& text) override { inner_->notice(text); }
+    // A replay gives the page its turn as a script does.
+    void yieldTurn() override {
+        mayWait();
+        inner_->yieldTurn();
+    }
     // A replay never starts another program: a record that leads there is
     // no game in progress. It is set aside at once, as the page's run ends
     // here for good.

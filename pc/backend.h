@@ -99,6 +99,10 @@ class Backend {
     // What a tone sequence means, for a player who cannot hear it; shown for
     // kCaptionMs.
     virtual void caption(const std::string& /*text*/) {}
+    // A burst of the key script is about to be taken: a backend whose host
+    // must have its turn now and then (the page's one thread) may give it
+    // here, so that a script of any length plays in slices.
+    virtual void yieldTurn() {}
     // A word from the program itself that the player must not miss (speech
     // cannot be had), shown as a caption is, whether or not captions are.
     virtual void notice(const std::string& /*text*/) {}

@@ -146,6 +146,7 @@ SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
         endIfStopSignal();
         expandPointerEvents();
         if (keyBuffer_.empty() && nextBurst_ < options_.script.size()) {
+            backend_->yieldTurn();
             const Burst burst = options_.script[nextBurst_++];
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
             for (const std::string& key : burst.keys) keyTyped(key);

@@ -311,16 +311,23 @@ class WebBackend final : public Backend {
         double deadline = nowMs() + timeoutMs;
         while (!deliverPending(sink)) {
             if (timeoutMs < 0) {
-                skelWebSleep(-1);
+                sleepFor(-1);
                 continue;
             }
             double left = deadline - nowMs();
             if (left <= 0) return;
-            skelWebSleep(left);
+            sleepFor(left);
         }
     }
 
     double nowMs() override { return emscripten_get_now() - startedMs_; }
+
+    // A long key script plays in slices: the page has its turn at least
+    // every kSliceMs, a burst's work apart.
+    void yieldTurn() override {
+        if (nowMs() - lastTurnMs_ < kSliceMs) return;
+        sleepFor(0);
+    }
 
     void pause(KeySink& sink, double durationMs) override {
         sleepUntil(sink, nowMs() + durationMs);
@@ -410,15 +417,22 @@ class WebBackend final : public Backend {
         return any;
     }
 
+    void sleepFor(double timeoutMs) {
+        skelWebSleep(timeoutMs);
+        lastTurnMs_ = nowMs();
+    }
+
     void sleepUntil(KeySink& sink, double deadlineMs) {
         deliverPending(sink);
         for (double left = deadlineMs - nowMs(); left > 0; left = deadlineMs - nowMs()) {
-            skelWebSleep(left);
+            sleepFor(left);
             deliverPending(sink);
         }
     }
 
+    static constexpr double kSliceMs = 25;
     double startedMs_ = emscripten_get_now();
+    double lastTurnMs_ = 0;
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
     Prompt shownPrompt_ = Prompt::None;

@@ -746,6 +746,35 @@ try {
     return [];
   });
 
+  await check("a long ?keys= script plays in slices: the page has its turns while it runs", async () => {
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    // The page's own turns, as a timer sees them: their times, from the first
+    // burst of the script to its end.
+    await own.addInitScript(() => {
+      window.__turns = [];
+      const tick = () => {
+        const run = window.__run;
+        if (run && run.keys.length > 0 && !run.done) window.__turns.push(performance.now());
+        setTimeout(tick, 0);
+      };
+      setTimeout(tick, 0);
+    });
+    const page = await own.newPage();
+    const script = ["2", ...Array(1500).fill("Right")].join(" ");
+    await page.goto(address(base, {keys: script, time: kTime}));
+    await page.waitForFunction(() => window.__run.done, null, {timeout: kHangGuardMs * 4});
+    const [turns, first, last] = await page.evaluate(() => [
+      window.__turns, window.__run.times[0], window.__run.times[window.__run.times.length - 1]]);
+    const marks = [first, ...turns, last];
+    let longest = 0;
+    for (let i = 1; i < marks.length; i++) longest = Math.max(longest, marks[i] - marks[i - 1]);
+    console.log(`    1501 bursts in ${(last - first).toFixed(0)} ms, ${turns.length} turns of the page ` +
+                `between them, the longest stretch without one ${longest.toFixed(1)} ms`);
+    await own.close();
+    return [turns.length === 0 && "the page had no turn while the script ran"];
+  });
+
   await check("F2 and Describe repeat the description and leave the game alone", async () => {
     const problems = [];
     const page = await context.newPage();
