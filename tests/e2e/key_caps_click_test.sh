@@ -7,10 +7,16 @@
 # the click the game must stand where the headless run of the keys the cap
 # stands for stands; the menu and the quit question show no caps.
 #
-#   key_caps_click_test.sh GAME CLOSE_WINDOW
+#   key_caps_click_test.sh GAME CLOSE_WINDOW [SHAPE...]
+#
+# Each shape is a display of its own, so the shapes may run as separate
+# tests side by side; without any, all three run.
 
 GAME=$1
 CLOSE_WINDOW=$2
+shift 2
+SHAPES=("$@")
+[ ${#SHAPES[@]} -gt 0 ] || SHAPES=(1280x1024 1920x1080 4:3)
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
 
@@ -66,7 +72,7 @@ no_caps() {
 }
 
 clicks=0
-for shape in 1280x1024 1920x1080 4:3; do
+for shape in "${SHAPES[@]}"; do
     case $shape in
         4:3) display=1280x1024 args=(--window --scale 3) ;;
         *) display=$shape args=() ;;
