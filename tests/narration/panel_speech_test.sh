@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The settings panel with --speech, against the stand-in service that logs
+# what it is sent: the rate and volume kept in the settings file are sent
+# before the first line; the panel says its title and each row it comes to;
+# a new rate is sent before the next line; closing it is said.
+#
+#   panel_speech_test.sh GAME
+
+GAME=$1
+# shellcheck source=../e2e/x_session.sh
+source "$(dirname "$0")/../e2e/x_session.sh"
+require Xvfb xdotool python3
+
+STANDIN_PID=""
+stop_standin() {
+    [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null && wait "$STANDIN_PID" 2>/dev/null
+    STANDIN_PID=""
+}
+trap 'stop_standin; cleanup' EXIT
+cat "$(dirname "$0")/../e2e/sdl_lsan.supp" "$(dirname "$0")/speechd_lsan.supp" >"$WORK/lsan.supp"
+export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
+export SPEECHD_ADDRESS="unix_socket:$WORK/speech.sock"
+export SPEECHD_CMD=/bin/false
+
+LOG="$WORK/commands.log"
+python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" log "$LOG" &
+STANDIN_PID=$!
+poll 0.05 test -S "$WORK/speech.sock" || fail "the stand-in service did not start"
+
+mkdir -p "$XDG_CONFIG_HOME/skelvandrium"
+printf '[speech]\nrate = -30\nvolume = 50\n' >"$XDG_CONFIG_HOME/skelvandrium/settings.ini"
+
+# logged PATTERN: the log holds a line matching it (extended, any case).
+logged() { grep -qiE "$1" "$LOG" 2>/dev/null; }
+# said TEXT: the last line spoken is TEXT.
+last_said() { sed -n 's/^[0-9]* SPEAK //p' "$LOG" 2>/dev/null | tail -n 1; }
+said() { [ "$(last_said)" = "$1" ]; }
+expect_said() {
+    poll 0.05 said "$1" || fail "after $2 the last line said is '$(last_said)', not '$1'"
+}
+
+start_x
+start_game --window --scale 2 --speech --new
+poll 0.05 logged ' SPEAK ' || fail "nothing was said: $(cat "$LOG")"
+for connection in 1 2; do
+    for set in "RATE -30" "VOLUME 50"; do
+        logged "^$connection SET SELF $set\$" ||
+            fail "connection $connection was not sent $set: $(cat "$LOG")"
+    done
+done
+xdotool key F9
+expect_said "Settings (F9 or Esc closes). Volume: 10 of 10" F9
+xdotool key Down
+expect_said "Mute: off" Down
+for _ in 1 2 3 4 5; do xdotool key Down; done
+xdotool key Down
+expect_said "Speech rate: -30" "the Downs to the speech rate"
+xdotool key Right
+expect_said "Speech rate: -20" Right
+logged 'SET SELF RATE -20$' || fail "the new rate was not sent: $(cat "$LOG")"
+# The new rate goes before the line that says it.
+[ "$(grep -niE 'SET SELF RATE -20$| SPEAK Speech rate: -20$' "$LOG" | head -n 1 | grep -c RATE)" = 1 ] ||
+    fail "the rate was sent after the line: $(cat "$LOG")"
+xdotool key Escape
+expect_said "Settings closed" Escape
+kill -TERM "$GAME_PID"
+expect_exit_zero "SIGTERM"
+grep -qx 'rate = -20' "$XDG_CONFIG_HOME/skelvandrium/settings.ini" ||
+    fail "the new rate was not kept: $(cat "$XDG_CONFIG_HOME/skelvandrium/settings.ini")"
+echo "PASS"
