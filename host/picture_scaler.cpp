@@ -79,17 +79,42 @@ void PictureScaler::scale(std::span<const std::uint8_t> pixels,
                           const std::array<std::uint32_t, 256>& colours, std::uint32_t* target,
                           int pitch) const {
     if (rect_.width <= 0 || rect_.height <= 0) return;
+    drawLines(pixels, colours, target, pitch, Band{0, rect_.height});
+}
+
+PictureScaler::Band PictureScaler::scaleScreenLines(std::span<const std::uint8_t> pixels,
+                                                    const std::array<std::uint32_t, 256>& colours,
+                                                    std::uint32_t* target, int pitch, int first,
+                                                    int last) const {
+    Band band{rect_.height, 0};
+    if (rect_.width <= 0) return Band{};
+    for (int y = 0; y < rect_.height; ++y) {
+        const Line& line = rows_[static_cast<std::size_t>(y)];
+        // A blend of line s shows s and s + 1.
+        int lowest = line.blend ? first - 1 : first;
+        if (line.source < lowest || line.source > last) continue;
+        band.from = std::min(band.from, y);
+        band.to = y + 1;
+    }
+    if (band.from >= band.to) return Band{};
+    drawLines(pixels, colours, target, pitch, band);
+    return band;
+}
+
+void PictureScaler::drawLines(std::span<const std::uint8_t> pixels,
+                              const std::array<std::uint32_t, 256>& colours, std::uint32_t* target,
+                              int pitch, Band band) const {
     auto rowAt = [&](int y) {
         return target + static_cast<std::ptrdiff_t>(rect_.y + y) * pitch + rect_.x;
     };
     std::size_t rowBytes = static_cast<std::size_t>(rect_.width) * sizeof(std::uint32_t);
     // Single lines first, each screen row worked out once and copied to the
     // window rows that repeat it; then the blended rows between them.
-    for (int y = 0; y < rect_.height; ++y) {
+    for (int y = band.from; y < band.to; ++y) {
         const Line& line = rows_[static_cast<std::size_t>(y)];
         if (line.blend) continue;
         std::uint32_t* row = rowAt(y);
-        if (y > 0 && !rows_[static_cast<std::size_t>(y - 1)].blend &&
+        if (y > band.from && !rows_[static_cast<std::size_t>(y - 1)].blend &&
             rows_[static_cast<std::size_t>(y - 1)].source == line.source) {
             std::memcpy(row, rowAt(y - 1), rowBytes);
             continue;
@@ -101,7 +126,7 @@ void PictureScaler::scale(std::span<const std::uint8_t> pixels,
             row[x] = column.blend ? mix(colour, colours[source[column.source + 1]]) : colour;
         }
     }
-    for (int y = 1; y + 1 < rect_.height; ++y) {
+    for (int y = std::max(1, band.from); y < band.to && y + 1 < rect_.height; ++y) {
         if (!rows_[static_cast<std::size_t>(y)].blend) continue;
         std::uint32_t* row = rowAt(y);
         const std::uint32_t* above = rowAt(y - 1);

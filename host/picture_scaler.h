@@ -43,6 +43,17 @@ class PictureScaler {
     // order (blended lines mix each byte).
     void scale(std::span<const std::uint8_t> pixels, const std::array<std::uint32_t, 256>& colours,
                std::uint32_t* target, int pitch) const;
+    // The window lines [from, to) of the picture, counted from its top.
+    struct Band {
+        int from = 0;
+        int to = 0;
+    };
+    // Draws again only the window lines that show screen lines first..last
+    // (0-based), blends with them included, as scale would draw them; the
+    // rest of the picture is left as drawn before. Returns the lines drawn.
+    Band scaleScreenLines(std::span<const std::uint8_t> pixels,
+                          const std::array<std::uint32_t, 256>& colours, std::uint32_t* target,
+                          int pitch, int first, int last) const;
 
     struct Point {
         int x = 0;
@@ -59,6 +70,9 @@ class PictureScaler {
         bool blend = false;
     };
     static std::vector<Line> lines(WindowScaling scaling, int sourceCount, int targetCount);
+    void drawLines(std::span<const std::uint8_t> pixels,
+                   const std::array<std::uint32_t, 256>& colours, std::uint32_t* target, int pitch,
+                   Band band) const;
 
     PictureRect rect_;
     std::vector<Line> columns_;

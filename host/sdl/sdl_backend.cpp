@@ -198,10 +198,21 @@ class SdlBackend final : public Backend {
     // game would only have gone on then.
     void present(const Screen& screen) override {
         if (Clock::now() < tonesEnd_) std::this_thread::sleep_until(tonesEnd_);
-        std::copy(screen.pixels().begin(), screen.pixels().end(), frame_.begin());
+        std::span<const std::uint8_t> pixels = screen.pixels();
         std::span<const std::uint32_t> palette = screen.palette();
-        framePalette_.assign(palette.begin(), palette.end());
-        redraw();
+        // Most frames change a few lines (a card, the cursor, a message):
+        // only those are scaled again and sent to the display.
+        int first = 0;
+        while (first < Screen::kHeight && rowSame(pixels, first)) ++first;
+        int last = Screen::kHeight - 1;
+        while (last > first && rowSame(pixels, last)) --last;
+        bool samePalette =
+            std::equal(palette.begin(), palette.end(), framePalette_.begin(), framePalette_.end());
+        std::copy(pixels.begin(), pixels.end(), frame_.begin());
+        if (!samePalette) framePalette_.assign(palette.begin(), palette.end());
+        // Marks come and go with the frames, anywhere over the picture.
+        bool sameMarks = screenMarks() == drawnMarks_;
+        if (!samePalette || !sameMarks || !pictureDrawn_ || !redrawLines(first, last)) redraw();
         if (frameLogEnabled())
             logFrameEvent("present", "|" + screen.rowAsText(Screen::kRows) + "|");
     }
@@ -589,14 +600,8 @@ class SdlBackend final : public Backend {
             scalerWidth_ = surface->w;
             scalerHeight_ = surface->h;
         }
-        std::array<std::uint32_t, 256> colours{};
+        std::array<std::uint32_t, 256> colours = surfaceColours(surface);
         Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-        colours.fill(black);
-        for (std::size_t i = 0; i < framePalette_.size(); ++i) {
-            std::uint32_t rgb = framePalette_[i];
-            colours[i] =
-                SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-        }
         fillAroundPicture(surface, black);
         capLayout_ = keyCapLayout(scaler_.rect(), surface->w, surface->h, promptCaps_);
         if (!pointerUsed_) capLayout_ = {};
@@ -610,10 +615,54 @@ class SdlBackend final : public Backend {
             drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
                         SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF), black,
                         SDL_MapRGB(surface->format, 0xFF, 0xFF, 0x55));
+            pictureDrawn_ = true;
+            drawnMarks_ = screenMarks();
         } else {
             redrawThroughStaging(surface);
         }
         SDL_UpdateWindowSurface(window_);
+    }
+
+    bool rowSame(std::span<const std::uint8_t> pixels, int row) const {
+        auto at = static_cast<std::ptrdiff_t>(row) * Screen::kWidth;
+        return std::equal(pixels.begin() + at, pixels.begin() + at + Screen::kWidth,
+                          frame_.begin() + at);
+    }
+
+    // Draws again the window lines of screen lines first..last of the frame
+    // drawn whole before, and sends only them to the display; false, drawing
+    // nothing, when the window's surface is not the one drawn before. The
+    // overlay is drawn again over them as it stands.
+    bool redrawLines(int first, int last) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || surface->w != scalerWidth_ || surface->h != scalerHeight_ ||
+            !hasByteChannels(*surface->format)) {
+            return false;
+        }
+        if (first > last) return true;
+        std::array<std::uint32_t, 256> colours = surfaceColours(surface);
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        PictureScaler::Band band =
+            scaler_.scaleScreenLines(frame_, colours, pixels, surface->pitch / 4, first, last);
+        if (band.from >= band.to) return true;
+        drawOverlay(OverlayTarget{pixels, surface->pitch / 4, surface->w, surface->h},
+                    SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF),
+                    SDL_MapRGB(surface->format, 0, 0, 0),
+                    SDL_MapRGB(surface->format, 0xFF, 0xFF, 0x55));
+        SDL_Rect lines{0, scaler_.rect().y + band.from, surface->w, band.to - band.from};
+        SDL_UpdateWindowSurfaceRects(window_, &lines, 1);
+        return true;
+    }
+
+    std::array<std::uint32_t, 256> surfaceColours(SDL_Surface* surface) const {
+        std::array<std::uint32_t, 256> colours{};
+        colours.fill(SDL_MapRGB(surface->format, 0, 0, 0));
+        for (std::size_t i = 0; i < framePalette_.size(); ++i) {
+            std::uint32_t rgb = framePalette_[i];
+            colours[i] =
+                SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+        return colours;
     }
 
     // Only the bars around the picture: the picture covers the rest, and a
@@ -946,6 +995,10 @@ class SdlBackend final : public Backend {
     Clock::time_point tonesEnd_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> frame_{};
     std::vector<std::uint32_t> framePalette_;
+    // Whether the window's surface holds the whole of the last frame, so that
+    // the next can change only its changed lines.
+    bool pictureDrawn_ = false;
+    std::vector<ScreenBox> drawnMarks_;
     std::unique_ptr<Speaker> speaker_ = std::make_unique<Speaker>();
     std::unique_ptr<StopWake> stopWake_ = std::make_unique<StopWake>();
     std::unique_ptr<SdlPads> pads_ = std::make_unique<SdlPads>();

@@ -86,5 +86,66 @@ TEST(PictureOfItsOwnSize, NothingToDrawForAnEmptySize) {
     EXPECT_EQ(untouched, 0x12345678u);
 }
 
+// A frame whose screen lines first..last changed, drawn again over the last
+// frame line by line, is the whole new frame drawn afresh: every size and
+// scaling, a change at the top, in the middle across blended lines, at the
+// bottom, and of one line.
+struct ChangedLinesCase {
+    std::string name;
+    WindowScaling scaling;
+    int width;
+    int height;
+    int first;
+    int last;
+};
+
+void PrintTo(const ChangedLinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChangedLines : public ::testing::TestWithParam<ChangedLinesCase> {};
+
+TEST_P(ChangedLines, DrawnAgainAreTheWholeNewFrame) {
+    const ChangedLinesCase& c = GetParam();
+    auto frame = [](int seed, int first, int last) {
+        std::vector<std::uint8_t> pixels(Screen::kWidth * Screen::kHeight);
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            int s = y >= first && y <= last ? seed : 0;
+            for (int x = 0; x < Screen::kWidth; ++x) {
+                pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] =
+                    static_cast<std::uint8_t>((x * 7 + y * 3 + s + (x * y) % 5) % 4);
+            }
+        }
+        return pixels;
+    };
+    std::array<std::uint32_t, 256> colours{};
+    colours[0] = 0xFF000000u;
+    colours[1] = 0xFFFFFF55u;
+    colours[2] = 0xFFFF55FFu;
+    colours[3] = 0xFFFFFFFFu;
+    PictureScaler scaler(c.scaling, c.width, c.height);
+    std::vector<std::uint8_t> before = frame(0, 0, -1);
+    std::vector<std::uint8_t> after = frame(1, c.first, c.last);
+    std::vector<std::uint32_t> redrawn(static_cast<std::size_t>(c.width) * c.height, 0x42u);
+    std::vector<std::uint32_t> afresh = redrawn;
+    scaler.scale(before, colours, redrawn.data(), c.width);
+    PictureScaler::Band band =
+        scaler.scaleScreenLines(after, colours, redrawn.data(), c.width, c.first, c.last);
+    scaler.scale(after, colours, afresh.data(), c.width);
+    EXPECT_LT(band.from, band.to);
+    EXPECT_TRUE(redrawn == afresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ChangedLines,
+    ::testing::Values(
+        ChangedLinesCase{"SharpWindowTop", WindowScaling::Sharp, 640, 480, 0, 7},
+        ChangedLinesCase{"SharpWindowMiddle", WindowScaling::Sharp, 640, 480, 50, 91},
+        ChangedLinesCase{"SharpFullScreenBottom", WindowScaling::Sharp, 1920, 1080, 192, 199},
+        ChangedLinesCase{"SharpOneLine", WindowScaling::Sharp, 1280, 770, 101, 101},
+        ChangedLinesCase{"NearestMiddle", WindowScaling::Nearest, 1920, 1080, 33, 120},
+        ChangedLinesCase{"SquareMiddle", WindowScaling::Square, 1920, 1080, 60, 61}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
 }  // namespace
 }  // namespace skel
