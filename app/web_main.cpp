@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "app/run_game.h"
 #include "comforts/continue_game.h"
+#include "comforts/key_caps.h"
 #include "comforts/prompt_keys.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
@@ -21,6 +23,7 @@
 #include "host/run_options.h"
 #include "host/web/web_backend.h"
 #include "host/web/web_keys.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "pc/message.h"
 
@@ -67,6 +70,28 @@ EM_JS(void, skelWebLendPromptKeys, (char* buffer, int half), {
         stringToUTF8(String(key), buffer + half, half);
         return _skel_web_prompt_offers(buffer, buffer + half) !== 0;
     };
+    // Whether a game is in progress at the prompt, for New game's question.
+    Module.skelPromptInGame = (prompt) => {
+        stringToUTF8(String(prompt), buffer, half);
+        return _skel_web_prompt_in_game(buffer) !== 0;
+    };
+});
+
+// Module.skelCaps(): the key caps of the prompt the game waits at, as the
+// window has them, for a player with a mouse and for the suit choice's
+// touch keys: {clear: [x, y, width, height] of the picture, caps: [{label,
+// keys: [browser key names]}]}.
+EM_JS(void, skelWebLendCaps, (char* buffer, int size), {
+    Module.skelCaps = () => {
+        _skel_web_caps(buffer, size);
+        const lines = UTF8ToString(buffer).split("\n");
+        const clear = lines.shift().split(" ").map(Number);
+        const caps = lines.filter((line) => line !== "").map((line) => {
+            const [label, ...keys] = line.split("\t");
+            return {label, keys};
+        });
+        return {clear, caps};
+    };
 });
 // clang-format on
 
@@ -79,8 +104,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE int skel_web_prompt_offers(const char* promptNam
     return prompt && !text.empty() && skel::promptOffers(*prompt, text) ? 1 : 0;
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE int skel_web_prompt_in_game(const char* promptName) {
+    std::optional<skel::Prompt> prompt = skel::promptFromName(promptName);
+    return prompt && skel::promptKeys(*prompt).inGame ? 1 : 0;
+}
+
+namespace {
+
+// A key text as the name the page presses it by (its browser key name).
+std::string browserKeyName(const std::string& key) {
+    if (key == skel::keys::kLeft) return "ArrowLeft";
+    if (key == skel::keys::kRight) return "ArrowRight";
+    if (key == skel::keys::kEnter) return "Enter";
+    return key;
+}
+
+}  // namespace
+
+// The clear part's "x y width height", then a line a cap: its label and its
+// keys, tab apart.
+extern "C" EMSCRIPTEN_KEEPALIVE void skel_web_caps(char* out, int size) {
+    skel::Prompt prompt = skel::hasMachine() ? skel::machine().prompt() : skel::Prompt::None;
+    skel::PromptCaps caps = skel::currentPromptCaps(prompt);
+    std::string text = std::to_string(caps.clear.x) + " " + std::to_string(caps.clear.y) + " " +
+                       std::to_string(caps.clear.width) + " " + std::to_string(caps.clear.height);
+    for (const skel::KeyCap& cap : caps.caps) {
+        text += "\n" + cap.label;
+        for (const std::string& key : cap.keys) text += "\t" + browserKeyName(key);
+    }
+    if (size <= 0) return;
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::copy_n(text.begin(), length, out);
+    out[length] = '\0';
+}
+
 int main(int argc, char** argv) {
     static std::array<char, 64> promptKeyNames{};
+    static std::array<char, 512> capsText{};
+    skelWebLendCaps(capsText.data(), static_cast<int>(capsText.size()));
     skelWebLendPromptKeys(promptKeyNames.data(), static_cast<int>(promptKeyNames.size() / 2));
     std::vector<std::string> args(argv + 1, argv + argc);
     if (int length = skelWebKeyScriptLength(); length >= 0) {

@@ -46,13 +46,15 @@ const kPhone = kViews[2].options;
 const kToContinue = ["2", "p", "1", ...Array(36).fill("d")];
 const kPromptCases = [
   {name: "menu", keys: [], want: ["1", "2", "3"]},
-  {name: "rules", keys: ["1"], want: ["Space"]},
-  {name: "turn", keys: ["2"], want: ["D", "S", "P", "H", "Q", "Left", "Enter", "Right"]},
-  {name: "help", keys: ["2", "h"], want: ["Space"]},
-  {name: "suit", keys: ["2", "Left", "Enter"], want: ["Left", "Enter", "Right"]},
-  {name: "quit", keys: ["2", "q"], want: ["Y", "N"]},
+  {name: "rules", keys: ["1"], want: ["Next Space"]},
+  {name: "turn", keys: ["2"],
+   want: ["Draw D", "Sound S", "Delay P", "Help H", "Quit Q", "Left", "Enter", "Right"]},
+  {name: "help", keys: ["2", "h"], want: ["Next Space"]},
+  {name: "suit", keys: ["2", "Left", "Enter"],
+   want: ["Left", "Enter", "Right", "Spades", "Hearts", "Diamonds", "Clubs"]},
+  {name: "quit", keys: ["2", "q"], want: ["Yes Y", "No N"]},
   {name: "delay", keys: ["2", "p"], want: ["1", "2", "3", "4", "5", "6", "7", "8", "9"]},
-  {name: "continue", keys: kToContinue, want: ["Space"]},
+  {name: "continue", keys: kToContinue, want: ["Next Space"]},
 ];
 
 const {server, url: base} = await serveFolder(site);
@@ -294,6 +296,10 @@ try {
       if (view.kind === "upright" && layout.controls.top < box.bottom - 0.5) {
         problems.push("the keys are not below it");
       }
+      // Upright, the keys stand right under the picture: no empty band.
+      if (view.kind === "upright" && layout.controls.top > box.bottom + 1) {
+        problems.push(`${layout.controls.top - box.bottom} px between the picture and the keys`);
+      }
       if (view.kind === "desktop") {
         if (box.height < height - layout.controls.height - slack * 2) {
           problems.push(`${box.height} px tall under ${layout.controls.height} px of controls`);
@@ -401,6 +407,78 @@ try {
     }
     console.log(`    sideways then upright: ${sizes.join(", ")} device px`);
     await context.close();
+    return problems;
+  });
+
+  // A mouse player's caps: at each prompt that takes keys no click on the
+  // picture gives, in the band right of the picture where it has room, else
+  // over the clear corner of the picture; a click on one is its keys.
+  await check("a mouse player's key caps stand beside or on the picture and type their keys",
+              async () => {
+    const problems = [];
+    const capBoxes = (page) => page.evaluate(() => [...document.querySelectorAll("#caps button")]
+        .filter((button) => button.checkVisibility())
+        .map((button) => {
+          const box = button.getBoundingClientRect();
+          return {label: button.dataset.cap, x: box.left + box.width / 2,
+                  y: box.top + box.height / 2, left: box.left, right: box.right,
+                  top: box.top, bottom: box.bottom};
+        }));
+    const cases = [
+      {keys: ["2"], labels: "D S P H", click: "P", then: ["p"]},
+      {keys: ["2", "p"], labels: "1 2 3 4 5 6 7 8 9", click: "1", then: ["1"]},
+      {keys: ["2", "Left", "Enter"], labels: "Spades Hearts Diamonds Clubs", click: "Clubs"},
+      {keys: [], labels: ""},
+      {keys: ["2", "q"], labels: ""},
+    ];
+    for (const [view, side] of [[kDesktop, true], [{viewport: {width: 1024, height: 768}}, false]]) {
+      for (const row of cases) {
+        const {context, page} = await openGame(view);
+        for (const key of row.keys) await page.keyboard.press(key === "Left" ? "ArrowLeft" : key);
+        problems.push(await settlesOn(page, native.screenshot(kTime, row.keys), "the keys", work));
+        await gameAsleep(page);
+        const caps = await capBoxes(page);
+        const labels = caps.map((cap) => cap.label).join(" ");
+        const where = `${view.viewport.width}x${view.viewport.height} after "${row.keys.join(" ")}"`;
+        if (labels !== row.labels) problems.push(`${where}: caps "${labels}", want "${row.labels}"`);
+        const picture = await page.locator("#screen").boundingBox();
+        for (const cap of caps) {
+          const beside = cap.left >= picture.x + picture.width - 0.5;
+          const inCorner = cap.left >= picture.x + (288 * picture.width) / 320 &&
+                           cap.top >= picture.y + (120 * picture.height) / 200 &&
+                           cap.bottom <= picture.y + (192 * picture.height) / 200 + 0.5;
+          if (side ? !beside : !inCorner) problems.push(`${where}: cap ${cap.label} covers the game`);
+        }
+        if (row.click) {
+          const cap = caps.find((c) => c.label === row.click);
+          const keys = await page.evaluate((label) =>
+            Module.skelCaps().caps.find((c) => c.label === label).keys, row.click);
+          if (cap) {
+            await page.mouse.click(cap.x, cap.y);
+            await gameAsleep(page);
+            const typed = [...row.keys, ...(row.then || keys.map((key) =>
+              ({ArrowLeft: "Left", ArrowRight: "Right"})[key] || key))];
+            problems.push(await settlesOn(page, native.screenshot(kTime, typed),
+                                          `${where}: cap ${row.click}`, work));
+          }
+        }
+        await context.close();
+      }
+    }
+    return problems;
+  });
+
+  await check("the suit choice's four suit keys each take that suit", async () => {
+    const problems = [];
+    for (const [suit, name] of [["Spades", "spades"], ["Hearts", "hearts"],
+                                ["Diamonds", "diamonds"], ["Clubs", "clubs"]]) {
+      const {context, page} = await openGame(kPhone, ["2", "Left", "Enter"]);
+      await page.getByRole("button", {name: suit, exact: true}).tap();
+      await page.waitForFunction((n) => [...document.querySelectorAll("#narration p")]
+          .some((p) => p.textContent === `You choose ${n}.`), name, {timeout: kHangGuardMs})
+          .catch(() => problems.push(`${suit}: the game never said "You choose ${name}."`));
+      await context.close();
+    }
     return problems;
   });
 

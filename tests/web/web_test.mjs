@@ -322,8 +322,9 @@ try {
     if (!(await page.locator("#touch-keys").isVisible())) problems.push("no on-screen keys");
     problems.push(await fitsTheWindow(page, "on a phone"));
     const typed = [];
-    for (const [label, burst] of [["2", "2"], ["Right", "Right"], ["D", "d"], ["Enter", "Enter"],
-                                  ["H", "h"], ["Space", "Space"]]) {
+    // The keys say what they do and which key they are: "Draw D".
+    for (const [label, burst] of [["2", "2"], ["Right", "Right"], ["Draw D", "d"],
+                                  ["Enter", "Enter"], ["Help H", "h"], ["Next Space", "Space"]]) {
       await page.getByRole("button", {name: label, exact: true}).tap();
       typed.push(burst);
       problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `tap ${label}`));
@@ -602,8 +603,16 @@ try {
     // still play on the record's deal.
     await load(() => page.goto(address(base, {time: "07:08:09"})));
     problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), "at another time"));
+    // In a game New game asks first: one press drops nothing, the second does.
+    await page.locator("#new-game").click();
+    const asked = await page.locator("#new-game").textContent();
+    if (!/again/i.test(asked)) problems.push(`New game in a game says "${asked}"`);
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), "after one New game"));
+    if (await page.evaluate(() => localStorage.getItem("skelvandrium.game.record")) === null) {
+      problems.push("one press of New game dropped the kept game");
+    }
     await load(() => page.locator("#new-game").click());
-    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "after New game"));
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, []), "after New game twice"));
     const kept = await page.evaluate(() => localStorage.getItem("skelvandrium.game.record"));
     if (kept !== null) problems.push("New game left the kept game in the storage");
     await own.close();

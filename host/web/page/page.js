@@ -16,6 +16,14 @@
   const endedText = document.getElementById("ended-text");
   const narration = document.getElementById("narration");
   const captionLine = document.getElementById("caption");
+  const capsBox = document.getElementById("caps");
+  const newGame = document.getElementById("new-game");
+  // New game's question, and the mouse player's caps (their size and the
+  // room between, in CSS px); set before the first prompt is shown.
+  const kNewGameAskMs = 5000;
+  let askTimer = 0;
+  const kCapSize = 32;
+  const kCapGap = 6;
 
   // The address's options, checked as the command line checks its own: each
   // known one at most once, no malformed escape, no NUL (a program argument
@@ -84,12 +92,16 @@
     lastError = line;
     console.error(line);
   };
-  Module.onHandOver = () => {
+  let handedOverTo = "";
+  Module.onHandOver = (program) => {
     handedOver = true;
+    handedOverTo = program || "";
   };
   Module.onExit = (status) => {
     if (handedOver) {
-      showEnd("You have left the game, so it is over. Thanks for playing!");
+      // Choice 3 leaves for the host program, which no page can start.
+      showEnd(`Choice 3 leaves the game for ${handedOverTo || "the host"}, which a web page ` +
+              "cannot start, so the game is over here. Thanks for playing!");
     } else if (status === 0) {
       showEnd("The game has ended.");
     } else {
@@ -261,7 +273,13 @@
     if (Module.skelPad) Module.skelPad(pressed, x, y);
     if (connected) padFrame = requestAnimationFrame(readPads);
   }
+  // The key help names the pad's buttons once a pad is there.
   window.addEventListener("gamepadconnected", () => {
+    const padHelp = document.getElementById("pad-help");
+    if (padHelp.hidden) {
+      padHelp.hidden = false;
+      layOut();
+    }
     if (!padFrame) padFrame = requestAnimationFrame(readPads);
   });
 
@@ -270,6 +288,23 @@
   // on a click no pointer made (Enter or Space on a focused key, a screen
   // reader's activation). The click that ends a tap is left alone: the keys
   // of the next prompt may stand where the tap began.
+  // A suit's key, or a mouse player's cap, types the keys the game gives for
+  // it at the moment it is pressed (the arrows from the suit shown to it, and
+  // Enter), asked of the game then, since each arrow changes the suit shown.
+  function pressCap(label) {
+    if (over || !Module.skelCaps) return;
+    const cap = Module.skelCaps().caps.find((c) => c.label === label);
+    if (cap) for (const key of cap.keys) press(key, false);
+  }
+  for (const button of document.querySelectorAll("button[data-cap]")) {
+    button.addEventListener("pointerdown", (event) => {
+      event.preventDefault();
+      pressCap(button.dataset.cap);
+    });
+    button.addEventListener("click", (event) => {
+      if (event.detail === 0) pressCap(button.dataset.cap);
+    });
+  }
   for (const button of touchKeys.querySelectorAll("button[data-key]")) {
     button.addEventListener("pointerdown", (event) => {
       event.preventDefault();
@@ -287,10 +322,17 @@
     if (over || prompt === "" || !Module.skelPromptOffers) return false;
     return Module.skelPromptOffers(prompt, button.dataset.key);
   }
+  let shownPrompt = "";
   function showPromptKeys(prompt) {
+    shownPrompt = prompt;
+    const capLabels = over || prompt === "" || !Module.skelCaps ? []
+                                              : Module.skelCaps().caps.map((cap) => cap.label);
     for (const button of touchKeys.querySelectorAll("#prompt-keys button")) {
-      button.hidden = !offers(prompt, button);
+      button.hidden = button.dataset.cap !== undefined ? !capLabels.includes(button.dataset.cap)
+                                                      : !offers(prompt, button);
     }
+    showCaps(capLabels);
+    forgetNewGameQuestion();
     for (const button of touchKeys.querySelectorAll("#thumb-keys button")) {
       const unused = !offers(prompt, button);
       button.classList.toggle("unused", unused);
@@ -302,6 +344,47 @@
     if (!over) showPromptKeys(prompt);
   };
   showPromptKeys("");
+
+  // A player with a mouse gets the window's key caps: the keys that no click
+  // on the picture stands for, at the prompts that take them, in the band
+  // right of the picture where it holds them, else over the corner of the
+  // picture the game leaves clear.
+  function showCaps(labels) {
+    const buttons = [...capsBox.querySelectorAll("button")];
+    for (const button of buttons) button.hidden = !labels.includes(button.dataset.cap);
+    capsBox.hidden = labels.length === 0 || page.classList.contains("touch");
+    placeCaps();
+  }
+  function placeCaps() {
+    if (capsBox.hidden || !Module.skelCaps) return;
+    const shown = [...capsBox.querySelectorAll("button")].filter((button) => !button.hidden);
+    const box = canvas.getBoundingClientRect();
+    const room = game.getBoundingClientRect();
+    const band = room.right - box.right;
+    const step = kCapSize + kCapGap;
+    let left, top, columns;
+    if (band >= kCapSize + 2 * kCapGap) {
+      columns = Math.max(1, Math.min(shown.length, Math.floor((band - kCapGap) / step)));
+      const rows = Math.ceil(shown.length / columns);
+      left = box.right - room.left + (band - columns * step + kCapGap) / 2;
+      top = box.top - room.top + Math.max(0, (box.height - rows * step + kCapGap) / 2);
+    } else {
+      const [x, y, width, height] = Module.skelCaps().clear;
+      const clearLeft = box.left - room.left + (x * box.width) / 320;
+      const clearTop = box.top - room.top + (y * box.height) / 200;
+      const clearWidth = (width * box.width) / 320;
+      const clearHeight = (height * box.height) / 200;
+      const rowsThatFit = Math.max(1, Math.floor((clearHeight + kCapGap) / step));
+      columns = Math.ceil(shown.length / rowsThatFit);
+      const rows = Math.ceil(shown.length / columns);
+      left = clearLeft + Math.max(0, (clearWidth - columns * step + kCapGap) / 2);
+      top = clearTop + Math.max(0, (clearHeight - rows * step + kCapGap) / 2);
+    }
+    shown.forEach((button, i) => {
+      button.style.left = `${left + (i % columns) * step}px`;
+      button.style.top = `${top + Math.floor(i / columns) * step}px`;
+    });
+  }
 
   document.getElementById("describe").addEventListener("click", describe);
   // A click on the page's buttons leaves the focus, and so the keys, with the
@@ -366,6 +449,12 @@
                  width - (height * 4) / 3 >= kSideRoom;
     page.classList.toggle("side", side);
     controls.style.width = side ? `${Math.floor(width - (height * 4) / 3)}px` : "";
+    // Upright, the picture takes the full width and the keys stand right
+    // under it: the picture's box is as tall as the picture, not the room.
+    const upright = page.classList.contains("touch") && !side;
+    game.style.flex = upright
+        ? `0 0 ${Math.max(0, Math.min(Math.ceil((width * 3) / 4), height - controls.offsetHeight))}px`
+        : "";
     placePicture();
   }
   function placePicture() {
@@ -390,6 +479,7 @@
     canvas.style.top = `${top / ratio}px`;
     canvas.style.width = `${pictureWidth / ratio}px`;
     canvas.style.height = `${pictureHeight / ratio}px`;
+    placeCaps();
   }
   window.addEventListener("resize", layOut);
   // A new device pixel size (zoom, another screen) draws the picture anew.
@@ -403,9 +493,30 @@
   watchPixelRatio();
   if (window.ResizeObserver) new ResizeObserver(() => placePicture()).observe(game);
 
+  // The controls change height with the keys a prompt shows; upright the
+  // picture's box follows.
+  if (window.ResizeObserver) new ResizeObserver(() => layOut()).observe(controls);
+
   // The game in progress is kept in the origin's storage and continued when
-  // the page loads again; New game drops it and starts at the menu.
-  document.getElementById("new-game").addEventListener("click", () => {
+  // the page loads again; New game drops it and starts at the menu. In a game
+  // it asks first: the button says what it will do, and a second press within
+  // a few seconds does it; any key the game takes meanwhile forgets the
+  // question.
+  function forgetNewGameQuestion() {
+    clearTimeout(askTimer);
+    newGame.classList.remove("asking");
+    newGame.textContent = "New game";
+  }
+  newGame.addEventListener("click", () => {
+    const inGame = !over && shownPrompt !== "" && Module.skelPromptInGame &&
+                   Module.skelPromptInGame(shownPrompt);
+    if (inGame && !newGame.classList.contains("asking")) {
+      newGame.classList.add("asking");
+      newGame.textContent = "Drop this game? Press again";
+      say("New game drops the game in progress. Press New game again to drop it.");
+      askTimer = setTimeout(forgetNewGameQuestion, kNewGameAskMs);
+      return;
+    }
     try {
       localStorage.removeItem("skelvandrium.game.record");
     } catch (error) {
