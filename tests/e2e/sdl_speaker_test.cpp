@@ -139,8 +139,11 @@ TEST_F(SpeakerOnDisk, VolumeStepsSetTheMeasuredLevelAndMuteIsSilence) {
         speaker.play(440, 100);
         playOut(speaker);
         std::vector<std::int16_t> samples = writtenSamples();
-        // A silent tone still takes its time on the device.
-        EXPECT_GE(samples.size(), full.size() - 512) << "step " << c.step << " muted " << c.muted;
+        // A silent tone still takes its time on the device: all its samples
+        // are written before the speaker lets the device go. (How much idle
+        // silence the driver adds around them depends on the machine's load.)
+        EXPECT_GE(samples.size(), static_cast<std::size_t>(100 * kSamplesPerMs))
+            << "step " << c.step << " muted " << c.muted;
         EXPECT_NEAR(peakOf(samples) / static_cast<double>(peakOf(full)), c.peak, 0.005)
             << "step " << c.step << " muted " << c.muted;
     }
