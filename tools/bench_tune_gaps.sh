@@ -18,7 +18,7 @@ for tree in "$OTHER" "$ROOT"; do
     # shellcheck disable=SC2046
     c++ -std=c++20 -O2 -I"$tree" $(pkg-config --cflags sdl2) "$ROOT/tests/bench/bench_tunes.cpp" -o "$WORK/$name" \
         "$lib/host/sdl/libskel_host_sdl.a" "$lib/host/libskel_host.a" "$lib/pc/libskel_pc.a" \
-        $(pkg-config --libs sdl2 x11 libpng) -lpthread
+        $(pkg-config --libs sdl2 x11 libpng) $(pkg-config --libs inih 2>/dev/null) -lpthread
     for run in $(seq "$RUNS"); do
         echo "$tree run $run: $("$WORK/$name" "$WORK/sound.raw")"
     done
