@@ -7,6 +7,7 @@
 
 #include "display/hand.h"
 #include "engine/pause.h"
+#include "engine/rules.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
 
@@ -68,14 +69,24 @@ Line& handList(Line& line, int handCount) {
     return line;
 }
 
-// "Card 3 of 7: 9 of spades" after the start given; false, and nothing
+// "9 of spades, card 3 of 7" after the start given: the card first, which
+// is what the player listens for, and its place after; false, and nothing
 // added, when the cursor is on no card.
 bool cursorLine(Line& line, std::string_view start) {
     int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     if (position < 1 || position > gs.playerCount) return false;
-    line << start << position << " of " << gs.playerCount << ": ";
-    card(line, gs.playerHand[position]);
+    card(line << start, gs.playerHand[position]);
+    line << ", card " << position << " of " << gs.playerCount;
     return true;
+}
+
+// "The computer draws 2 and lays 9 of spades", with the draws counted in
+// the turn, which are then told.
+Line& computerTurnLine(Line& line, int& draws) {
+    line << "The computer ";
+    if (draws > 0) line << "draws " << draws << " and ";
+    draws = 0;
+    return card(line << "lays ", gs.topCard);
 }
 
 // The status panel's words, said as what they mean.
@@ -273,13 +284,13 @@ const std::string& Narrator::printedRow(int row) const {
 
 std::vector<std::string> Narrator::describeTable() const {
     std::vector<std::string> lines;
+    Line top;
+    lines.push_back((card(top << "Top card ", gs.topCard) << ".").take());
+    lines.push_back((Line() << "Suit to match: " << suitWord(gs.suitToMatch) << ".").take());
     Line hand;
     lines.push_back(gs.playerCount > 0
                         ? (handList(hand << "Your hand: ", gs.playerCount) << ".").take()
                         : "Your hand is empty.");
-    Line top;
-    lines.push_back((card(top << "Top card ", gs.topCard) << ".").take());
-    lines.push_back((Line() << "Suit to match: " << suitWord(gs.suitToMatch) << ".").take());
     Line computer;
     lines.push_back(
         (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
@@ -288,7 +299,7 @@ std::vector<std::string> Narrator::describeTable() const {
     if (status_) lines.emplace_back(statusMeaning(*status_));
     if (status_ == Status::YourPlay) {
         Line cursor;
-        if (cursorLine(cursor, "Cursor on card ")) lines.push_back((cursor << ".").take());
+        if (cursorLine(cursor, "Cursor on ")) lines.push_back((cursor << ".").take());
     }
     return lines;
 }
@@ -400,8 +411,9 @@ void Narrator::resultShown() {
 }
 
 void Narrator::handTallied(Side side, int points) {
-    tellRow(
-        (Line() << (side == Side::Player ? "Your hand = " : "Computer hand = ") << points).take());
+    tellRow((Line() << (side == Side::Player ? "Your hand: " : "The computer's hand: ") << points
+                    << (points == 1 ? " point" : " points"))
+                .take());
 }
 
 void Narrator::totalShown(Side side, int total) {
@@ -437,6 +449,8 @@ void Narrator::messageShown(std::string_view text) {
     }
     if (!messageUnsaid_) return;
     messageUnsaid_ = false;
+    // The refusal's message says less than its reason, which follows.
+    if (refusing_) return;
     say(message_);
 }
 
@@ -450,12 +464,14 @@ const std::string& Narrator::spokenMessageRow() const {
     return question_.empty() ? message_ : question_;
 }
 
-// With the sound off no tones sound, so there is nothing to caption.
+// With the sound off no tones sound, so there is nothing to caption. A
+// refused card's tone is only captioned: its reason, said next, is the news.
 void Narrator::tuneStarts(Tune tune) {
+    refusing_ = tune == Tune::RefusedCard;
     if (!gs.soundOn) return;
     Line line(said_);
     line << "Sound: " << tuneMeaning(tune);
-    say(line.text());
+    if (!refusing_) say(line.text());
     machine_->caption(line.text());
 }
 
@@ -473,12 +489,12 @@ void Narrator::playerTurnBegins() {
     }
     sayText("Your play.");
     Line cursor(said_);
-    if (cursorLine(cursor, "Cursor on card ")) say((cursor << ".").text());
+    if (cursorLine(cursor, "Cursor on ")) say((cursor << ".").text());
 }
 
 void Narrator::cursorMoved() {
     Line line(said_);
-    if (cursorLine(line, "Card ")) say(line.text(), true);
+    if (cursorLine(line, "")) say(line.text(), true);
 }
 
 void Narrator::playerLaid() {
@@ -491,6 +507,7 @@ void Narrator::playerLaid() {
 // What the refused card had to match: the top card's value, or the suit to
 // match, which after an eight is the suit named, not the eight's own.
 void Narrator::cardRefused() {
+    refusing_ = false;
     Line line(said_);
     card(line, gs.playerHand[gs.handPos]) << " matches neither " << gs.cardValue[gs.topCard]
                                           << " nor " << suitWord(gs.suitToMatch) << ".";
@@ -517,29 +534,41 @@ void Narrator::playerDrew() {
     say((count(line, gs.playerCount, "card") << ".").text());
 }
 
+// In the computer's turn the draws come with the pass, in one line.
 void Narrator::pileExhausted() {
+    if (computerDraws_ > 0) {
+        Line line(said_);
+        line << "The computer draws " << computerDraws_ << "; the pile is exhausted.";
+        computerDraws_ = 0;
+        say(line.text());
+        return;
+    }
     sayText("The pile is exhausted.");
 }
 
+// The computer's whole turn is one line, said when it has laid: "The
+// computer draws 6 and lays 3 of spades; it holds 9."
 void Narrator::computerTurnBegins() {
-    sayText("The computer's turn.");
+    computerDraws_ = 0;
 }
 
+// An eight's line waits for the suit the computer names.
 void Narrator::computerLaid() {
+    if (gs.computerCount > 0 && gs.cardValue[gs.topCard] == kWildValue) return;
     Line line(said_);
-    card(line << "The computer lays ", gs.topCard) << ".";
-    if (gs.computerCount > 0) count(line << " It holds ", gs.computerCount, "card") << ".";
-    say(line.text());
+    computerTurnLine(line, computerDraws_);
+    if (gs.computerCount > 0) count(line << "; it holds ", gs.computerCount, "card");
+    say((line << ".").text());
 }
 
 void Narrator::computerNamedSuit() {
-    say((Line(said_) << "The computer names " << suitWord(gs.suitToMatch) << ".").text());
+    Line line(said_);
+    computerTurnLine(line, computerDraws_) << " and names " << suitWord(gs.suitToMatch);
+    say((count(line << "; it holds ", gs.computerCount, "card") << ".").text());
 }
 
 void Narrator::computerDrew() {
-    Line line(said_);
-    say((count(line << "The computer draws a card. It holds ", gs.computerCount, "card") << ".")
-            .text());
+    ++computerDraws_;
 }
 
 void Narrator::delayAsked() {

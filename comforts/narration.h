@@ -114,6 +114,10 @@ class Narrator final : public GameEvents, public PrintListener {
     bool messageUnsaid_ = false;
     // The question on row 25 in words, until it is answered.
     std::string question_;
+    // Cards the computer has drawn in its turn, said with what ends it.
+    int computerDraws_ = 0;
+    // Between a refused card's tone and its reason.
+    bool refusing_ = false;
     // The buffer the lines of the events are built in.
     std::string said_;
     // The machine the lines are said on.

@@ -65,7 +65,7 @@ class BackendHooks : public ::testing::Test {
 TEST_F(BackendHooks, CursorLinesAreMarkedAndOthersAreNot) {
     play({"2", kRight});
     ASSERT_GE(listener_->narrated.size(), 2u);
-    EXPECT_EQ(listener_->narrated.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
+    EXPECT_EQ(listener_->narrated.back(), (Heard{"9 of spades, card 2 of 7", true}));
     for (std::size_t i = 0; i + 1 < listener_->narrated.size(); ++i) {
         EXPECT_FALSE(listener_->narrated[i].aboutCursor) << listener_->narrated[i].line;
     }
@@ -80,9 +80,9 @@ TEST_F(BackendHooks, EachKeyIsToldBeforeItsAnswer) {
     ASSERT_EQ(listener_->keysTakenAt.size(), 3u);
     EXPECT_GT(listener_->keysTakenAt[0], 0u) << "the menu's lines came before the first key";
     EXPECT_EQ(listener_->keysTakenAt[1] + 1, listener_->keysTakenAt[2]);
-    EXPECT_EQ(heard.at(listener_->keysTakenAt[1]), (Heard{"Card 2 of 7: 9 of spades", true}));
+    EXPECT_EQ(heard.at(listener_->keysTakenAt[1]), (Heard{"9 of spades, card 2 of 7", true}));
     EXPECT_EQ(listener_->keysTakenAt[2] + 1, heard.size());
-    EXPECT_EQ(heard.back(), (Heard{"Card 3 of 7: 6 of spades", true}));
+    EXPECT_EQ(heard.back(), (Heard{"6 of spades, card 3 of 7", true}));
 
     play({"2", kRight}, 1);
     ASSERT_EQ(listener_->keysTakenAt.size(), 3u) << "the request was not told as a key";
@@ -103,21 +103,18 @@ TEST_F(BackendHooks, ARefusedCardIsCaptionedOnlyWithTheSoundOn) {
 TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
     play({"2", "s", kRight}, 2);
     std::vector<std::string> expected = {
+        "Top card 5 of diamonds.", "Suit to match: diamonds.",
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split to fit
         "Your hand: 9 of clubs, 9 of spades, 6 of spades, 2 of spades, 3 of clubs, 5 of hearts, "
         "8 of spades.",
-        "Top card 5 of diamonds.",
-        "Suit to match: diamonds.",
-        "The computer holds 7 cards.",
-        "Sound Off",
-        "Your play.",
-        "Cursor on card 1 of 7: 9 of clubs."};
+        "The computer holds 7 cards.", "Sound Off", "Your play.",
+        "Cursor on 9 of clubs, card 1 of 7."};
     EXPECT_EQ(description_, expected);
     ASSERT_EQ(listener_->narrated.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(listener_->narrated[i], (Heard{expected[i], false}));
     }
-    EXPECT_EQ(listener_->narrated.back(), (Heard{"Card 2 of 7: 9 of spades", true}));
+    EXPECT_EQ(listener_->narrated.back(), (Heard{"9 of spades, card 2 of 7", true}));
     EXPECT_EQ(gs.cursorX, 21) << "the key after the request was not the next key taken";
 }
 

@@ -53,8 +53,8 @@ std::string underCursor(const json& state) {
 }
 
 std::string cardLine(const json& state) {
-    return "Card " + std::to_string(cursorOf(state)) + " of " +
-           std::to_string(state["playerCount"].get<int>()) + ": " + underCursor(state);
+    return underCursor(state) + ", card " + std::to_string(cursorOf(state)) + " of " +
+           std::to_string(state["playerCount"].get<int>());
 }
 
 Lines saidAt(const GameRun& run, std::size_t record) {
@@ -72,15 +72,15 @@ Lines concat(Lines first, const Lines& second) {
 const Lines kMenu = {"SKELVANDRIUM",     "By Quorridanthevelyn",     "1..Read the Rules",
                      "2..Play the Game", "3..Exit to Vendraquillon", "Your Choice?"};
 
-// The table as a new round or the return from the help screen tells it.
+// The table as a new round or the return from the help screen tells it: what
+// to match first, then the hand.
 Lines tableLines(const json& state) {
-    return {"Your hand: " + handOf(state) + ".",
-            "Top card " + nameOf(state, state["topCard"].get<int>()) + ".",
+    return {"Top card " + nameOf(state, state["topCard"].get<int>()) + ".",
             "Suit to match: " + suitOf(state["suitToMatch"].get<int>()) + ".",
+            "Your hand: " + handOf(state) + ".",
             "The computer holds " + std::to_string(state["computerCount"].get<int>()) + " cards.",
             "Your play.",
-            "Cursor on card " + std::to_string(cursorOf(state)) + " of " +
-                std::to_string(state["playerCount"].get<int>()) + ": " + underCursor(state) + "."};
+            "Cursor on " + cardLine(state) + "."};
 }
 
 // A deal whose hand holds an eight at position 7 and refuses its second card.
@@ -182,9 +182,11 @@ TEST(Said, DrawsCursorAcrossTwoRowsAndAPassOnTheEmptyPile) {
     ASSERT_GE(pass.size(), 4u);
     EXPECT_EQ(pass[0], "The pile is exhausted.");
     EXPECT_EQ(pass[1], "You pass...");
-    EXPECT_EQ(pass[2], "The computer's turn.");
+    // The computer's turn is one line, with no word of its own before it.
+    ASSERT_EQ(pass.size(), 5u);
+    EXPECT_EQ(pass[2].rfind("The computer lays ", 0), 0u) << pass[2];
     EXPECT_EQ(pass[pass.size() - 2], "Your play.");
-    EXPECT_EQ(pass.back(), "Cursor on card 1 of 36: " + underCursor(stateAt(run, 52)) + ".");
+    EXPECT_EQ(pass.back(), "Cursor on " + underCursor(stateAt(run, 52)) + ", card 1 of 36.");
 }
 
 TEST(Said, ALayAndTheComputersAnswer) {
@@ -193,38 +195,40 @@ TEST(Said, ALayAndTheComputersAnswer) {
     const json& before = stateAt(run, 6);
     const json& after = stateAt(run, 7);
     Lines said = saidAt(run, 7);
-    ASSERT_GE(said.size(), 4u);
+    // The computer's whole turn is one line.
+    ASSERT_EQ(said.size(), 4u);
     EXPECT_EQ(said[0], "You lay " + underCursor(before) + ". 6 cards left.");
-    EXPECT_EQ(said[1], "The computer's turn.");
-    EXPECT_EQ(said[2], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
-                           ". It holds " + std::to_string(after["computerCount"].get<int>()) +
+    EXPECT_EQ(said[1], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
+                           "; it holds " + std::to_string(after["computerCount"].get<int>()) +
                            " cards.");
-    EXPECT_EQ(said[said.size() - 2], "Your play.");
-    EXPECT_EQ(said.back(), "Cursor on card 1 of 6: " + underCursor(after) + ".");
+    EXPECT_EQ(said[2], "Your play.");
+    EXPECT_EQ(said[3], "Cursor on " + underCursor(after) + ", card 1 of 6.");
 }
 
-// The refused card's tones are captioned only while the sound is on.
+// The refused card's tones are captioned only while the sound is on, and
+// never said: the reason is said first, the message it stands for not.
 TEST(Said, ARefusedCardWithSoundOnAndOff) {
     struct Case {
         const char* name;
         const char* keys;
         std::size_t record;
         Lines said;
+        bool silent;
     };
-    for (const Case& c :
-         {Case{"sound on",
-               "2 Right Enter",
-               3,
-               {"Sound: refused card", "Invalid card to lay down",
-                "9 of spades matches neither 5 nor diamonds."}},
-          Case{"sound off",
-               "2 s Right Enter",
-               4,
-               {"Invalid card to lay down", "9 of spades matches neither 5 nor diamonds."}}}) {
+    for (const Case& c : {Case{"sound on",
+                               "2 Right Enter",
+                               3,
+                               {"9 of spades matches neither 5 nor diamonds."},
+                               false},
+                          Case{"sound off",
+                               "2 s Right Enter",
+                               4,
+                               {"9 of spades matches neither 5 nor diamonds."},
+                               true}}) {
         GameRun run = playHeadless(c.keys, kTime);
         ASSERT_EQ(run.trace.size(), c.record + 1) << c.name;
         EXPECT_EQ(saidAt(run, c.record), c.said) << c.name;
-        EXPECT_EQ(run.trace[c.record]["tones"].empty(), c.said.size() == 2) << c.name;
+        EXPECT_EQ(run.trace[c.record]["tones"].empty(), c.silent) << c.name;
     }
 }
 
@@ -248,7 +252,8 @@ TEST(Said, AnEightAndItsSuitChoice) {
     Lines chosen = saidAt(run, 7);
     ASSERT_GE(chosen.size(), 2u);
     EXPECT_EQ(chosen[0], "You choose " + suitOf(ownSuit % 4 + 1) + ".");
-    EXPECT_EQ(chosen[1], "The computer's turn.");
+    EXPECT_EQ(chosen[1].rfind("The computer ", 0), 0u) << chosen[1];
+    EXPECT_NE(chosen[1], "The computer's turn.");
 }
 
 TEST(Said, SoundDelayAndQuitQuestionsAndAnswers) {
@@ -306,15 +311,15 @@ bool inHand(const json& state, const char* hand, const std::string& name) {
 // or at the wait whose key caused it (before).
 void checkLine(const std::string& line, const json& before, const json& after) {
     std::smatch m;
-    static const std::regex kCard(R"(Card (\d+) of (\d+): (.+))");
+    static const std::regex kCard(R"((\d+ of \w+), card (\d+) of (\d+))");
     static const std::regex kYouLay(R"(You lay (\d+ of \w+)\.( (\d+) cards? left\.)?)");
     static const std::regex kYouDraw(R"(You draw (\d+ of \w+)\. You hold (\d+) cards?\.)");
     static const std::regex kComputerLays(
-        R"(The computer lays (\d+ of \w+)\.( It holds \d+ cards?\.)?)");
-    static const std::regex kNames(R"(The computer names (\w+)\.)");
+        R"(The computer (draws (\d+) and )?lays (\d+ of \w+)( and names (\w+))?(; it holds (\d+) cards?)?\.)");
     static const std::regex kHolds(R"(The computer holds (\d+) cards?\.)");
     static const std::regex kTop(R"(Top card (.+)\.)");
-    static const std::regex kHandPoints(R"((Your|Computer) hand = (\d+))");
+    static const std::regex kHandPoints(R"((Your|The computer's) hand: (\d+) points?)");
+    static const std::regex kComputerPasses(R"(The computer draws (\d+); the pile is exhausted\.)");
     static const std::regex kTotal(R"((Your|Computer) total: (\d+))");
     for (unsigned char c : line) ASSERT_GE(c, 0x20) << "control character in: " << line;
     if (std::regex_match(line, m, kCard)) {
@@ -329,14 +334,27 @@ void checkLine(const std::string& line, const json& before, const json& after) {
         EXPECT_EQ(m[1], nameOf(before, drawn)) << line;
         EXPECT_EQ(std::stoi(m[2]), before["playerCount"].get<int>() + 1) << line;
     } else if (std::regex_match(line, m, kComputerLays)) {
-        EXPECT_FALSE(inHand(after, "computerHand", m[1])) << line << " still in the hand";
-    } else if (std::regex_match(line, m, kNames)) {
-        EXPECT_EQ(m[1], suitOf(after["suitToMatch"].get<int>())) << line;
+        EXPECT_FALSE(inHand(after, "computerHand", m[3])) << line << " still in the hand";
+        if (m[5].matched) {
+            EXPECT_EQ(m[5], suitOf(after["suitToMatch"].get<int>())) << line;
+        }
+        if (m[7].matched) {
+            EXPECT_EQ(std::stoi(m[7]), after["computerCount"].get<int>()) << line;
+        }
+        int drawn = m[2].matched ? std::stoi(m[2]) : 0;
+        EXPECT_EQ(drawn,
+                  before["deckTop"].get<int>() - after["deckTop"].get<int>() -
+                      (before["playerCount"].get<int>() < after["playerCount"].get<int>()
+                           ? after["playerCount"].get<int>() - before["playerCount"].get<int>()
+                           : 0))
+            << line;
+    } else if (std::regex_match(line, m, kComputerPasses)) {
+        EXPECT_EQ(after["deckTop"].get<int>(), 0) << line;
     } else if (std::regex_match(line, m, kHolds)) {
         EXPECT_EQ(std::stoi(m[1]), after["computerCount"].get<int>()) << line;
     } else if (std::regex_match(line, m, kTop)) {
         EXPECT_EQ(m[1], nameOf(after, after["topCard"].get<int>())) << line;
-    } else if (line.rfind("Your hand: ", 0) == 0) {
+    } else if (line.rfind("Your hand: ", 0) == 0 && !std::regex_match(line, m, kHandPoints)) {
         EXPECT_EQ(line, "Your hand: " + handOf(after) + ".");
     } else if (line.rfind("Cards: ", 0) == 0) {
         EXPECT_EQ(line, "Cards: " + handOf(after) + ".");
@@ -377,12 +395,11 @@ TEST(Said, AWholeGameAgreesWithTheStateLineByLine) {
         return false;
     };
     for (const char* event :
-         {"The computer lays ", "The computer draws a card.", "The computer names ",
-          "The pile is exhausted.", "You pass...", "The computer is out of cards!",
-          "You are out of cards!", "Sound: you go out", "Sound: the computer goes out",
-          "Your hand = ", "Computer hand = ", "Your total: ", "Computer total: ",
-          "Hit any key for another round", "The Computer Wins!", "Sound: the computer wins",
-          "[HIT ANY KEY TO CONTINUE]"}) {
+         {"The computer lays ", "The computer draws ", "The pile is exhausted.", "You pass...",
+          "The computer is out of cards!", "You are out of cards!", "Sound: you go out",
+          "Sound: the computer goes out", "Your hand: ", "The computer's hand: ", "Your total: ",
+          "Computer total: ", "Hit any key for another round", "The Computer Wins!",
+          "Sound: the computer wins", "[HIT ANY KEY TO CONTINUE]"}) {
         EXPECT_TRUE(saidSomewhere(event)) << "never said: " << event;
     }
 }

@@ -138,8 +138,8 @@ answer_to "$said_last" 2
 answer_to "$(printf '%s\n' "$description" | tail -n 1)" F2 F2
 [ "$after_last_cancel" = "$description" ] ||
     fail "F2 twice did not leave one description:$(diff <(printf '%s\n' "$description") <(printf '%s\n' "$after_last_cancel"))"
-answer_to "Card 2 of 7: 9 of spades" Right
-[ "$spoken" = "Card 2 of 7: 9 of spades" ] || fail "after Right: said '$spoken'"
+answer_to "9 of spades, card 2 of 7" Right
+[ "$spoken" = "9 of spades, card 2 of 7" ] || fail "after Right: said '$spoken'"
 CANCELS_PER_KEY=3 send_keys "" ctrl
 [ "$(printf '%s\n' "$sent" | sort)" = "1 CANCEL SELF
 2 CANCEL SELF

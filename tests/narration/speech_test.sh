@@ -75,7 +75,7 @@ lines = []
 for record in open(sys.argv[1]):
     lines += json.loads(record)["said"]
 if len(sys.argv) > 2:
-    cursor = re.compile(r"^(Card \d+ of \d+: .*|Suit to match: \w+)$")
+    cursor = re.compile(r"^(\d+ of \w+, card \d+ of \d+|Suit to match: \w+)$")
     lines = [l for i, l in enumerate(lines) if not cursor.match(l) or i + 1 == len(lines)]
 print("\n".join(lines))
 PY
@@ -103,7 +103,7 @@ rm -f "$SPOKEN"
     --trace "$WORK/cursor.jsonl" 2>"$WORK/cursor.err" || fail "headless --speech run failed"
 [ -s "$WORK/cursor.err" ] && fail "the game printed: $(cat "$WORK/cursor.err")"
 expected=$(said_lines "$WORK/cursor.jsonl" cursor)
-printf '%s\n' "$expected" | tail -n 1 | grep -q '^Card 5 of 7: ' || fail "unexpected script result: $expected"
+printf '%s\n' "$expected" | tail -n 1 | grep -q ', card 5 of 7$' || fail "unexpected script result: $expected"
 expect_spoken "$expected" "cursor run"
 
 # 2. A lay and the computer's turn: every line, in order.
@@ -121,7 +121,7 @@ XDG_RUNTIME_DIR="$WORK/nothing-here" "$GAME" --headless --speech --time "$RUN_TI
 [ "$(wc -l <"$WORK/silent.err")" = "1" ] || fail "not one line: $(cat "$WORK/silent.err")"
 grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/silent.err" ||
     fail "unexpected message: $(cat "$WORK/silent.err")"
-[ "$(said_lines "$WORK/silent.jsonl" | tail -n 1)" = "Card 2 of 7: 9 of spades" ] ||
+[ "$(said_lines "$WORK/silent.jsonl" | tail -n 1)" = "9 of spades, card 2 of 7" ] ||
     fail "the silent game did not go on"
 
 # 4. The window: F2 repeats the table's description; a refused card's
@@ -138,13 +138,11 @@ expect_spoken "$description" "F2"
 # F2 reached no game step: Right still moves from the first card.
 rm -f "$SPOKEN"
 xdotool key Right
-expect_spoken "Card 2 of 7: 9 of spades" "Right after F2"
+expect_spoken "9 of spades, card 2 of 7" "Right after F2"
 rm -f "$SPOKEN"
 xdotool key Return
 wait_title "Skelvandrium - Sound: refused card" || fail "no caption in the title: '$title'"
-expect_spoken "Sound: refused card
-Invalid card to lay down
-9 of spades matches neither 5 nor diamonds." "refused card"
+expect_spoken "9 of spades matches neither 5 nor diamonds." "refused card"
 wait_title "Skelvandrium" || fail "the caption did not go: '$title'"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || kill -INT "$GAME_PID"
 expect_exit_zero "closing the window"

@@ -119,17 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         SaidCase{"a refused card with the sound on",
                  "12:00:00",
                  "2 Right Enter",
-                 {"Sound: refused card", "Invalid card to lay down",
-                  "9 of spades matches neither 5 nor diamonds."}},
+                 {"9 of spades matches neither 5 nor diamonds."}},
         SaidCase{"a refused card with the sound off",
                  "12:00:00",
                  "2 s Right Enter",
-                 {"Invalid card to lay down", "9 of spades matches neither 5 nor diamonds."}},
+                 {"9 of spades matches neither 5 nor diamonds."}},
         SaidCase{"a refused card after the computer's eight named a suit",
                  "00:00:00",
                  cycled({"Enter", "d", "Right", "2"}, 229) + " Enter",
-                 {"Sound: refused card", "Invalid card to lay down",
-                  "3 of clubs matches neither 8 nor hearts."}},
+                 {"3 of clubs matches neither 8 nor hearts."}},
         SaidCase{"rules page 1", "12:00:00", "1",
                  framed("SKELVANDRIUM RULES",
                         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split
@@ -149,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Hit any key to continue")},
         SaidCase{"the help screen", "12:00:00", "2 h",
                  framed("HELP SCREEN", kKeyListSaid, "Hit any key to return to game")},
-        SaidCase{"a pass on the empty pile with 36 cards, the computer passing too",
-                 "12:00:03",
-                 thirtyThreeDraws(),
-                 {"The pile is exhausted.", "You pass...", "The computer's turn.",
-                  "The pile is exhausted.", "The computer passes...",
-                  "Since both players cannot play, let's tally the scores", "Your hand = 285",
-                  kCards, "[Hit any key to continue]"}},
+        SaidCase{
+            "a pass on the empty pile with 36 cards, the computer passing too",
+            "12:00:03",
+            thirtyThreeDraws(),
+            {"The pile is exhausted.", "You pass...", "The pile is exhausted.",
+             "The computer passes...", "Since both players cannot play, let's tally the scores",
+             "Your hand: 285 points", kCards, "[Hit any key to continue]"}},
         SaidCase{"the pause question", "12:00:00", "2 p", {"Pause length, 1 to 9: now 4."}},
         SaidCase{"the pause answered", "12:00:00", "2 p 7", {"Pause length 7."}},
         SaidCase{"the pause question again after 7",
@@ -190,11 +188,16 @@ class TuneCaption : public ::testing::TestWithParam<TuneCase> {
     testing::FakeBackend* backend_ = nullptr;
 };
 
+// A refused card's tune is captioned, not said: its reason is said at once.
 TEST_P(TuneCaption, NamedWithTheSoundOnOnly) {
     const TuneCase& c = GetParam();
     gs.soundOn = true;
     gameEvents().tuneStarts(c.tune);
     EXPECT_EQ(backend_->captions, Lines{c.caption});
+    if (c.tune == Tune::RefusedCard) {
+        EXPECT_TRUE(backend_->narrated.empty()) << "the refused card's tune was said";
+        return;
+    }
     ASSERT_EQ(backend_->narrated.size(), 1u);
     EXPECT_EQ(backend_->narrated[0], (testing::Narrated{c.caption, false}));
     gs.soundOn = false;
@@ -303,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    gameEvents().handTallied(Side::Computer, 30);
                                    shownAt(22, 1, "Both pass.");
                                },
-                               {"Both pass.", "Computer hand = 30", "No cards."}},
+                               {"Both pass.", "The computer's hand: 30 points", "No cards."}},
                       ToldCase{"the totals in their rows",
                                Prompt::AnotherRound,
                                [] {

@@ -550,8 +550,11 @@ try {
     await page.waitForFunction(() => window.__run.done);
     const shownAt = Date.now();
     const said = nativeTrace(kTime, ["2", "Enter"]).flatMap((record) => record.said);
-    const want = said.find((line) => line.startsWith("Sound: "));
-    if (want !== "Sound: refused card") problems.push(`native said ${JSON.stringify(said)}`);
+    // The tone is captioned, not said: the reason is said first.
+    const want = "Sound: refused card";
+    if (said.some((line) => line.startsWith("Sound: "))) {
+      problems.push(`native said ${JSON.stringify(said)}`);
+    }
     const caption = await page.locator("#caption").textContent();
     if (caption !== want) problems.push(`caption "${caption}", want "${want}"`);
     await page.waitForFunction(() => document.getElementById("caption").textContent === "",
@@ -811,7 +814,7 @@ try {
       if (added.join(" ") !== name) {
         problems.push(`${label} said ${JSON.stringify(added)}, the picture is named "${name}"`);
       }
-      if (!/^Your hand: .*Cursor on card 2 of 7: /.test(added.join(" "))) {
+      if (!/^Top card .* Suit to match: .* Your hand: .* Cursor on .*, card 2 of 7\./.test(added.join(" "))) {
         problems.push(`${label} said ${JSON.stringify(added)}`);
       }
       problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `after ${label}`));
