@@ -7,7 +7,8 @@ standard output and error, the exit status.
 
 The runs are the fixed scripts below and RANDOM_RUNS (default 500) random
 scripts from fixed seeds. --ignore FIELD leaves a field of the trace's state
-out of the comparison (for a change that is meant to show in it). Prints one
+or of each record (said) out of the comparison (for a change that is meant to
+show in it). Prints one
 line for each run that differs and a summary; exits 1 if any differed.
 """
 import argparse
@@ -62,6 +63,9 @@ def play(binary, time, keys, folder, ignore):
         for record in records:
             for field in ignore:
                 record.get("state", {}).pop(field, None)
+                # A record's own field too (the narration's "said").
+                if field != "state":
+                    record.pop(field, None)
         result["trace"] = records
     return result
 
