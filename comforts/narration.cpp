@@ -480,16 +480,20 @@ void Narrator::roundStarts() {
 }
 
 // The first turn of a round comes with the new table; later turns only say
-// whose turn it is, the table having been told as it changed.
-// Each later turn says where the cursor stands, back on the first card.
+// whose turn it is, the table having been told as it changed, and in the
+// same line the card the cursor stands on, back on the first card.
 void Narrator::playerTurnBegins() {
     if (shown_ != Prompt::Turn) {
         screenShown(Prompt::Turn);
         return;
     }
-    sayText("Your play.");
-    Line cursor(said_);
-    if (cursorLine(cursor, "Cursor on ")) say((cursor << ".").text());
+    Line line(said_);
+    line << "Your play";
+    if (cursorLine(line << ": ", "")) {
+        say((line << ".").text());
+    } else {
+        sayText("Your play.");
+    }
 }
 
 void Narrator::cursorMoved() {
@@ -557,14 +561,14 @@ void Narrator::computerLaid() {
     if (gs.computerCount > 0 && gs.cardValue[gs.topCard] == kWildValue) return;
     Line line(said_);
     computerTurnLine(line, computerDraws_);
-    if (gs.computerCount > 0) count(line << "; it holds ", gs.computerCount, "card");
+    if (gs.computerCount > 0) line << "; it holds " << gs.computerCount;
     say((line << ".").text());
 }
 
 void Narrator::computerNamedSuit() {
     Line line(said_);
     computerTurnLine(line, computerDraws_) << " and names " << suitWord(gs.suitToMatch);
-    say((count(line << "; it holds ", gs.computerCount, "card") << ".").text());
+    say((line << "; it holds " << gs.computerCount << ".").text());
 }
 
 void Narrator::computerDrew() {

@@ -182,11 +182,11 @@ TEST(Said, DrawsCursorAcrossTwoRowsAndAPassOnTheEmptyPile) {
     ASSERT_GE(pass.size(), 4u);
     EXPECT_EQ(pass[0], "The pile is exhausted.");
     EXPECT_EQ(pass[1], "You pass...");
-    // The computer's turn is one line, with no word of its own before it.
-    ASSERT_EQ(pass.size(), 5u);
+    // The computer's turn is one line, with no word of its own before it,
+    // and the next turn one more, with the card under the cursor.
+    ASSERT_EQ(pass.size(), 4u);
     EXPECT_EQ(pass[2].rfind("The computer lays ", 0), 0u) << pass[2];
-    EXPECT_EQ(pass[pass.size() - 2], "Your play.");
-    EXPECT_EQ(pass.back(), "Cursor on " + underCursor(stateAt(run, 52)) + ", card 1 of 36.");
+    EXPECT_EQ(pass.back(), "Your play: " + underCursor(stateAt(run, 52)) + ", card 1 of 36.");
 }
 
 TEST(Said, ALayAndTheComputersAnswer) {
@@ -196,13 +196,11 @@ TEST(Said, ALayAndTheComputersAnswer) {
     const json& after = stateAt(run, 7);
     Lines said = saidAt(run, 7);
     // The computer's whole turn is one line.
-    ASSERT_EQ(said.size(), 4u);
+    ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[0], "You lay " + underCursor(before) + ". 6 cards left.");
     EXPECT_EQ(said[1], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
-                           "; it holds " + std::to_string(after["computerCount"].get<int>()) +
-                           " cards.");
-    EXPECT_EQ(said[2], "Your play.");
-    EXPECT_EQ(said[3], "Cursor on " + underCursor(after) + ", card 1 of 6.");
+                           "; it holds " + std::to_string(after["computerCount"].get<int>()) + ".");
+    EXPECT_EQ(said[2], "Your play: " + underCursor(after) + ", card 1 of 6.");
 }
 
 // The refused card's tones are captioned only while the sound is on, and
@@ -312,10 +310,11 @@ bool inHand(const json& state, const char* hand, const std::string& name) {
 void checkLine(const std::string& line, const json& before, const json& after) {
     std::smatch m;
     static const std::regex kCard(R"((\d+ of \w+), card (\d+) of (\d+))");
+    static const std::regex kYourPlay(R"(Your play: (\d+ of \w+, card \d+ of \d+)\.)");
     static const std::regex kYouLay(R"(You lay (\d+ of \w+)\.( (\d+) cards? left\.)?)");
     static const std::regex kYouDraw(R"(You draw (\d+ of \w+)\. You hold (\d+) cards?\.)");
     static const std::regex kComputerLays(
-        R"(The computer (draws (\d+) and )?lays (\d+ of \w+)( and names (\w+))?(; it holds (\d+) cards?)?\.)");
+        R"(The computer (draws (\d+) and )?lays (\d+ of \w+)( and names (\w+))?(; it holds (\d+))?\.)");
     static const std::regex kHolds(R"(The computer holds (\d+) cards?\.)");
     static const std::regex kTop(R"(Top card (.+)\.)");
     static const std::regex kHandPoints(R"((Your|The computer's) hand: (\d+) points?)");
@@ -324,6 +323,8 @@ void checkLine(const std::string& line, const json& before, const json& after) {
     for (unsigned char c : line) ASSERT_GE(c, 0x20) << "control character in: " << line;
     if (std::regex_match(line, m, kCard)) {
         EXPECT_EQ(line, cardLine(after));
+    } else if (std::regex_match(line, m, kYourPlay)) {
+        EXPECT_EQ(m[1], cardLine(after));
     } else if (std::regex_match(line, m, kYouLay)) {
         EXPECT_EQ(m[1], underCursor(before)) << line;
         if (m[3].matched) {
