@@ -380,7 +380,31 @@ std::vector<std::string> Narrator::describeScreen() const {
 }
 
 void Narrator::say(const std::string& line, bool aboutCursor) {
-    if (!line.empty()) machine_->narrate(line, aboutCursor);
+    if (line.empty()) return;
+    lastSaid_ = line;
+    machine_->narrate(line, aboutCursor);
+}
+
+std::vector<std::string> Narrator::answer(Question question) const {
+    switch (question) {
+        case Question::LastLine:
+            return {lastSaid_.empty() ? "Nothing has been said yet." : lastSaid_};
+        case Question::TopCard: {
+            if (gs.topCard < 1 || gs.topCard > kDeckSize) return {"No card on the table yet."};
+            Line line;
+            card(line << "Top card ", gs.topCard)
+                << ". Suit to match: " << suitWord(gs.suitToMatch) << ".";
+            return {line.take()};
+        }
+        case Question::ComputerMove:
+            return {computerMove_.empty() ? "The computer has not moved in this round."
+                                          : computerMove_};
+        case Question::Score:
+            return {(Line() << "Your total: " << gs.playerTotal
+                            << ". The computer's total: " << gs.computerTotal << ".")
+                        .take()};
+    }
+    return {};
 }
 
 void Narrator::sayText(std::string_view text) {
@@ -476,6 +500,7 @@ void Narrator::tuneStarts(Tune tune) {
 }
 
 void Narrator::roundStarts() {
+    computerMove_.clear();
     sayText("Mixing the deck.");
 }
 
@@ -545,6 +570,7 @@ void Narrator::pileExhausted() {
         line << "The computer draws " << computerDraws_ << "; the pile is exhausted.";
         computerDraws_ = 0;
         say(line.text());
+        computerMove_ = line.text();
         return;
     }
     sayText("The pile is exhausted.");
@@ -563,12 +589,14 @@ void Narrator::computerLaid() {
     computerTurnLine(line, computerDraws_);
     if (gs.computerCount > 0) line << "; it holds " << gs.computerCount;
     say((line << ".").text());
+    computerMove_ = line.text();
 }
 
 void Narrator::computerNamedSuit() {
     Line line(said_);
     computerTurnLine(line, computerDraws_) << " and names " << suitWord(gs.suitToMatch);
     say((line << "; it holds " << gs.computerCount << ".").text());
+    computerMove_ = line.text();
 }
 
 void Narrator::computerDrew() {
@@ -600,6 +628,7 @@ void installNarration(Machine& machine) {
     installGameEvents(&narrator);
     machine.screen().setPrintListener(&narrator);
     machine.setDescriber([] { return narrator.describeScreen(); });
+    machine.setAnswerer([](Question question) { return narrator.answer(question); });
 }
 
 }  // namespace skel

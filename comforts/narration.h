@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/game_events.h"
+#include "pc/backend.h"
 #include "pc/prompt.h"
 #include "pc/screen.h"
 #include "state/suit.h"
@@ -26,6 +27,8 @@ class Narrator final : public GameEvents, public PrintListener {
     explicit Narrator(Machine& machine);
 
     std::vector<std::string> describeScreen() const;
+    // The answer to one of the player's short questions.
+    std::vector<std::string> answer(Question question) const;
 
     void textPrinted(int row, int column, std::string_view text) override;
     void screenCleared() override;
@@ -114,6 +117,10 @@ class Narrator final : public GameEvents, public PrintListener {
     bool messageUnsaid_ = false;
     // The question on row 25 in words, until it is answered.
     std::string question_;
+    // The last line said, and the computer's last move in this round, for the
+    // player's questions.
+    std::string lastSaid_;
+    std::string computerMove_;
     // Cards the computer has drawn in its turn, said with what ends it.
     int computerDraws_ = 0;
     // Between a refused card's tone and its reason.

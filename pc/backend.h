@@ -44,6 +44,11 @@ struct PadEvent {
     PadButton button = PadButton::A;
 };
 
+// Short questions a player who listens may ask at any time, each one key
+// that never reaches the game: the last line again, the top card and the
+// suit to match, the computer's last move, the score.
+enum class Question { LastLine, TopCard, ComputerMove, Score };
+
 // What a backend hands back to the machine while it waits.
 class KeySink {
   public:
@@ -57,6 +62,9 @@ class KeySink {
     // The player asked to hear the current screen described again (F2, a
     // Describe button); the lines come back through Backend::narrate.
     virtual void describeRequested() {}
+    // The player asked one of the short questions; the answer comes back
+    // through Backend::narrate, as a description does.
+    virtual void questionAsked(Question /*question*/) {}
     // The player asked for the speech to stop at once (Ctrl); the game never
     // sees it.
     virtual void silenceRequested() {}

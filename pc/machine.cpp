@@ -94,6 +94,13 @@ void Machine::describeRequested() {
     for (const std::string& line : screenDescription()) backend_->narrate(line, false);
 }
 
+// Answered as a description is: not part of what the game said.
+void Machine::questionAsked(Question question) {
+    backend_->keyTaken();
+    if (!answerer_) return;
+    for (const std::string& line : answerer_(question)) backend_->narrate(line, false);
+}
+
 // Everything said so far is stale, as before a key, with no answer to come.
 void Machine::silenceRequested() {
     backend_->keyTaken();

@@ -122,6 +122,9 @@ class Machine : private KeySink {
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
     const Describer& describer() const { return describer_; }
+    // What answers the player's short questions (Question).
+    using Answerer = std::function<std::vector<std::string>(Question)>;
+    void setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
     std::string pollKey();
     std::string waitKey(Prompt prompt);
@@ -176,6 +179,7 @@ class Machine : private KeySink {
     void padPressed(const PadEvent& event) override;
     [[noreturn]] void quitRequested() override;
     void describeRequested() override;
+    void questionAsked(Question question) override;
     void silenceRequested() override;
     std::vector<std::string> screenDescription() override;
 
@@ -195,6 +199,7 @@ class Machine : private KeySink {
     PointerMapper pointerMapper_;
     PadMapper padMapper_;
     Describer describer_;
+    Answerer answerer_;
     std::vector<std::string> saidLog_;
     std::uint64_t presentedGeneration_ = ~std::uint64_t{0};
     std::uint64_t randomState_ = 0;

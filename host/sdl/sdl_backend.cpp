@@ -492,6 +492,12 @@ class SdlBackend final : public Backend {
             if (command == WindowCommand::Screenshot) saveScreenshot();
             if (command == WindowCommand::Describe) sink.describeRequested();
             if (command == WindowCommand::Silence) sink.silenceRequested();
+            if (command == WindowCommand::AskLastLine) sink.questionAsked(Question::LastLine);
+            if (command == WindowCommand::AskTopCard) sink.questionAsked(Question::TopCard);
+            if (command == WindowCommand::AskComputerMove) {
+                sink.questionAsked(Question::ComputerMove);
+            }
+            if (command == WindowCommand::AskScore) sink.questionAsked(Question::Score);
             if (command == WindowCommand::Settings) runPanel(sink);
             return false;
         }

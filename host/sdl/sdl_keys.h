@@ -11,7 +11,19 @@ namespace skel {
 // Keys the window keeps for itself; they never reach the game.
 // Ctrl silences the speech at once, as it does in screen readers; F9 opens
 // and closes the settings panel (the game reads no function key).
-enum class WindowCommand { None, ToggleFullScreen, Screenshot, Describe, Silence, Settings };
+// F3 to F6 ask the player's short questions (Question, in its order).
+enum class WindowCommand {
+    None,
+    ToggleFullScreen,
+    Screenshot,
+    Describe,
+    Silence,
+    Settings,
+    AskLastLine,
+    AskTopCard,
+    AskComputerMove,
+    AskScore
+};
 
 WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);
 

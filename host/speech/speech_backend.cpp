@@ -220,6 +220,10 @@ class SpeakingBackend final : public Backend {
             backend.asked_ = Asked::Description;
             sink.describeRequested();
         }
+        void questionAsked(Question question) override {
+            backend.asked_ = Asked::Description;
+            sink.questionAsked(question);
+        }
         void silenceRequested() override {
             backend.asked_ = Asked::Silence;
             sink.silenceRequested();

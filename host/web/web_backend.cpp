@@ -21,11 +21,12 @@ namespace {
 
 // What the page has handed over since the machine last looked.
 struct PageInput {
-    enum class Kind { Key, Pointer, Describe, Pad };
+    enum class Kind { Key, Pointer, Describe, Pad, Question };
     Kind kind = Kind::Key;
     std::string keyText;
     skel::PointerEvent pointer;
     skel::PadEvent pad;
+    skel::Question question = skel::Question::LastLine;
 };
 
 std::deque<PageInput>& pendingInput() {
@@ -42,7 +43,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int skel_web_key(const char* key, int shortcut) {
     std::string text = skel::webKeyText(key, shortcut != 0);
     if (text.empty()) return 0;
-    pendingInput().push_back(PageInput{PageInput::Kind::Key, std::move(text), {}, {}});
+    pendingInput().push_back(PageInput{PageInput::Kind::Key, std::move(text), {}, {}, {}});
     return 1;
 }
 
@@ -52,8 +53,8 @@ EMSCRIPTEN_KEEPALIVE void skel_web_pointer(int x, int y, int button) {
         skel::PointerButton::WheelDown};
     if (button < 0 || button > 3) return;
     if (x < 0 || x >= skel::Screen::kWidth || y < 0 || y >= skel::Screen::kHeight) return;
-    pendingInput().push_back(
-        PageInput{PageInput::Kind::Pointer, "", skel::PointerEvent{x, y, kButtons[button]}, {}});
+    pendingInput().push_back(PageInput{
+        PageInput::Kind::Pointer, "", skel::PointerEvent{x, y, kButtons[button]}, {}, {}});
 }
 
 // The page's gamepads of the standard layout, read every animation frame
@@ -67,14 +68,23 @@ EMSCRIPTEN_KEEPALIVE int skel_web_pad(int pressed, double x, double y) {
                            skel::stickDirections(x, y),
                        emscripten_get_now());
     for (skel::PadButton button : made) {
-        pendingInput().push_back(PageInput{PageInput::Kind::Pad, "", {}, skel::PadEvent{button}});
+        pendingInput().push_back(
+            PageInput{PageInput::Kind::Pad, "", {}, skel::PadEvent{button}, {}});
     }
     return static_cast<int>(made.size());
 }
 
 // F2 or the page's Describe button: the game never sees it.
 EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
-    pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}});
+    pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}, {}});
+}
+
+// F3 to F6: the player's short questions, 0 to 3 in Question's order; the
+// game never sees them.
+EMSCRIPTEN_KEEPALIVE void skel_web_ask(int question) {
+    if (question < 0 || question > static_cast<int>(skel::Question::Score)) return;
+    pendingInput().push_back(
+        PageInput{PageInput::Kind::Question, "", {}, {}, static_cast<skel::Question>(question)});
 }
 
 // The page's room for the picture in device pixels: the picture is scaled to
@@ -129,6 +139,10 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     };
     Module.skelDescribe = () => {
         _skel_web_describe();
+        wake();
+    };
+    Module.skelAsk = (question) => {
+        _skel_web_ask(question);
         wake();
     };
     if (Module.onMachineReady) Module.onMachineReady();
@@ -411,6 +425,9 @@ class WebBackend final : public Backend {
                     break;
                 case PageInput::Kind::Describe:
                     sink.describeRequested();
+                    break;
+                case PageInput::Kind::Question:
+                    sink.questionAsked(input.question);
                     break;
             }
         }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,16 +37,23 @@ class BackendHooks : public ::testing::Test {
     // the harness tests' deal (12:00:00) until they run out. Before the wait
     // numbered describeAtWait (from 0) it asks for the description, as F2
     // does in the window, and keeps only what is heard from there on.
-    void play(const std::vector<std::string>& keys, int describeAtWait = -1) {
+    void play(const std::vector<std::string>& keys, int describeAtWait = -1,
+              std::optional<Question> question = std::nullopt) {
         auto backend = std::make_unique<testing::FakeBackend>();
         for (const std::string& key : keys) backend->bursts.push_back({key});
         listener_ = backend.get();
         description_.clear();
-        backend->onWait = [this, describeAtWait](KeySink& sink) {
+        backend->onWait = [this, describeAtWait, question](KeySink& sink) {
             if (listener_->waits - 1 != describeAtWait) return;
             description_ = sink.screenDescription();
+            heardBefore_ = listener_->narrated;
+            topCard_ = cardName(gs.topCard) + ". Suit to match: " + suitName(gs.suitToMatch);
             listener_->narrated.clear();
-            sink.describeRequested();
+            if (question) {
+                sink.questionAsked(*question);
+            } else {
+                sink.describeRequested();
+            }
         };
         testing::TestMachine().installOn(std::move(backend));
         resetGameState();
@@ -60,7 +68,42 @@ class BackendHooks : public ::testing::Test {
 
     testing::FakeBackend* listener_ = nullptr;
     std::vector<std::string> description_;
+    std::vector<Heard> heardBefore_;
+    std::string topCard_;
 };
+
+// After a lay and the computer's answer, each short question is answered in
+// one line, after a key taken (so that it stops what is stale), never as a
+// line about the cursor; the game goes on as if nothing had been pressed.
+TEST_F(BackendHooks, EachShortQuestionIsAnsweredInOneLine) {
+    const std::vector<std::string> keys = {"2",    kRight, kRight, kRight,
+                                           kRight, kRight, kEnter, kRight};
+    struct Case {
+        const char* name;
+        Question question;
+    };
+    for (const Case& c :
+         {Case{"last line", Question::LastLine}, Case{"top card", Question::TopCard},
+          Case{"computer's move", Question::ComputerMove}, Case{"score", Question::Score}}) {
+        SCOPED_TRACE(c.name);
+        play(keys, 7, c.question);
+        ASSERT_FALSE(heardBefore_.empty());
+        std::string computerLine;
+        for (const Heard& heard : heardBefore_) {
+            if (heard.line.rfind("The computer lays ", 0) == 0) computerLine = heard.line;
+        }
+        ASSERT_FALSE(computerLine.empty()) << "the computer did not answer the lay";
+        const std::string want[] = {heardBefore_.back().line, "Top card " + topCard_ + ".",
+                                    computerLine, "Your total: 0. The computer's total: 0."};
+        ASSERT_GE(listener_->narrated.size(), 2u);
+        EXPECT_EQ(listener_->narrated[0], (Heard{want[static_cast<int>(c.question)], false}));
+        ASSERT_EQ(listener_->keysTakenAt.size(), keys.size() + 1);
+        EXPECT_EQ(listener_->keysTakenAt[7], 0u) << "the question was not told as a key";
+        const Heard& last = listener_->narrated.back();
+        EXPECT_TRUE(last.aboutCursor && last.line.ends_with(", card 2 of 6"))
+            << "the key after the question was not the next key taken: " << last.line;
+    }
+}
 
 TEST_F(BackendHooks, CursorLinesAreMarkedAndOthersAreNot) {
     play({"2", kRight});

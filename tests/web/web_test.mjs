@@ -517,7 +517,7 @@ try {
                       .map((match) => match[1]);
     if (drawn.length !== 2) problems.push(`the native run drew ${JSON.stringify(drawn)}`);
     const cursor = tableTrace[tableTrace.length - 1].said[0];
-    for (const part of [...drawn, "Your hand: ", `c${cursor.slice(1)}`]) {
+    for (const part of [...drawn, "Your hand: ", `Cursor on ${cursor}.`]) {
       if (!last.includes(part)) problems.push(`at the end named "${last}", without "${part}"`);
     }
     // The browser's accessibility tree gives the canvas that name.

@@ -206,7 +206,7 @@
 
   // The game's keys, taken only while the game has the focus: the printable
   // characters, Enter, Backspace and the arrows. Tab, Escape, the page keys
-  // and the function keys other than F2 stay the browser's and the screen
+  // and the function keys other than F2 to F6 stay the browser's and the screen
   // reader's, and so does every key with Ctrl, Alt or Meta.
   const kGameKeys = new Set(["Enter", "Backspace", "ArrowLeft", "ArrowRight", "ArrowUp",
                              "ArrowDown", "Left", "Right", "Up", "Down"]);
@@ -218,14 +218,24 @@
            !event.getModifierState("AltGraph");
   }
   game.addEventListener("keydown", (event) => {
-    if (event.isComposing || event.key === "F2" || isShortcut(event)) return;
+    if (event.isComposing || event.key in kQuestions || event.key === "F2" || isShortcut(event)) {
+      return;
+    }
     if (isGameKey(event.key) && press(event.key, false)) event.preventDefault();
   });
-  // F2 says the screen again wherever the focus is on the page.
+  // F2 says the screen again wherever the focus is on the page; F3 to F6 ask
+  // the short questions: the last line again, the top card and the suit to
+  // match, the computer's last move, the score.
+  const kQuestions = {F3: 0, F4: 1, F5: 2, F6: 3};
   document.addEventListener("keydown", (event) => {
-    if (event.key !== "F2" || isShortcut(event)) return;
-    event.preventDefault();
-    if (!event.repeat) describe();
+    if (isShortcut(event)) return;
+    if (event.key === "F2") {
+      event.preventDefault();
+      if (!event.repeat) describe();
+    } else if (event.key in kQuestions) {
+      event.preventDefault();
+      if (!event.repeat && !over && Module.skelAsk) Module.skelAsk(kQuestions[event.key]);
+    }
   });
 
   // A point of the picture in the machine's 320 x 200 coordinates.
