@@ -287,7 +287,7 @@ try {
     // Held past the keyboard's repeat delay, a direction repeats: each
     // step of the cursor is said.
     const cursorLines = () => page.evaluate(() => [...document.querySelectorAll("#narration p")]
-        .filter((line) => /^Card \d+ of \d+:/.test(line.textContent)).length);
+        .filter((line) => /, card \d+ of \d+$/.test(line.textContent)).length);
     const before = await cursorLines();
     await page.evaluate(() => window.__pad.hold({button: 15}));
     await page.waitForTimeout(900);
