@@ -10,6 +10,7 @@
 #   speech_faults_test.sh GAME CLOSE_WINDOW
 
 GAME=$1
+# shellcheck disable=SC2034 # x_session.sh takes it from its callers
 CLOSE_WINDOW=$2
 # shellcheck source=../e2e/x_session.sh
 source "$(dirname "$0")/../e2e/x_session.sh"
