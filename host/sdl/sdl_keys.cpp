@@ -45,8 +45,8 @@ WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers) {
     if (scancode == SDL_SCANCODE_F2) return WindowCommand::Describe;
     if (scancode == SDL_SCANCODE_F3) return WindowCommand::AskLastLine;
     if (scancode == SDL_SCANCODE_F4) return WindowCommand::AskTopCard;
-    if (scancode == SDL_SCANCODE_F5) return WindowCommand::AskComputerMove;
-    if (scancode == SDL_SCANCODE_F6) return WindowCommand::AskScore;
+    if (scancode == SDL_SCANCODE_F8) return WindowCommand::AskComputerMove;
+    if (scancode == SDL_SCANCODE_F10) return WindowCommand::AskScore;
     if (scancode == SDL_SCANCODE_F9) return WindowCommand::Settings;
     if (scancode == SDL_SCANCODE_LCTRL || scancode == SDL_SCANCODE_RCTRL) {
         return WindowCommand::Silence;

@@ -11,7 +11,8 @@ namespace skel {
 // Keys the window keeps for itself; they never reach the game.
 // Ctrl silences the speech at once, as it does in screen readers; F9 opens
 // and closes the settings panel (the game reads no function key).
-// F3 to F6 ask the player's short questions (Question, in its order).
+// F3, F4, F8 and F10 ask the player's short questions (Question, in its
+// order): keys that browsers leave alone, so that the page takes the same.
 enum class WindowCommand {
     None,
     ToggleFullScreen,

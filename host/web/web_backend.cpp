@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void skel_web_describe() {
     pendingInput().push_back(PageInput{PageInput::Kind::Describe, "", {}, {}, {}});
 }
 
-// F3 to F6: the player's short questions, 0 to 3 in Question's order; the
+// F3, F4, F8, F10: the player's short questions, 0 to 3 in Question's order; the
 // game never sees them.
 EMSCRIPTEN_KEEPALIVE void skel_web_ask(int question) {
     if (question < 0 || question > static_cast<int>(skel::Question::Score)) return;

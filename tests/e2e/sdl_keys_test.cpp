@@ -84,16 +84,16 @@ TEST(SdlKeys, WindowKeepsItsOwnKeys) {
         {"F9", SDL_SCANCODE_F9, KMOD_NONE, WindowCommand::Settings},
         {"F3", SDL_SCANCODE_F3, KMOD_NONE, WindowCommand::AskLastLine},
         {"F4", SDL_SCANCODE_F4, KMOD_NONE, WindowCommand::AskTopCard},
-        {"F5", SDL_SCANCODE_F5, KMOD_NONE, WindowCommand::AskComputerMove},
-        {"Shift+F6", SDL_SCANCODE_F6, KMOD_LSHIFT, WindowCommand::AskScore},
-        {"F7", SDL_SCANCODE_F7, KMOD_NONE, WindowCommand::None},
+        {"F8", SDL_SCANCODE_F8, KMOD_NONE, WindowCommand::AskComputerMove},
+        {"Shift+F10", SDL_SCANCODE_F10, KMOD_LSHIFT, WindowCommand::AskScore},
+        {"F5", SDL_SCANCODE_F5, KMOD_NONE, WindowCommand::None},
         {"left Ctrl", SDL_SCANCODE_LCTRL, KMOD_LCTRL, WindowCommand::Silence},
         {"right Ctrl", SDL_SCANCODE_RCTRL, KMOD_RCTRL, WindowCommand::Silence},
         {"F1", SDL_SCANCODE_F1, KMOD_NONE, WindowCommand::None},
         {"Enter", SDL_SCANCODE_RETURN, KMOD_NONE, WindowCommand::None},
         {"Shift+Enter", SDL_SCANCODE_RETURN, KMOD_LSHIFT, WindowCommand::None},
         {"Alt+D", SDL_SCANCODE_D, KMOD_LALT, WindowCommand::None},
-        {"F10", SDL_SCANCODE_F10, KMOD_NONE, WindowCommand::None},
+        {"F6", SDL_SCANCODE_F6, KMOD_NONE, WindowCommand::None},
     };
     for (const CommandCase& c : cases) {
         EXPECT_EQ(windowCommandFor(c.scancode, c.modifiers), c.want) << c.name;

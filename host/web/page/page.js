@@ -206,7 +206,7 @@
 
   // The game's keys, taken only while the game has the focus: the printable
   // characters, Enter, Backspace and the arrows. Tab, Escape, the page keys
-  // and the function keys other than F2 to F6 stay the browser's and the screen
+  // and the function keys other than F2, F3, F4, F8 and F10 stay the browser's and the screen
   // reader's, and so does every key with Ctrl, Alt or Meta.
   const kGameKeys = new Set(["Enter", "Backspace", "ArrowLeft", "ArrowRight", "ArrowUp",
                              "ArrowDown", "Left", "Right", "Up", "Down"]);
@@ -223,10 +223,10 @@
     }
     if (isGameKey(event.key) && press(event.key, false)) event.preventDefault();
   });
-  // F2 says the screen again wherever the focus is on the page; F3 to F6 ask
+  // F2 says the screen again wherever the focus is on the page; F3, F4, F8, F10 ask
   // the short questions: the last line again, the top card and the suit to
   // match, the computer's last move, the score.
-  const kQuestions = {F3: 0, F4: 1, F5: 2, F6: 3};
+  const kQuestions = {F3: 0, F4: 1, F8: 2, F10: 3};
   document.addEventListener("keydown", (event) => {
     if (isShortcut(event)) return;
     if (event.key === "F2") {
