@@ -25,6 +25,8 @@ type_key() {
     wait_for_picture "$WORK/$keys_var-${#keys}.png" || fail "after '$keys' in the $keys_var window"
 }
 
+# Both are set through type_key's nameref.
+# shellcheck disable=SC2034
 first="" second=""
 start_x
 start_game --window --scale 2
