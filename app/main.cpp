@@ -26,6 +26,7 @@
 #include "host/output_file.h"
 #include "host/run_end.h"
 #include "host/run_options.h"
+#include "host/screen_marks.h"
 #include "host/settings.h"
 #include "host/stop_signals.h"
 #include "pc/machine.h"
@@ -90,6 +91,14 @@ void sayInPanel(const std::string& line) {
     speakingBackend->narrate(line, false);
 }
 
+// The window's statistics panel (F7), read afresh each time it opens.
+[[maybe_unused]] std::vector<std::string> statisticsRows() {
+    std::string folder = skel::historyFolder();
+    std::vector<skel::HistoryEntry> games;
+    if (!folder.empty()) games = skel::readHistory(folder);
+    return skel::statsPanelRows(skel::statsOf(games), games);
+}
+
 std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                            const skel::Settings& settings,
                                            const skel::Settings& kept,
@@ -114,7 +123,8 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                                             .say = sayInPanel,
                                                             .setVoice = voiceSetter(settings),
                                                             .onLostDisplay = writeOutputs,
-                                                            .keyCaps = skel::currentPromptCaps},
+                                                            .keyCaps = skel::currentPromptCaps,
+                                                            .statistics = statisticsRows},
                                         error);
     if (!backend) {
         skel::printMessage("cannot open a window: " + error + " (try --headless)");
@@ -176,7 +186,7 @@ std::unique_ptr<skel::HistoryKeeper>& historyKeeper() {
     return keeper;
 }
 
-// Hints, for the player who asked for them.
+// Hints, for the player who wants them.
 std::unique_ptr<skel::HintGiver>& hintGiver() {
     static std::unique_ptr<skel::HintGiver> giver;
     return giver;
@@ -257,7 +267,10 @@ int main(int argc, char** argv) {
         return skel::watchAgain(std::move(backend), std::move(machineOptions), *watchPlan,
                                 tracing ? &trace : nullptr, skel::runGame);
     }
-    if (options->hints) hintGiver() = std::make_unique<skel::HintGiver>();
+    // Hints follow the settings (--hints for one run), and the panel turns
+    // them on and off as the game runs.
+    skel::wantHints(settings.hints);
+    if (!options->headless) hintGiver() = std::make_unique<skel::HintGiver>();
     // Only the player's own runs keep their game; a script replays alike
     // wherever it runs.
     bool scripted = options->headless || options->scripted;

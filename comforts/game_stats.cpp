@@ -128,6 +128,30 @@ std::string statsTable(const GameStats& stats, const std::vector<HistoryEntry>& 
     return text;
 }
 
+std::vector<std::string> statsPanelRows(const GameStats& stats,
+                                        const std::vector<HistoryEntry>& games,
+                                        std::size_t listed) {
+    std::vector<std::string> rows = {
+        "Games " + std::to_string(stats.games) + ": won " + std::to_string(stats.wins) + ", lost " +
+            std::to_string(stats.losses),
+        "Drawn " + std::to_string(stats.draws) + ", quit " + std::to_string(stats.quits),
+        "Win rate " + percent(stats.winRate),
+        "Best total " + number(stats.bestTotal) + ", worst " + number(stats.worstTotal),
+        "Longest winning streak " + std::to_string(stats.longestWinningStreak),
+        "Rounds a game " + oneDecimal(stats.roundsPerGame),
+        "Points a round: you " + oneDecimal(stats.yourPointsPerRound),
+        "  the computer " + oneDecimal(stats.computerPointsPerRound),
+    };
+    for (std::size_t shown = 0; shown < listed && shown < games.size(); ++shown) {
+        std::size_t i = games.size() - 1 - shown;
+        const HistoryEntry& game = games[i];
+        rows.push_back(std::to_string(i + 1) + ". " + game.endedAt.substr(0, 10) + " " +
+                       std::string(resultWord(game.outcome)) + " " +
+                       std::to_string(game.playerTotal) + "-" + std::to_string(game.computerTotal));
+    }
+    return rows;
+}
+
 std::string statsJson(const GameStats& stats) {
     json text = {
         {"games", stats.games},

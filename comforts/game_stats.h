@@ -33,6 +33,11 @@ GameStats statsOf(const std::vector<HistoryEntry>& games);
 // --replay takes (at most `listed` of them).
 std::string statsTable(const GameStats& stats, const std::vector<HistoryEntry>& games,
                        std::size_t listed = 10);
+// The figures in lines short enough for the window's panel (36 letters),
+// then the latest games (at most `listed`), the newest first.
+std::vector<std::string> statsPanelRows(const GameStats& stats,
+                                        const std::vector<HistoryEntry>& games,
+                                        std::size_t listed = 5);
 // The figures as one JSON object (absent figures as null), then a newline.
 std::string statsJson(const GameStats& stats);
 

@@ -70,7 +70,7 @@ void HintGiver::waitBegins(Prompt prompt) {
             return lines;
         });
     }
-    atTurn_ = prompt == Prompt::Turn;
+    atTurn_ = prompt == Prompt::Turn && hintsWanted();
     setScreenMarks(atTurn_ ? hintMarks() : std::vector<ScreenBox>{});
     if (passedOn_ != nullptr) passedOn_->waitBegins(prompt);
 }

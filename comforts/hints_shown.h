@@ -8,7 +8,7 @@
 
 namespace skel {
 
-// Hints for the player who wants them (off unless asked for): at the
+// Hints for the player who wants them (while hintsWanted()): at the
 // player's turn the cards the rules accept are marked over the picture, and
 // the screen's description (F2 with --speech) ends with them said. It stands
 // in the machine's recorder's place, passing everything on, and learns of

@@ -99,6 +99,7 @@ constexpr HelpLine kKeyHelp[] = {
     {"F10", "say the score (with --speech)"},
     {"Ctrl", "silence the speech at once (with --speech)"},
     {"F12", "save a screenshot"},
+    {"F7", "your games' statistics (Esc closes)"},
     {"F9", "the settings panel: volume, picture, captions, speech, keys"},
 };
 
@@ -141,7 +142,7 @@ constexpr const char* kOptionNames[] = {
     "--window",     "--scale",     "--scaling", "--screenshot-dir", "--headless",
     "--keys",       "--keys-file", "--time",    "--trace",          "--screen-text",
     "--screenshot", "--data-dir",  "--speech",  "--no-captions",    "--new",
-    "--help",       "--version",   "--stats",   "--replay"};
+    "--help",       "--version",   "--stats",   "--replay",         "--hints"};
 
 // The long name an option is known by, for the repeat check.
 std::string longName(const std::string& arg) {

@@ -13,6 +13,20 @@ std::vector<ScreenBox>& marks() {
 
 }  // namespace
 
+namespace {
+
+bool hintsOn = false;
+
+}  // namespace
+
+void wantHints(bool on) {
+    hintsOn = on;
+}
+
+bool hintsWanted() {
+    return hintsOn;
+}
+
 void setScreenMarks(std::vector<ScreenBox> newMarks) {
     marks() = std::move(newMarks);
 }

@@ -24,6 +24,11 @@ struct ScreenBox {
 void setScreenMarks(std::vector<ScreenBox> marks);
 const std::vector<ScreenBox>& screenMarks();
 
+// Whether the player wants hints: the settings panel changes it while the
+// game runs; a hint giver marks nothing while it is off.
+void wantHints(bool on);
+bool hintsWanted();
+
 // Fills each mark's place over the picture, which shows the 320x200 screen
 // in the window's rectangle, on a 32-bit surface whose rows are pitch pixels
 // apart; a mark is at least two window pixels tall, and cut at the edges.

@@ -144,6 +144,7 @@ bool takeSetting(Reading& reading, std::string_view section, std::string_view na
         return bad("sharp, nearest or square");
     }
     if (section == "captions" && name == "show") return yesNoInto(s.captions);
+    if (section == "play" && name == "hints") return yesNoInto(s.hints);
     if (section == "captions" && name == "size") {
         return numberInto(s.captionSize, 1, Settings::kCaptionSizes);
     }
@@ -269,6 +270,8 @@ std::string settingsText(const Settings& s) {
     text += std::string("show = ") + yes(s.captions) + "\n";
     text += "# 1 to " + std::to_string(Settings::kCaptionSizes) + "\n";
     text += "size = " + std::to_string(s.captionSize) + "\n";
+    text += "\n[play]\n# the cards you can lay marked at your turn\n";
+    text += std::string("hints = ") + yes(s.hints) + "\n";
     text += "\n[speech]\n";
     text += std::string("speak = ") + yes(s.speech) + "\n";
     text += "# -100 to 100; left out, the speech service's own setting stands\n";
@@ -316,6 +319,7 @@ Settings settingsForRun(Settings kept, const RunOptions& options) {
     if (given("--scaling")) kept.scaling = options.scaling;
     if (given("--no-captions")) kept.captions = false;
     if (given("--speech")) kept.speech = true;
+    if (given("--hints")) kept.hints = true;
     return kept;
 }
 

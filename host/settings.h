@@ -26,6 +26,7 @@ struct Settings {
     bool captions = true;
     int captionSize = 1;  // 1 (as large as the picture's pixels) to kCaptionSizes
     bool speech = false;
+    bool hints = false;  // the cards you can lay marked at your turn
     // Sent to the speech service only once chosen; unset, its own
     // configuration stands. Both -100 to 100, as the service takes them.
     std::optional<int> speechRate;

@@ -55,8 +55,9 @@ const std::vector<std::string>& SettingsPanel::gameKeys() {
 
 SettingsPanel::SettingsPanel(Settings run, Settings kept)
     : run_(std::move(run)), kept_(std::move(kept)) {
-    for (Kind kind : {Kind::Volume, Kind::Mute, Kind::Picture, Kind::Scaling, Kind::Captions,
-                      Kind::CaptionSize, Kind::Speech, Kind::Rate, Kind::SpeechVolume}) {
+    for (Kind kind :
+         {Kind::Volume, Kind::Mute, Kind::Picture, Kind::Scaling, Kind::Captions, Kind::CaptionSize,
+          Kind::Hints, Kind::Speech, Kind::Rate, Kind::SpeechVolume}) {
         rows_.push_back(Row{kind, "", PadButton::A});
     }
     for (const std::string& key : gameKeys()) rows_.push_back(Row{Kind::Key, key, PadButton::A});
@@ -90,6 +91,8 @@ std::string SettingsPanel::rowText(const Row& row) const {
         case Kind::CaptionSize:
             return "Caption size: " + std::to_string(s.captionSize) + " of " +
                    std::to_string(Settings::kCaptionSizes);
+        case Kind::Hints:
+            return "Hints: " + onOff(s.hints);
         case Kind::Speech:
             return "Speech: " + onOff(kept_.speech) +
                    (s.speech == kept_.speech ? "" : " (from the next start)");
@@ -151,6 +154,9 @@ SettingsPanel::Change SettingsPanel::change(int step) {
             both([size = std::clamp(run_.captionSize + step, 1, Settings::kCaptionSizes)](
                      Settings& s) { s.captionSize = size; });
             return Change::Captions;
+        case Kind::Hints:
+            both([on = !run_.hints](Settings& s) { s.hints = on; });
+            return Change::Hints;
         case Kind::Speech:
             // The speech starts with the run: the run's own stays as it is.
             kept_.speech = !kept_.speech;

@@ -25,6 +25,7 @@ class SettingsPanel {
         Picture,  // full screen or window
         Scaling,
         Captions,
+        Hints,
         Speech,
         Voice,  // the speech's rate or volume
         Keys,
@@ -70,6 +71,7 @@ class SettingsPanel {
         Scaling,
         Captions,
         CaptionSize,
+        Hints,
         Speech,
         Rate,
         SpeechVolume,

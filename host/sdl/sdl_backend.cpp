@@ -161,6 +161,7 @@ class SdlBackend final : public Backend {
           settingsPath_(options.settingsPath),
           say_(options.say),
           setVoice_(options.setVoice),
+          statistics_(options.statistics),
           keyRemap_(options.settings.keys),
           padRemap_(options.settings.pad) {
         SDL_StartTextInput();
@@ -499,6 +500,7 @@ class SdlBackend final : public Backend {
             }
             if (command == WindowCommand::AskScore) sink.questionAsked(Question::Score);
             if (command == WindowCommand::Settings) runPanel(sink);
+            if (command == WindowCommand::Statistics) runStatisticsPanel(sink);
             return false;
         }
         std::string text = keyTextForKeyDown(key.keysym.scancode, key.keysym.mod);
@@ -696,6 +698,11 @@ class SdlBackend final : public Backend {
         drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
                    paper);
         drawSettingsPanel(target, ink, paper);
+        if (statisticsRows_) {
+            drawPanel(target, panelLayout(scaler_.rect(), statisticsRows_->size(), statisticsRow_),
+                      "Your games (F7 or Esc closes)", *statisticsRows_, statisticsRow_, ink,
+                      paper);
+        }
     }
 
     // Displays of other pixel layouts are rare; scale at 8 bits a channel and
@@ -736,6 +743,49 @@ class SdlBackend final : public Backend {
         // Text the closing key still had queued is the panel's too.
         SDL_FlushEvent(SDL_TEXTINPUT);
         logFrameEvent("panel-closed");
+        redraw();
+    }
+
+    // The statistics panel (F7): the figures of the kept games over the
+    // picture, drawn like the settings panel; Up and Down move along the
+    // lines (said with speech), Esc, Enter or F7 closes. While it is open the
+    // game waits inside this call and nothing reaches it.
+    void runStatisticsPanel(KeySink& sink) {
+        if (!statistics_) return;
+        statisticsRows_ = statistics_();
+        if (statisticsRows_->empty()) statisticsRows_->push_back("No game kept yet");
+        statisticsRow_ = 0;
+        logFrameEvent("statistics");
+        tell("Your games. " + statisticsRows_->front());
+        redraw();
+        while (statisticsRows_) {
+            speaker_->releaseIfQuiet();
+            title_.restoreIfDue(Clock::now());
+            SDL_Event event{};
+            if (!SDL_WaitEventTimeout(&event, panelWaitMs())) continue;
+            if (event.type == SDL_QUIT) {
+                statisticsRows_.reset();
+                sink.quitRequested();
+                return;
+            }
+            if (event.type == SDL_WINDOWEVENT) redraw();
+            if (event.type != SDL_KEYDOWN) continue;
+            SDL_Scancode key = event.key.keysym.scancode;
+            std::size_t last = statisticsRows_->size() - 1;
+            if (key == SDL_SCANCODE_ESCAPE || key == SDL_SCANCODE_F7 ||
+                key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
+                statisticsRows_.reset();
+                tell("Statistics closed");
+            } else if (key == SDL_SCANCODE_UP || key == SDL_SCANCODE_DOWN) {
+                statisticsRow_ = key == SDL_SCANCODE_UP
+                                     ? (statisticsRow_ == 0 ? 0 : statisticsRow_ - 1)
+                                     : std::min(statisticsRow_ + 1, last);
+                tell((*statisticsRows_)[statisticsRow_]);
+            }
+            redraw();
+        }
+        SDL_FlushEvent(SDL_TEXTINPUT);
+        logFrameEvent("statistics-closed");
         redraw();
     }
 
@@ -932,6 +982,9 @@ class SdlBackend final : public Backend {
             case Change::Captions:
                 captions_ = settings_.captions;
                 break;
+            case Change::Hints:
+                wantHints(settings_.hints);
+                break;
             case Change::Voice:
                 if (setVoice_) setVoice_(settings_.speechRate, settings_.speechVolume);
                 break;
@@ -1013,6 +1066,9 @@ class SdlBackend final : public Backend {
     std::string settingsPath_;
     std::function<void(const std::string&)> say_;
     std::function<void(std::optional<int>, std::optional<int>)> setVoice_;
+    std::function<std::vector<std::string>()> statistics_;
+    std::optional<std::vector<std::string>> statisticsRows_;
+    std::size_t statisticsRow_ = 0;
     KeyRemap keyRemap_;
     PadRemap padRemap_;
     std::optional<SettingsPanel> panel_;

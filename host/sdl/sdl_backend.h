@@ -40,6 +40,9 @@ struct WindowOptions {
     // The key caps of each prompt, for a player with only a pointer; none
     // when not given.
     PromptCapsFor keyCaps = nullptr;
+    // The statistics panel's lines (F7), read when it opens; no panel when
+    // not given.
+    std::function<std::vector<std::string>()> statistics;
 };
 
 // The real window, keyboard and speaker. Returns nothing, with the reason in

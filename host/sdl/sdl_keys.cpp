@@ -48,6 +48,7 @@ WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers) {
     if (scancode == SDL_SCANCODE_F8) return WindowCommand::AskComputerMove;
     if (scancode == SDL_SCANCODE_F10) return WindowCommand::AskScore;
     if (scancode == SDL_SCANCODE_F9) return WindowCommand::Settings;
+    if (scancode == SDL_SCANCODE_F7) return WindowCommand::Statistics;
     if (scancode == SDL_SCANCODE_LCTRL || scancode == SDL_SCANCODE_RCTRL) {
         return WindowCommand::Silence;
     }

@@ -13,6 +13,7 @@ namespace skel {
 // and closes the settings panel (the game reads no function key).
 // F3, F4, F8 and F10 ask the player's short questions (Question, in its
 // order): keys that browsers leave alone, so that the page takes the same.
+// F7 opens the statistics panel, F9 the settings panel.
 enum class WindowCommand {
     None,
     ToggleFullScreen,
@@ -23,7 +24,8 @@ enum class WindowCommand {
     AskLastLine,
     AskTopCard,
     AskComputerMove,
-    AskScore
+    AskScore,
+    Statistics
 };
 
 WindowCommand windowCommandFor(SDL_Scancode scancode, Uint16 modifiers);

@@ -281,3 +281,35 @@ TEST(GameStats, TheTableAndTheJsonSayTheSameFigures) {
 
 }  // namespace
 }  // namespace skel
+
+namespace skel {
+namespace {
+
+// The window's panel: the same figures in short lines, the newest game first.
+TEST(GameStats, ThePanelsLinesAreShortAndNewestFirst) {
+    std::vector<HistoryEntry> games;
+    for (Outcome outcome : {Outcome::Win, Outcome::Loss, Outcome::Draw}) {
+        games.push_back(
+            HistoryEntry{.endedAt = "2027-01-0" + std::to_string(games.size() + 1) + "T00:00:00Z",
+                         .rounds = 2,
+                         .playerTotal = 100 + static_cast<int>(games.size()),
+                         .computerTotal = 120,
+                         .outcome = outcome,
+                         .timesOfDay = {1},
+                         .keys = {"2"},
+                         .keyMs = {0},
+                         .gamesBefore = 0,
+                         .version = "v"});
+    }
+    std::vector<std::string> rows = statsPanelRows(statsOf(games), games, 2);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), 36u) << row;
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0], "Games 3: won 1, lost 1");
+    EXPECT_EQ(rows[2], "Win rate 33%");
+    EXPECT_EQ(rows[3], "Best total 100, worst 102");
+    EXPECT_EQ(rows[8], "3. 2027-01-03 drawn 102-120");
+    EXPECT_EQ(rows[9], "2. 2027-01-02 lost 101-120");
+}
+
+}  // namespace
+}  // namespace skel

@@ -15,7 +15,10 @@
 #include "app/run_game.h"
 #include "display/hand.h"
 #include "engine/hints.h"
+#include "host/run_options.h"
 #include "host/screen_marks.h"
+#include "host/settings.h"
+#include "host/settings_panel.h"
 #include "pc/machine.h"
 #include "state/game_state.h"
 #include "tests/support/fake_backend.h"
@@ -57,9 +60,12 @@ std::vector<WaitSeen> play(const std::string& script, bool hints) {
     };
     testing::TestMachine().installOn(std::move(backend));
     resetGameState();
+    // The giver is there either way, as in a window; the setting decides.
+    wantHints(hints);
     HintGiver giver;
-    if (hints) giver.attach(machine());
+    giver.attach(machine());
     EXPECT_EQ(runGame(), 0);
+    wantHints(false);
     return seen;
 }
 
@@ -149,6 +155,35 @@ TEST(ScreenMarks, FillTheirPlaceInTheWindow) {
     drawScreenMarks(small.data(), 10, 10, 10, PictureRect{-5, -5, 640, 480},
                     {ScreenBox{0, 0, 320, 200}}, 1);
     EXPECT_EQ(std::count(small.begin(), small.end(), 1u), 100);
+}
+
+}  // namespace
+}  // namespace skel
+
+namespace skel {
+namespace {
+
+// Hints are a setting of the panel, kept in the settings file; --hints turns
+// them on for one run without writing them back.
+TEST(HintsSetting, ThePanelTurnsThemOnAndTheFileKeepsThem) {
+    SettingsPanel panel(Settings{}, Settings{});
+    for (std::size_t tries = 0; tries < panel.rows().size(); ++tries) {
+        if (panel.rows()[panel.row()].rfind("Hints:", 0) == 0) break;
+        panel.press(SettingsPanel::Input::Down);
+    }
+    ASSERT_EQ(panel.rows()[panel.row()], "Hints: off");
+    EXPECT_EQ(panel.press(SettingsPanel::Input::More), SettingsPanel::Change::Hints);
+    EXPECT_EQ(panel.rows()[panel.row()], "Hints: on");
+    EXPECT_TRUE(panel.run().hints);
+    ASSERT_TRUE(panel.kept().hints);
+    std::vector<std::string> problems;
+    EXPECT_TRUE(parseSettings(settingsText(panel.kept()), problems).hints);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(parseSettings(settingsText(Settings{}), problems).hints);
+    std::string error;
+    std::optional<RunOptions> options = parseRunOptions({"--hints"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(settingsForRun(Settings{}, *options).hints);
 }
 
 }  // namespace
