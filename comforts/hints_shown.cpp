@@ -80,6 +80,10 @@ void HintGiver::keyTaken(const std::string& key) {
     if (passedOn_ != nullptr) passedOn_->keyTaken(key);
 }
 
+void HintGiver::asleep() {
+    if (passedOn_ != nullptr) passedOn_->asleep();
+}
+
 void HintGiver::timeOfDayRead(int secondOfDay) {
     if (passedOn_ != nullptr) passedOn_->timeOfDayRead(secondOfDay);
 }

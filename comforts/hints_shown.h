@@ -25,6 +25,7 @@ class HintGiver final : public InputRecorder {
     void waitBegins(Prompt prompt) override;
     void keyTaken(const std::string& key) override;
     void timeOfDayRead(int secondOfDay) override;
+    void asleep() override;
 
   private:
     Machine* machine_ = nullptr;
