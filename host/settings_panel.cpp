@@ -55,9 +55,8 @@ const std::vector<std::string>& SettingsPanel::gameKeys() {
 
 SettingsPanel::SettingsPanel(Settings run, Settings kept)
     : run_(std::move(run)), kept_(std::move(kept)) {
-    for (Kind kind :
-         {Kind::Volume, Kind::Mute, Kind::Picture, Kind::Scaling, Kind::Captions, Kind::CaptionSize,
-          Kind::Hints, Kind::Speech, Kind::Rate, Kind::SpeechVolume}) {
+    for (Kind kind : {Kind::Volume, Kind::Mute, Kind::Picture, Kind::Scaling, Kind::Captions,
+                      Kind::CaptionSize, Kind::Speech, Kind::Rate, Kind::SpeechVolume}) {
         rows_.push_back(Row{kind, "", PadButton::A});
     }
     for (const std::string& key : gameKeys()) rows_.push_back(Row{Kind::Key, key, PadButton::A});
@@ -66,6 +65,8 @@ SettingsPanel::SettingsPanel(Settings run, Settings kept)
           PadButton::Up, PadButton::Down, PadButton::Left, PadButton::Right}) {
         rows_.push_back(Row{Kind::Button, "", button});
     }
+    // Hints come after the rows the window has always had.
+    rows_.push_back(Row{Kind::Hints, "", PadButton::A});
     rows_.push_back(Row{Kind::Defaults, "", PadButton::A});
     rows_.push_back(Row{Kind::Close, "", PadButton::A});
 }

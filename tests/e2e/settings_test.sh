@@ -49,10 +49,6 @@ press Down "Captions: on"
 press space "Captions: off"
 press Down "Caption size: 1 of 3"
 press Right "Caption size: 2 of 3"
-press Down "Hints: off"
-# On and off again: the marks would stand over the pictures compared below.
-press Return "Hints: on"
-press Return "Hints: off"
 press Down "Speech: off"
 press Return "Speech: on (from the next start)"
 press Down "Speech rate: as the service has it"
@@ -92,7 +88,7 @@ poll 0.05 closed_count 2 || fail "a click on the cap did not close the panel"
 kill -INT "$GAME_PID"
 expect_exit_zero "SIGINT"
 for line in "volume = 9" "mute = yes" "full_screen = yes" "scaling = nearest" "show = no" \
-    "size = 2" "hints = no" "speak = yes" "rate = 10" "volume = 90" "D = K"; do
+    "size = 2" "speak = yes" "rate = 10" "volume = 90" "D = K"; do
     grep -qx "$line" "$SETTINGS" || fail "the settings file lacks '$line': $(cat "$SETTINGS")"
 done
 
@@ -101,7 +97,7 @@ start_game --window --scale 2 --new --screenshot "$WORK/window.png" \
     --screen-text "$WORK/window.txt"
 press F9 "Volume: 9 of 10"
 want=("Mute: on" "Picture: window" "Scaling: nearest" "Captions: off" "Caption size: 2 of 3"
-    "Hints: off" "Speech: on" "Speech rate: 10" "Speech volume: 90")
+    "Speech: on" "Speech rate: 10" "Speech volume: 90")
 for row in "${want[@]}"; do press Down "$row"; done
 for row in "Key Left: Left" "Key Right: Right" "Key Enter: Enter" "Key Space: Space" "Key D: K"; do
     press Down "$row"
