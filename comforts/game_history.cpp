@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -140,12 +141,17 @@ std::string historyFolder() {
 }
 
 std::vector<HistoryEntry> readHistory(const std::string& folder) {
+    return readLatestHistory(folder, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<HistoryEntry> readLatestHistory(const std::string& folder, std::size_t count) {
     std::vector<fs::path> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (isEntryFile(it->path())) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    if (files.size() > count) files.erase(files.begin(), files.end() - static_cast<long>(count));
     std::vector<HistoryEntry> entries;
     for (const fs::path& file : files) {
         std::string why;

@@ -49,6 +49,10 @@ std::string historyFolder();
 // set aside beside itself (name.bad) with a line on the standard error, and
 // the others are read on.
 std::vector<HistoryEntry> readHistory(const std::string& folder);
+// The latest `count` files' games only (by their names, which sort as the
+// games ended), oldest first: what a game just ended is looked for among
+// without reading a long history whole.
+std::vector<HistoryEntry> readLatestHistory(const std::string& folder, std::size_t count);
 
 // Adds the entry as a file of its own, written whole or not at all. Returns
 // false with the reason when it could not be kept.

@@ -85,7 +85,8 @@ void HistoryKeeper::roundBegins() {
 
 // A game continued from the kept record is played again unseen up to where
 // the player left it, and a game the record's run finished on the way ends
-// again: it is kept already, with the same keys.
+// again: it is kept already, with the same keys, among the latest (the
+// record's run ended it shortly before it stopped).
 void HistoryKeeper::gameEnds() {
     HistoryEntry entry{.endedAt = utcNow(),
                        .rounds = rounds_,
@@ -97,7 +98,8 @@ void HistoryKeeper::gameEnds() {
                        .keyMs = keyMs_,
                        .gamesBefore = gamesBegun_ - 1,
                        .version = version_};
-    std::vector<HistoryEntry> kept = readHistory(folder_);
+    constexpr std::size_t kLatestLookedAt = 16;
+    std::vector<HistoryEntry> kept = readLatestHistory(folder_, kLatestLookedAt);
     bool keptAlready = std::any_of(kept.begin(), kept.end(), [&](const HistoryEntry& old) {
         return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay;
     });

@@ -313,3 +313,26 @@ TEST(GameStats, ThePanelsLinesAreShortAndNewestFirst) {
 
 }  // namespace
 }  // namespace skel
+
+namespace skel {
+namespace {
+
+// What a game just ended is looked for among: the latest files only.
+TEST(GameHistory, TheLatestAreReadWithoutTheRest) {
+    TempFolder folder;
+    for (const char* ended :
+         {"2027-01-01T00:00:00Z", "2027-01-02T00:00:00Z", "2027-01-03T00:00:00Z"}) {
+        HistoryEntry entry = game(Outcome::Win, 1, 50, 120);
+        entry.endedAt = ended;
+        std::string error;
+        ASSERT_TRUE(keepInHistory(folder.path(), entry, error)) << error;
+    }
+    std::vector<HistoryEntry> latest = readLatestHistory(folder.path(), 2);
+    ASSERT_EQ(latest.size(), 2u);
+    EXPECT_EQ(latest[0].endedAt, "2027-01-02T00:00:00Z");
+    EXPECT_EQ(latest[1].endedAt, "2027-01-03T00:00:00Z");
+    EXPECT_EQ(readHistory(folder.path()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace skel
