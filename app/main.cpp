@@ -72,14 +72,21 @@ skel::Settings keptSettings(const std::string& path) {
     return kept;
 }
 
-// The panel sends the speech's rate and volume only to a speech that runs.
-std::function<void(std::optional<int>, std::optional<int>)> voiceSetter(
-    const skel::Settings& settings) {
+// The panel sends the speech's rate and volume, kept for a speech turned on
+// later, and turns the speech on and off, in a build that can speak.
+std::function<void(std::optional<int>, std::optional<int>)> voiceSetter() {
 #ifdef SKEL_HAVE_SPEECH
-    if (settings.speech) return skel::setSpeechVoice;
-#endif
-    (void)settings;
+    return skel::setSpeechVoice;
+#else
     return nullptr;
+#endif
+}
+std::function<void(bool)> speechSwitch() {
+#ifdef SKEL_HAVE_SPEECH
+    return skel::turnSpeech;
+#else
+    return nullptr;
+#endif
 }
 
 // The speech, once it has been had, for the settings panel to speak through.
@@ -121,7 +128,8 @@ std::unique_ptr<skel::Backend> makeBackend(const skel::RunOptions& options,
                                                             .keptSettings = kept,
                                                             .settingsPath = settingsFile,
                                                             .say = sayInPanel,
-                                                            .setVoice = voiceSetter(settings),
+                                                            .setVoice = voiceSetter(),
+                                                            .setSpeech = speechSwitch(),
                                                             .onLostDisplay = writeOutputs,
                                                             .keyCaps = skel::currentPromptCaps,
                                                             .statistics = statisticsRows},
@@ -207,6 +215,10 @@ int cannotWrite(const std::string& path, const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SKEL_HAVE_SPEECH
+    // A speech client the game started as it ran is this program again.
+    skel::runSpawnedSpeechClient(argc, argv);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = skel::parseRunOptions(args, error);
@@ -257,7 +269,16 @@ int main(int argc, char** argv) {
     auto speechClient = settings.speech ? startSpeech(speechError) : std::nullopt;
     std::unique_ptr<skel::Backend> backend = makeBackend(*options, settings, kept, settingsFile);
     if (!backend) return 1;
+#ifdef SKEL_HAVE_SPEECH
+    // A window's speech is turned on and off in its settings panel.
+    if (!options->headless) {
+        backend = skel::makeSwitchedSpeakingBackend(std::move(backend), settings.speech,
+                                                    speechClient, speechError);
+        speakingBackend = backend.get();
+    } else if (settings.speech) {
+#else
     if (settings.speech) {
+#endif
         skel::Backend* window = backend.get();
         backend = withSpeech(std::move(backend), speechClient, speechError);
         if (backend.get() != window) speakingBackend = backend.get();

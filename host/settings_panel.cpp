@@ -95,8 +95,7 @@ std::string SettingsPanel::rowText(const Row& row) const {
         case Kind::Hints:
             return "Hints: " + onOff(s.hints);
         case Kind::Speech:
-            return "Speech: " + onOff(kept_.speech) +
-                   (s.speech == kept_.speech ? "" : " (from the next start)");
+            return "Speech: " + onOff(s.speech);
         case Kind::Rate:
             return "Speech rate: " + voiceWord(s.speechRate);
         case Kind::SpeechVolume:
@@ -159,8 +158,7 @@ SettingsPanel::Change SettingsPanel::change(int step) {
             both([on = !run_.hints](Settings& s) { s.hints = on; });
             return Change::Hints;
         case Kind::Speech:
-            // The speech starts with the run: the run's own stays as it is.
-            kept_.speech = !kept_.speech;
+            both([on = !run_.speech](Settings& s) { s.speech = on; });
             return Change::Speech;
         case Kind::Rate:
             both([rate = stepped(run_.speechRate, 0, step)](Settings& s) { s.speechRate = rate; });

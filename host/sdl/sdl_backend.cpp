@@ -161,6 +161,7 @@ class SdlBackend final : public Backend {
           settingsPath_(options.settingsPath),
           say_(options.say),
           setVoice_(options.setVoice),
+          setSpeech_(options.setSpeech),
           statistics_(options.statistics),
           keyRemap_(options.settings.keys),
           padRemap_(options.settings.pad) {
@@ -988,6 +989,10 @@ class SdlBackend final : public Backend {
             case Change::Voice:
                 if (setVoice_) setVoice_(settings_.speechRate, settings_.speechVolume);
                 break;
+            case Change::Speech:
+                // Off, the row that says so is not said either.
+                if (setSpeech_) setSpeech_(settings_.speech);
+                break;
             case Change::Keys:
             case Change::Pad:
                 keyRemap_ = KeyRemap(settings_.keys);
@@ -1066,6 +1071,7 @@ class SdlBackend final : public Backend {
     std::string settingsPath_;
     std::function<void(const std::string&)> say_;
     std::function<void(std::optional<int>, std::optional<int>)> setVoice_;
+    std::function<void(bool)> setSpeech_;
     std::function<std::vector<std::string>()> statistics_;
     std::optional<std::vector<std::string>> statisticsRows_;
     std::size_t statisticsRow_ = 0;

@@ -30,10 +30,12 @@ struct WindowOptions {
     Settings settings;
     Settings keptSettings;
     std::string settingsPath;
-    // What the panel says, with speech; and the speech's rate and volume
-    // to send to the speech service. Either may be empty.
+    // What the panel says, with speech; the speech's rate and volume to
+    // send to the speech service; and speech turned on or off at once. Any
+    // may be empty.
     std::function<void(const std::string&)> say;
     std::function<void(std::optional<int>, std::optional<int>)> setVoice;
+    std::function<void(bool)> setSpeech;
     // Called when the display has gone, just before the run ends with exit
     // 1; it must not touch the display.
     void (*onLostDisplay)() = nullptr;

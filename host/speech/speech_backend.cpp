@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -46,6 +47,8 @@ struct Link {
     bool clientEnded = false;
     // Whether the window has been told of the failure.
     bool failureShown = false;
+    // Whether the game has let go of the client for another.
+    bool retired = false;
     // The backend whose wait a failure wakes, until the game ends.
     Backend* toWake = nullptr;
 
@@ -108,22 +111,77 @@ void readClient(const std::shared_ptr<Link>& link) {
             link->fail(std::string(packet.data() + 1, static_cast<std::size_t>(got - 1)));
         }
     }
-    bool closing = false;
+    // The game going (the backend's end) waits for no reason; a client let
+    // go for another is reaped here, and its socket closed, as nothing else
+    // uses them.
+    bool wantReason = false;
     {
         std::lock_guard lock(link->mutex);
-        closing = link->toWake == nullptr;
+        wantReason = link->toWake != nullptr || link->retired;
     }
-    std::string reason = closing ? std::string() : endedClientReason(link->client.pid);
-    std::lock_guard lock(link->mutex);
-    if (!closing) link->fail(reason);
+    std::string reason = wantReason ? endedClientReason(link->client.pid) : std::string();
+    std::unique_lock lock(link->mutex);
+    if (link->retired) {
+        lock.unlock();
+        if (!wantReason) endedClientReason(link->client.pid);
+        close(link->client.fd);
+        return;
+    }
+    if (wantReason) link->fail(reason);
     link->clientEnded = true;
     link->changed.notify_all();
 }
 
+// The link to a client just started, its reader running; nothing when the
+// reader's thread cannot start, with the reason in error.
+std::shared_ptr<Link> linkTo(SpeechClient client, Backend* toWake, std::string& error) {
+    auto link = std::make_shared<Link>();
+    link->client = client;
+    {
+        Voice& voice = chosenVoice();
+        std::lock_guard lock(voice.mutex);
+        voice.clientFd = client.fd;
+        sendVoice(voice);
+    }
+    link->toWake = toWake;
+    // Under a low limit the thread may not start: then there is no speech.
+    try {
+        std::thread(readClient, link).detach();
+    } catch (const std::system_error& failed) {
+        error = std::string("cannot start its thread: ") + failed.what();
+        {
+            Voice& voice = chosenVoice();
+            std::lock_guard lock(voice.mutex);
+            voice.clientFd = -1;
+        }
+        // The client ends as it finds the game gone.
+        close(client.fd);
+        return nullptr;
+    }
+    return link;
+}
+
+// A speech that could not start: told once on standard error now, and in
+// the window at the next frame or wait, as a lost service is.
+std::shared_ptr<Link> failedLink(const std::string& reason) {
+    auto link = std::make_shared<Link>();
+    std::lock_guard lock(link->mutex);
+    link->fail(reason);
+    link->clientEnded = true;
+    return link;
+}
+
+class SpeakingBackend;
+// The one speaking backend that the player may turn on and off.
+SpeakingBackend* switchedBackend = nullptr;
+
 class SpeakingBackend final : public Backend {
   public:
-    SpeakingBackend(std::unique_ptr<Backend> inner, std::shared_ptr<Link> link)
-        : inner_(std::move(inner)), link_(std::move(link)) {}
+    // link is null for a window whose speech is off until turned on.
+    SpeakingBackend(std::unique_ptr<Backend> inner, std::shared_ptr<Link> link, bool switched)
+        : inner_(std::move(inner)), link_(std::move(link)), on_(link_ != nullptr) {
+        if (switched) switchedBackend = this;
+    }
 
     SpeakingBackend(const SpeakingBackend&) = delete;
     SpeakingBackend& operator=(const SpeakingBackend&) = delete;
@@ -131,11 +189,13 @@ class SpeakingBackend final : public Backend {
     // The client is told that the game has gone and is given a moment to
     // hand over what is queued; it ends by itself in any case.
     ~SpeakingBackend() override {
+        if (switchedBackend == this) switchedBackend = nullptr;
         {
             Voice& voice = chosenVoice();
             std::lock_guard lock(voice.mutex);
             voice.clientFd = -1;
         }
+        if (!link_) return;
         std::unique_lock lock(link_->mutex);
         link_->toWake = nullptr;
         shutdown(link_->client.fd, SHUT_WR);
@@ -196,8 +256,46 @@ class SpeakingBackend final : public Backend {
         send(asked == Asked::Silence ? speech_packet::kSilence : speech_packet::kKeyTaken, {});
     }
 
+    // Off, everything said stops and nothing more is sent; on, the client
+    // runs again, a new one started when there is none or it was lost.
+    void turn(bool on) {
+        if (on == on_) return;
+        if (!on) {
+            send(speech_packet::kSilence, {});
+            on_ = false;
+            return;
+        }
+        bool lost = !link_;
+        if (link_) {
+            std::lock_guard lock(link_->mutex);
+            lost = link_->state == Link::State::Failed;
+        }
+        if (lost) startAgain();
+        on_ = true;
+    }
+
   private:
     enum class Asked { Key, Description, Silence };
+
+    // A new client for a speech turned on: the one before, if any, is let
+    // go (its reader reaps it), and one that cannot start is told as a
+    // service that cannot be had is.
+    void startAgain() {
+        if (link_) {
+            std::lock_guard lock(link_->mutex);
+            if (link_->clientEnded) {
+                close(link_->client.fd);
+            } else {
+                link_->retired = true;
+                link_->toWake = nullptr;
+                shutdown(link_->client.fd, SHUT_RDWR);
+            }
+        }
+        std::string error;
+        std::optional<SpeechClient> client = spawnSpeechClient(error);
+        std::shared_ptr<Link> link = client ? linkTo(*client, inner_.get(), error) : nullptr;
+        link_ = link ? std::move(link) : failedLink(error);
+    }
 
     // Hands everything to the machine's sink, noting what the player asked
     // for (the machine answers both by keyTaken) and whether a key came.
@@ -238,6 +336,7 @@ class SpeakingBackend final : public Backend {
     // The client reads at once whatever comes, so the socket never fills
     // while it lives; a client gone or hung is not waited for.
     void send(char kind, const std::string& text) {
+        if (!on_ || !link_) return;
         {
             std::lock_guard lock(link_->mutex);
             if (link_->state == Link::State::Failed) return;
@@ -252,6 +351,7 @@ class SpeakingBackend final : public Backend {
     // owns the window; speech lost during the game also sounds, at the first
     // wait for a key after it. Returns whether a key came meanwhile.
     bool showFailure(WatchingSink* sink) {
+        if (!link_) return false;
         bool noticeOwed = false;
         {
             std::lock_guard lock(link_->mutex);
@@ -274,6 +374,7 @@ class SpeakingBackend final : public Backend {
     Asked asked_ = Asked::Key;
     bool describing_ = false;
     bool soundOwed_ = false;
+    bool on_ = true;
 };
 
 }  // namespace
@@ -281,21 +382,10 @@ class SpeakingBackend final : public Backend {
 const char* const kNoSpeechNotice = "No speech: playing on without it";
 
 std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend> inner, SpeechClient client) {
-    auto link = std::make_shared<Link>();
-    link->client = client;
-    {
-        Voice& voice = chosenVoice();
-        std::lock_guard lock(voice.mutex);
-        voice.clientFd = client.fd;
-        sendVoice(voice);
-    }
-    link->toWake = inner.get();
-    // Under a low limit the thread may not start: then there is no speech.
-    try {
-        std::thread(readClient, link).detach();
-    } catch (const std::system_error& failed) {
-        printMessage(std::string("no speech, playing on without it: cannot start its thread: ") +
-                     failed.what());
+    std::string error;
+    std::shared_ptr<Link> link = linkTo(client, inner.get(), error);
+    if (!link) {
+        printMessage("no speech, playing on without it: " + error);
         inner->notice(kNoSpeechNotice);
         return inner;
     }
@@ -304,7 +394,23 @@ std::unique_ptr<Backend> makeSpeakingBackend(std::unique_ptr<Backend> inner, Spe
         link->changed.wait_for(lock, kFirstAnswerWait,
                                [&] { return link->state != Link::State::Connecting; });
     }
-    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(link));
+    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(link), false);
+}
+
+std::unique_ptr<Backend> makeSwitchedSpeakingBackend(std::unique_ptr<Backend> inner, bool on,
+                                                     std::optional<SpeechClient> client,
+                                                     const std::string& error) {
+    std::shared_ptr<Link> link;
+    if (on) {
+        std::string threadError;
+        if (client) link = linkTo(*client, inner.get(), threadError);
+        if (!link) link = failedLink(client ? threadError : error);
+    }
+    return std::make_unique<SpeakingBackend>(std::move(inner), std::move(link), true);
+}
+
+void turnSpeech(bool on) {
+    if (switchedBackend != nullptr) switchedBackend->turn(on);
 }
 
 void setSpeechVoice(std::optional<int> rate, std::optional<int> volume) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <libspeechd.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace skel {
 namespace {
@@ -325,6 +328,77 @@ std::optional<SpeechClient> startSpeechClient(std::string& error) {
     }
     close(fds[1]);
     return SpeechClient{.pid = pid, .fd = fds[0]};
+}
+
+namespace {
+// Where a spawned client finds its end of the socket pair.
+constexpr int kSpawnedClientFd = 3;
+}  // namespace
+
+std::optional<SpeechClient> spawnSpeechClient(std::string& error) {
+    auto failed = [&error](int number) {
+        error = std::string("cannot start the speech client: ") + std::strerror(number);
+        return std::nullopt;
+    };
+    int fds[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) return failed(errno);
+    // The client's end is moved to its place in the client alone; taken
+    // above it first, so that the move is never onto itself (which would
+    // leave it to close at the start).
+    int childEnd = fcntl(fds[1], F_DUPFD_CLOEXEC, kSpawnedClientFd + 1);
+    close(fds[1]);
+    if (childEnd < 0) {
+        int number = errno;
+        close(fds[0]);
+        return failed(number);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, childEnd, kSpawnedClientFd);
+    // The game's own handlers and blocked signals are not the client's.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    std::string game = std::to_string(getpid());
+    std::string self = "/proc/self/exe";
+    std::string name = "skelvandrium";
+    std::string argument = kClientArgument;
+    char* argv[] = {name.data(), argument.data(), game.data(), nullptr};
+    pid_t pid = -1;
+    int result = posix_spawn(&pid, self.c_str(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(childEnd);
+    if (result != 0) {
+        close(fds[0]);
+        return failed(result);
+    }
+    return SpeechClient{.pid = pid, .fd = fds[0]};
+}
+
+void runSpawnedSpeechClient(int argc, char** argv) {
+    if (argc != 3 || std::strcmp(argv[1], kClientArgument) != 0) return;
+    // Only the game's own socket pair makes a client.
+    int type = 0;
+    socklen_t length = sizeof type;
+    if (getsockopt(kSpawnedClientFd, SOL_SOCKET, SO_TYPE, &type, &length) != 0 ||
+        type != SOCK_SEQPACKET) {
+        static constexpr char kNotAClient[] =
+            "skelvandrium: --be-speech-client is the game's own, started by the game\n";
+        [[maybe_unused]] ssize_t written =
+            write(STDERR_FILENO, kNotAClient, sizeof kNotAClient - 1);
+        _exit(2);
+    }
+    // Whatever else the game left open without closing on exec is not the
+    // client's.
+    close_range(kSpawnedClientFd + 1, ~0U, 0);
+    char* end = nullptr;
+    long game = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || game <= 0) _exit(2);
+    becomeClient(kSpawnedClientFd, static_cast<pid_t>(game));
 }
 
 }  // namespace skel

@@ -49,6 +49,21 @@ struct SpeechClient {
 // descriptors.
 std::optional<SpeechClient> startSpeechClient(std::string& error);
 
+// Starts the client once the game runs (speech turned on in the settings
+// panel): this program again, run afresh with kClientArgument, so that the
+// client has none of the game's threads or files whatever the game has open.
+// Nothing on failure, with a one-line reason.
+std::optional<SpeechClient> spawnSpeechClient(std::string& error);
+
+// The first argument of a client spawnSpeechClient started; the second is
+// the game's process id.
+inline constexpr const char* kClientArgument = "--be-speech-client";
+
+// For the program's entry, before anything else: when the arguments are
+// those of a spawned client, it runs as one and never returns; any other
+// arguments return at once.
+void runSpawnedSpeechClient(int argc, char** argv);
+
 // What the service's library gave as its reason, made one line, without a
 // sentence cut off where the library had nothing more to add.
 std::string speechReason(const char* text);

@@ -50,7 +50,11 @@ press space "Captions: off"
 press Down "Caption size: 1 of 3"
 press Right "Caption size: 2 of 3"
 press Down "Speech: off"
-press Return "Speech: on (from the next start)"
+press Return "Speech: on"
+# Turned on at once, with no service to reach: said in one line, and the
+# panel and the game go on.
+poll 0.05 grep -q "^skelvandrium: no speech, playing on without it: " "$WORK/game.err" ||
+    fail "speech turned on with no service said nothing: $(cat "$WORK/game.err")"
 press Down "Speech rate: as the service has it"
 press Right "Speech rate: 10"
 press Down "Speech volume: as the service has it"

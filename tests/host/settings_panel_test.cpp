@@ -31,6 +31,7 @@ TEST(SettingsPanel, AChangeIsTheRunsAndKeptButTheCommandLinesIsNot) {
     Settings kept;
     Settings run = kept;
     run.fullScreen = false;  // --window
+    run.speech = true;       // --speech
     SettingsPanel panel(run, kept);
     EXPECT_EQ(panel.spoken(), "Volume: 10 of 10");
     EXPECT_EQ(panel.press(Input::More), Change::Volume);
@@ -44,6 +45,12 @@ TEST(SettingsPanel, AChangeIsTheRunsAndKeptButTheCommandLinesIsNot) {
     goTo(panel, "Scaling");
     EXPECT_EQ(panel.press(Input::More), Change::Scaling);
     EXPECT_EQ(panel.spoken(), "Scaling: nearest");
+    // The speech turns off and on at once: the row is the run's.
+    goTo(panel, "Speech:");
+    EXPECT_EQ(panel.spoken(), "Speech: on");
+    EXPECT_EQ(panel.press(Input::Choose), Change::Speech);
+    EXPECT_EQ(panel.spoken(), "Speech: off");
+    EXPECT_FALSE(panel.run().speech);
     goTo(panel, "Speech rate");
     EXPECT_EQ(panel.spoken(), "Speech rate: as the service has it");
     EXPECT_EQ(panel.press(Input::Less), Change::Voice);

@@ -2,7 +2,9 @@
 # The settings panel with --speech, against the stand-in service that logs
 # what it is sent: the rate and volume kept in the settings file are sent
 # before the first line; the panel says its title and each row it comes to;
-# a new rate is sent before the next line; closing it is said.
+# a new rate is sent before the next line; closing it is said. Speech turned
+# on in the panel of a run without it speaks at once, the game playing on
+# meanwhile; turned off, what is being said stops and nothing more is sent.
 #
 #   panel_speech_test.sh GAME
 
@@ -67,4 +69,54 @@ kill -TERM "$GAME_PID"
 expect_exit_zero "SIGTERM"
 grep -qx 'rate = -20' "$XDG_CONFIG_HOME/skelvandrium/settings.ini" ||
     fail "the new rate was not kept: $(cat "$XDG_CONFIG_HOME/skelvandrium/settings.ini")"
+
+echo "-- speech turned on and off in a run without it"
+: >"$LOG"
+printf '[speech]\nspeak = no\nrate = -30\n' >"$XDG_CONFIG_HOME/skelvandrium/settings.ini"
+export SKEL_FRAME_LOG=1
+panel_rows() { sed -n 's/^frame-log panel [0-9.]* |\(.*\)|$/\1/p' "$WORK/game.err"; }
+panel_is() { [ "$(panel_rows | tail -n 1)" = "$1" ]; }
+# press KEY ROW: the panel stands on ROW after KEY.
+press() {
+    xdotool key "$1"
+    poll 0.05 panel_is "$2" || fail "after $1 the panel says '$(panel_rows | tail -n 1)', not '$2'"
+}
+start_game --window --scale 2 --new
+xdotool key F9
+for row in "Mute: off" "Picture: window" "Scaling: sharp" "Captions: on" \
+    "Caption size: 1 of 3" "Speech: off"; do
+    press Down "$row"
+done
+[ ! -s "$LOG" ] || fail "a run without speech reached the service: $(cat "$LOG")"
+press Return "Speech: on"
+expect_said "Speech: on" "speech turned on"
+# The kept rate reaches the client started now, before its first line.
+[ "$(grep -niE 'SET SELF RATE -30$| SPEAK ' "$LOG" | head -n 1 | grep -c RATE)" = 1 ] ||
+    fail "the kept rate was not sent first: $(cat "$LOG")"
+press Down "Speech rate: -30"
+expect_said "Speech rate: -30" Down
+press Up "Speech: on"
+press Return "Speech: off"
+poll 0.05 logged ' CANCEL' || fail "turning speech off stopped nothing: $(cat "$LOG")"
+spoken_count() { grep -c ' SPEAK ' "$LOG"; }
+before=$(spoken_count)
+press Down "Speech rate: -30"
+press Escape "Speech rate: -30"
+poll 0.05 grep -q '^frame-log panel-closed' "$WORK/game.err" || fail "Escape did not close the panel"
+# The game plays on: the menu's 2 deals, as in a run that never had speech.
+headless_run dealt "2"
+xdotool key 2
+wait_for_picture "$WORK/dealt.png"
+[ "$(spoken_count)" = "$before" ] || fail "speech turned off still spoke: $(cat "$LOG")"
+# On again, the same client speaks again.
+xdotool key F9
+press Down "Mute: off"
+for _ in 1 2 3 4 5; do xdotool key Down; done
+poll 0.05 panel_is "Speech: off" || fail "the panel is not on the speech row: $(panel_rows | tail -n 1)"
+press Return "Speech: on"
+expect_said "Speech: on" "speech turned on again"
+kill -TERM "$GAME_PID"
+expect_exit_zero "SIGTERM"
+grep -qx 'speak = yes' "$XDG_CONFIG_HOME/skelvandrium/settings.ini" ||
+    fail "speech turned on was not kept: $(cat "$XDG_CONFIG_HOME/skelvandrium/settings.ini")"
 echo "PASS"
