@@ -20,7 +20,7 @@ constexpr std::uint32_t kDeviceChanges = IN_CREATE | IN_DELETE | IN_ATTRIB | IN_
 
 }  // namespace
 
-InputDeviceWatch::InputDeviceWatch(std::uint32_t eventType, std::string folder) {
+InputDeviceWatch::InputDeviceWatch(std::uint32_t eventType, const std::string& folder) {
     notify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (notify_ < 0) return;
     std::filesystem::path watched(folder);

@@ -14,7 +14,7 @@ namespace skel {
 // nothing is watched: pads already plugged in are still found at start-up.
 class InputDeviceWatch {
   public:
-    InputDeviceWatch(std::uint32_t eventType, std::string folder = "/dev/input");
+    InputDeviceWatch(std::uint32_t eventType, const std::string& folder = "/dev/input");
     InputDeviceWatch(const InputDeviceWatch&) = delete;
     InputDeviceWatch& operator=(const InputDeviceWatch&) = delete;
     ~InputDeviceWatch();

@@ -116,7 +116,8 @@ void Speaker::play(int frequencyHz, double durationMs) {
 
 std::optional<double> Speaker::msQueued() const {
     if (device_ == 0) return std::nullopt;
-    return SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t) * 1000.0 / kSampleRate;
+    const auto samples = SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t);
+    return static_cast<double>(samples) * 1000.0 / kSampleRate;
 }
 
 std::optional<double> Speaker::msUntilQuiet() const {

@@ -27,7 +27,7 @@ void logPress() {
                  now.tv_nsec / 1000);
 }
 
-void pressFromFifo(std::string fifo) {
+void pressFromFifo(const std::string& fifo) {
     for (;;) {
         std::ifstream in(fifo);
         std::string line;

@@ -230,6 +230,7 @@ void runGameUnderFileLimit(const Fixture& f, rlim_t bytes, std::vector<std::stri
                                      "2 Right Right d Left Left Enter"};
     args.insert(args.end(), outputs.begin(), outputs.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     signal(SIGXFSZ, SIG_DFL);
