@@ -1,8 +1,9 @@
 #!/bin/bash
 # Figures of the real window under a private X server (Xvfb): start-up to the
-# first presented frame, CPU use while the menu waits for a key, peak memory,
-# and the delay from a key to the frame it changes. Prints figures; passes or
-# fails nothing.
+# first presented frame (also with a kept game of 20,000 bursts to replay,
+# against none), CPU use while the menu waits for a key, peak memory, and the
+# delay from a key to the frame it changes. Prints figures; passes or fails
+# nothing.
 #
 #   tools/bench_window.sh [--wm] [GAME]
 #
@@ -105,6 +106,30 @@ echo "Start-up to first presented frame, --window (its default size):"
 echo "  $(startup_figures --window)"
 echo "Start-up to first presented frame, full screen (the default):"
 echo "  $(startup_figures)"
+
+# The kept game comes from bench_continue beside the game (a session of
+# games played to their end back to back, the last one in progress), made
+# as the game's version so that the start replays it. Kept and history
+# folders are the run's own.
+BENCH_CONTINUE="$(dirname "$GAME")/tests/bench/bench_continue"
+KEPT_BURSTS=${KEPT_BURSTS:-20000}
+if [ -x "$BENCH_CONTINUE" ]; then
+    version=$("$GAME" --version | awk '{ print $2 }')
+    mkdir -p "$WORK/none/skelvandrium" "$WORK/data"
+    TMPDIR=$WORK "$BENCH_CONTINUE" --version "$version" \
+        --keep-in "$WORK/kept/skelvandrium" "$KEPT_BURSTS" >"$WORK/made" 2>&1
+    echo
+    echo "Start-up to first presented frame, --window --scale 2, no kept game:"
+    none=$(XDG_STATE_HOME=$WORK/none XDG_DATA_HOME=$WORK/data startup_figures --window --scale 2)
+    echo "  $none"
+    echo "The same with a kept game of $KEPT_BURSTS bursts to replay" \
+         "($(stat -c %s "$WORK/kept/skelvandrium/game.record" 2>/dev/null || echo no) bytes):"
+    kept=$(XDG_STATE_HOME=$WORK/kept XDG_DATA_HOME=$WORK/data startup_figures --window --scale 2)
+    echo "  $kept"
+    awk -v a="$kept" -v b="$none" 'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        printf "  median with the kept game / without: %.2fx\n", x[4] / y[4] }'
+fi
 
 log="$WORK/idle.log"
 start_game "$log" --window --scale 2

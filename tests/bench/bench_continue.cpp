@@ -1,9 +1,13 @@
 // Prints what keeping a game costs: the size of the record of a long
 // session, the time to write it after a key, and the time the next start
-// takes to replay it to the wait where the player was. Not a test: it
-// measures, it does not judge.
+// takes to replay it to the wait where the player was, beside a start with
+// no record. Not a test: it measures, it does not judge.
 //
-//   bench_continue [bursts...]     (1000 5000 unless told)
+//   bench_continue [--version V] [--keep-in DIR] [bursts...]
+//                                  (1000 5000 unless told)
+//
+// --keep-in leaves the last session's record in DIR (made as version V,
+// "bench" unless told), for a start of the real program to replay.
 //
 // The session is the state-free key cycle of bench_games (games played to
 // their end back to back, the last one in progress), typed at the waits of
@@ -12,12 +16,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/run_game.h"
@@ -63,6 +70,32 @@ class TypingBackend final : public skel::Backend {
     double clockMs_ = 0;
 };
 
+// The file store, with the time its writes take.
+class TimedStore final : public skel::RecordStore {
+  public:
+    explicit TimedStore(std::unique_ptr<skel::RecordStore> inner) : inner_(std::move(inner)) {}
+    int writes = 0;
+    double writeMs = 0;
+    std::size_t writtenBytes = 0;
+
+    Claim claim(std::string& why) override { return inner_->claim(why); }
+    std::string where() const override { return inner_->where(); }
+    std::optional<std::string> read(std::string& why) override { return inner_->read(why); }
+    bool write(std::string_view text, std::string& error) override {
+        auto start = Clock::now();
+        bool written = inner_->write(text, error);
+        writeMs += msSince(start);
+        ++writes;
+        writtenBytes += text.size();
+        return written;
+    }
+    void remove() override { inner_->remove(); }
+    std::string setAside(std::string& error) override { return inner_->setAside(error); }
+
+  private:
+    std::unique_ptr<skel::RecordStore> inner_;
+};
+
 std::vector<std::string> sessionKeys(int bursts) {
     const std::string cycle[] = {"\r", "d", std::string(skel::keys::kRight), "2"};
     std::vector<std::string> keys{"2"};
@@ -70,7 +103,8 @@ std::vector<std::string> sessionKeys(int bursts) {
     return keys;
 }
 
-double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Prompt& endedAt) {
+double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Prompt& endedAt,
+               const std::string& version) {
     auto backend = std::make_unique<TypingBackend>(std::move(keys));
     TypingBackend& typing = *backend;
     skel::Machine::Options options;
@@ -80,7 +114,7 @@ double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Pr
     skel::resetGameState();
     auto start = Clock::now();
     skel::runKeptGame(std::move(backend), options,
-                      skel::KeepOptions{.store = &store, .version = "bench"}, skel::runGame);
+                      skel::KeepOptions{.store = &store, .version = version}, skel::runGame);
     endedAt = typing.endedAt;
     return msSince(start);
 }
@@ -90,16 +124,43 @@ double runOnce(skel::RecordStore& store, std::vector<std::string> keys, skel::Pr
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    std::string version = "bench";
+    std::string keepIn;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--version" || arg == "--keep-in") && i + 1 < argc) {
+            (arg == "--version" ? version : keepIn) = argv[++i];
+        } else if (int bursts = std::atoi(argv[i]); bursts > 0) {
+            sizes.push_back(bursts);
+        } else {
+            std::fprintf(stderr, "bench_continue: '%s' is no count of bursts\n", argv[i]);
+            return 2;
+        }
+    }
     if (sizes.empty()) sizes = {1000, 5000};
     fs::path folder =
         fs::temp_directory_path() / ("skel-bench-continue-" + std::to_string(getpid()));
+    // A start with no record: the game to its first wait, the window closed
+    // at once. The best of a few, as a start-up is measured.
+    double bare = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        fs::remove_all(folder);
+        TimedStore store(skel::makeFileRecordStore(folder.string()));
+        skel::Prompt at{};
+        bare = std::min(bare, runOnce(store, {}, at, version));
+    }
+    std::printf("no record: started to the first wait in %.2f ms\n", bare);
     for (int bursts : sizes) {
         fs::remove_all(folder);
-        auto store = skel::makeFileRecordStore(folder.string());
+        TimedStore timed(skel::makeFileRecordStore(folder.string()));
+        skel::RecordStore* store = &timed;
         skel::Prompt endedAt{};
         // Played in full: a write after every key of a game in progress.
-        double played = runOnce(*store, sessionKeys(bursts), endedAt);
+        double played = runOnce(timed, sessionKeys(bursts), endedAt, version);
+        const int writes = timed.writes;
+        const double writeMs = timed.writes > 0 ? timed.writeMs / timed.writes : 0.0;
+        const double writeBytes =
+            timed.writes > 0 ? static_cast<double>(timed.writtenBytes) / timed.writes : 0.0;
         std::error_code error;
         auto bytes = fs::file_size(folder / "game.record", error);
         if (error) {
@@ -112,14 +173,23 @@ int main(int argc, char** argv) {
         double best = 1e9;
         for (int run = 0; run < 5; ++run) {
             skel::Prompt replayedTo{};
-            best = std::min(best, runOnce(*store, {}, replayedTo));
+            best = std::min(best, runOnce(*store, {}, replayedTo, version));
             if (replayedTo != endedAt) std::printf("  (the replay ended at another wait)\n");
         }
         std::printf(
             "%5d bursts: record %llu bytes (%.1f a key); played with its writes in %.0f ms "
-            "(%.2f ms a key); replayed to the '%s' wait in %.1f ms\n",
+            "(%.2f ms a key); %d writes of %.0f bytes on average, %.3f ms each; replayed to "
+            "the '%s' wait in %.2f ms (%.2fx the start with no record)\n",
             bursts, static_cast<unsigned long long>(bytes), static_cast<double>(bytes) / bursts,
-            played, played / bursts, std::string(skel::promptName(endedAt)).c_str(), best);
+            played, played / bursts, writes, writeBytes, writeMs,
+            std::string(skel::promptName(endedAt)).c_str(), best, best / bare);
+        if (!keepIn.empty() && bursts == sizes.back()) {
+            fs::create_directories(keepIn, error);
+            fs::copy_file(folder / "game.record", fs::path(keepIn) / "game.record",
+                          fs::copy_options::overwrite_existing, error);
+            if (error)
+                std::printf("  (not kept in %s: %s)\n", keepIn.c_str(), error.message().c_str());
+        }
     }
     fs::remove_all(folder);
     return 0;
