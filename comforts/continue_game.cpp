@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "comforts/menu_state.h"
 #include "comforts/prompt_keys.h"
 #include "engine/rules.h"
 #include "host/game_record.h"
@@ -171,19 +172,32 @@ bool inProgressAt(Prompt prompt) {
 // replay runs nothing is written: the store already holds what is replayed.
 // firstWait is called at the game's first wait, replayed or live: the game
 // has then loaded what it needs, and a record can be judged.
+//
+// The record starts afresh at every wait at the menu: the game holds there
+// only the state a MenuState keeps, so that state and the keys from there on
+// replay to where the game stands, and the record of a long session is as
+// short as that of its latest game. A replayed record that starts so has its
+// state put back at the start-up's menu, its first wait.
 class Recorder final : public InputRecorder {
   public:
     Recorder(RecordStore& store, std::string version, std::string dataFingerprint,
-             std::size_t keptKeys, std::function<void(const std::string&)> notice)
+             std::size_t keptKeys, std::optional<MenuState> replayedMenu,
+             std::function<void(const std::string&)> notice)
         : store_(store),
           version_(std::move(version)),
-          writtenKeys_(keptKeys),
+          replayedMenu_(replayedMenu),
           kept_(keptKeys > 0),
           notice_(std::move(notice)) {
         record_.dataFingerprint = std::move(dataFingerprint);
     }
 
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    // The replay has taken the whole kept record: the store holds what the
+    // recorder has.
+    void replayDone() {
+        quiet_ = false;
+        unwritten_ = false;
+    }
     // firstWait returns whether the game may be kept from then on.
     void onFirstWait(std::function<bool()> firstWait) { firstWait_ = std::move(firstWait); }
     bool reachedAWait() const { return reachedAWait_; }
@@ -192,10 +206,21 @@ class Recorder final : public InputRecorder {
         prompt_ = prompt;
         if (!reachedAWait_) {
             reachedAWait_ = true;
+            timesAtFirstWait_ = record_.timesOfDay.size();
+            if (replayedMenu_ && prompt == Prompt::Menu) restoreMenuState(*replayedMenu_);
             if (firstWait_) off_ = !firstWait_();
         }
+        if (prompt == Prompt::Menu) {
+            unwritten_ = true;
+            record_.keys.clear();
+            record_.timesOfDay.resize(timesAtFirstWait_);
+            record_.menu = encodeMenuState(menuStateNow());
+        }
     }
-    void keyTaken(const std::string& key) override { record_.keys.push_back(key); }
+    void keyTaken(const std::string& key) override {
+        record_.keys.push_back(key);
+        unwritten_ = true;
+    }
     // The disk is brought up to date once the key's frame is out, as the
     // game goes to sleep: what it holds after any crash is still the whole
     // record of the keys up to some wait.
@@ -210,7 +235,7 @@ class Recorder final : public InputRecorder {
         if (!inProgressAt(prompt_)) {
             if (kept_) store_.remove();
             kept_ = false;
-        } else if (!kept_ || writtenKeys_ != record_.keys.size()) {
+        } else if (!kept_ || unwritten_) {
             save();
         }
     }
@@ -221,7 +246,7 @@ class Recorder final : public InputRecorder {
         std::string error;
         if (store_.write(encodeGameRecord(record_, version_), error)) {
             kept_ = true;
-            writtenKeys_ = record_.keys.size();
+            unwritten_ = false;
         } else if (!failureTold_) {
             failureTold_ = true;
             printMessage("cannot keep the game for the next start: " + printable(store_.where()) +
@@ -233,9 +258,11 @@ class Recorder final : public InputRecorder {
 
     RecordStore& store_;
     std::string version_;
+    std::optional<MenuState> replayedMenu_;
     GameRecord record_;
+    std::size_t timesAtFirstWait_ = 0;
     Prompt prompt_ = Prompt::None;
-    std::size_t writtenKeys_;
+    bool unwritten_ = false;  // taken since the last write
     bool kept_;
     std::function<void(const std::string&)> notice_;
     std::function<bool()> firstWait_;
@@ -289,6 +316,10 @@ Kept judgeRecord(const std::string& text, const std::string& version,
     if (kept.record && kept.record->dataFingerprint != fingerprint) {
         kept.record.reset();
         why = "made with another data file";
+    }
+    if (kept.record && !kept.record->menu.empty() && !decodeMenuState(kept.record->menu)) {
+        kept.record.reset();
+        why = "damaged";
     }
     if (kept.record && kept.record->keys.empty()) {
         kept.record.reset();
@@ -357,9 +388,11 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
     for (;;) {
         Machine::Options runOptions = options;
         std::size_t keptKeys = 0;
+        std::optional<MenuState> keptMenu;
         const bool replaying = kept.record.has_value();
         if (replaying) {
             keptKeys = kept.record->keys.size();
+            if (!kept.record->menu.empty()) keptMenu = decodeMenuState(kept.record->menu);
             for (const std::string& key : kept.record->keys) {
                 runOptions.script.push_back(Burst{keyNameFromText(key), {key}});
             }
@@ -369,7 +402,7 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
         auto notice = [&replayPtr](const std::string& text) {
             if (replayPtr != nullptr) replayPtr->notice(text);
         };
-        Recorder recorder(store, keep.version, fingerprint, keptKeys, notice);
+        Recorder recorder(store, keep.version, fingerprint, keptKeys, keptMenu, notice);
         recorder.setQuiet(replaying);
         // A record that cannot be continued is judged once the game stands at
         // its first wait: it has loaded its data file by then.
@@ -389,7 +422,7 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
         };
         auto wentLive = [&recorder, &notice] {
             notice(kContinuingNotice);
-            recorder.setQuiet(false);
+            recorder.replayDone();
             recorder.waitBegins(machine().prompt());
         };
         auto replay =

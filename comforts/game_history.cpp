@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "comforts/menu_state.h"
 #include "host/game_record.h"
 #include "host/output_file.h"
 #include "pc/key_script.h"
@@ -86,6 +87,7 @@ std::string encodeHistoryEntry(const HistoryEntry& entry) {
         {"gamesBefore", entry.gamesBefore},
         {"version", entry.version},
     };
+    if (!entry.menu.empty()) text["menu"] = entry.menu;
     return text.dump() + "\n";
 }
 
@@ -111,9 +113,11 @@ std::optional<HistoryEntry> decodeHistoryEntry(std::string_view text, std::strin
         entry.keyMs = parsed.at("keyMs").get<std::vector<double>>();
         entry.gamesBefore = parsed.at("gamesBefore").get<int>();
         entry.version = parsed.at("version").get<std::string>();
+        if (parsed.contains("menu")) entry.menu = parsed.at("menu").get<std::string>();
         std::string error;
         std::optional<std::vector<Burst>> bursts = parseKeyScript(script, error);
-        if (!outcome || !bursts || entry.rounds < 0 || entry.gamesBefore < 0) {
+        if (!outcome || !bursts || entry.rounds < 0 || entry.gamesBefore < 0 ||
+            (parsed.contains("menu") && !decodeMenuState(entry.menu))) {
             why = "damaged";
             return std::nullopt;
         }

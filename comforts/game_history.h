@@ -28,6 +28,9 @@ struct HistoryEntry {
     std::vector<double> keyMs;      // the run's clock at each key
     int gamesBefore = 0;            // games the same run began before this one
     std::string version;            // of the program that played it
+    // The game's state at the menu the keys start from (encodeMenuState);
+    // "" when they start at start-up.
+    std::string menu;
 
     bool operator==(const HistoryEntry&) const = default;
 };

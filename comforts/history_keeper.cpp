@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "comforts/menu_state.h"
 #include "engine/game_watch.h"
 #include "engine/rules.h"
 #include "host/output_file.h"
@@ -47,6 +48,9 @@ void HistoryKeeper::attach(Machine& machine) {
     timesOfDay_.clear();
     gamesBegun_ = 0;
     rounds_ = 0;
+    menu_.clear();
+    timesAtFirstWait_ = 0;
+    reachedAWait_ = false;
     watching = this;
     installGameWatch(GameWatch{
         .gameBegins = [] { watching->gameBegins(); },
@@ -55,8 +59,22 @@ void HistoryKeeper::attach(Machine& machine) {
     });
 }
 
+// What the recorder passed on to puts back at the first wait comes first.
+// A game is then kept from the menu it was begun at, with the state the game
+// held there, as the kept game's record is.
 void HistoryKeeper::waitBegins(Prompt prompt) {
     if (passedOn_ != nullptr) passedOn_->waitBegins(prompt);
+    if (!reachedAWait_) {
+        reachedAWait_ = true;
+        timesAtFirstWait_ = timesOfDay_.size();
+    }
+    if (prompt == Prompt::Menu) {
+        keys_.clear();
+        keyMs_.clear();
+        timesOfDay_.resize(timesAtFirstWait_);
+        gamesBegun_ = 0;
+        menu_ = encodeMenuState(menuStateNow());
+    }
 }
 
 void HistoryKeeper::keyTaken(const std::string& key) {
@@ -97,11 +115,13 @@ void HistoryKeeper::gameEnds() {
                        .keys = keys_,
                        .keyMs = keyMs_,
                        .gamesBefore = gamesBegun_ - 1,
-                       .version = version_};
+                       .version = version_,
+                       .menu = menu_};
     constexpr std::size_t kLatestLookedAt = 16;
     std::vector<HistoryEntry> kept = readLatestHistory(folder_, kLatestLookedAt);
     bool keptAlready = std::any_of(kept.begin(), kept.end(), [&](const HistoryEntry& old) {
-        return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay;
+        return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay &&
+               old.menu == entry.menu;
     });
     if (keptAlready) return;
     std::string error;

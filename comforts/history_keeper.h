@@ -9,8 +9,9 @@
 namespace skel {
 
 // Keeps every game a player's run finishes or quits in the history, one
-// entry a game, with what the run took to reach its end: the keys from
-// start-up, the times of day and when each key came. It stands in the
+// entry a game, with what the run took to reach its end: the keys from the
+// menu the game was begun at and the state the game held there (MenuState),
+// the times of day read before the first wait and when each key came. It stands in the
 // machine's recorder's place and passes everything on to the recorder it
 // replaces (the kept game's), so that both see the same input.
 class HistoryKeeper final : public InputRecorder {
@@ -41,6 +42,9 @@ class HistoryKeeper final : public InputRecorder {
     std::vector<std::string> keys_;
     std::vector<double> keyMs_;
     std::vector<int> timesOfDay_;
+    std::string menu_;
+    std::size_t timesAtFirstWait_ = 0;
+    bool reachedAWait_ = false;
     int gamesBegun_ = 0;
     int rounds_ = 0;
     bool failureTold_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "comforts/menu_state.h"
 #include "engine/game_watch.h"
 #include "host/run_options.h"
 #include "pc/key_script.h"
@@ -179,6 +180,9 @@ class WatchBackend final : public Backend, private KeySink {
 
 WatchBackend* watched = nullptr;
 int gamesToPass = 0;
+// The state the watched game was begun with, put back as it begins: nothing
+// between the menu's key and the game's beginning reads it.
+std::optional<MenuState> watchedMenu;
 
 // "%2B" and the like; a '+' stays a '+' (keys typed together), as the page
 // reads its address.
@@ -212,7 +216,8 @@ WatchPlan planOf(const HistoryEntry& entry) {
                    .keyMs = entry.keyMs,
                    .timesOfDay = entry.timesOfDay,
                    .startSecondOfDay = std::nullopt,
-                   .gamesBefore = entry.gamesBefore};
+                   .gamesBefore = entry.gamesBefore,
+                   .menu = entry.menu};
     if (!entry.timesOfDay.empty()) plan.startSecondOfDay = entry.timesOfDay.front();
     return plan;
 }
@@ -296,14 +301,18 @@ SKEL_WAITS_THROUGH_POINTERS int watchAgain(std::unique_ptr<Backend> backend,
     auto watch = std::make_unique<WatchBackend>(std::move(backend), plan);
     watched = watch.get();
     gamesToPass = plan.gamesBefore;
+    watchedMenu = plan.menu.empty() ? std::nullopt : decodeMenuState(plan.menu);
     installGameWatch(GameWatch{.gameBegins = [] {
-        if (gamesToPass-- == 0) watched->goLive();
+        if (gamesToPass-- != 0) return;
+        if (watchedMenu) restoreMenuState(*watchedMenu);
+        watched->goLive();
     }});
     installMachine(std::make_unique<Machine>(std::move(watch), std::move(options)));
     machine().setObserver(observer);
     int status = play();
     installGameWatch(GameWatch{});
     watched = nullptr;
+    watchedMenu.reset();
     return status;
 }
 

@@ -21,6 +21,7 @@ struct WatchPlan {
     std::vector<int> timesOfDay;
     std::optional<int> startSecondOfDay;
     int gamesBefore = 0;
+    std::string menu;  // the state put back as the game is begun (HistoryEntry)
 };
 
 // The pace of a shared link's keys, and the longest a watched game waits

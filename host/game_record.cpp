@@ -112,7 +112,9 @@ std::string encodeGameRecord(const GameRecord& record, std::string_view version)
     std::string text(kHeader);
     text += "\nversion ";
     text += version;
-    text += "\ndata " + record.dataFingerprint + "\ntimes";
+    text += "\ndata " + record.dataFingerprint;
+    if (!record.menu.empty()) text += "\nmenu " + record.menu;
+    text += "\ntimes";
     for (int second : record.timesOfDay) text += " " + std::to_string(second);
     text += "\nkeys";
     for (const std::string& key : record.keys) text += " " + keyToken(key);
@@ -151,6 +153,12 @@ std::optional<GameRecord> decodeGameRecord(std::string_view text, std::string_vi
         at = end + 1;
     }
     std::string_view rest;
+    // The menu's line stands after the data's, in a record that has one.
+    GameRecord record;
+    if (lines.size() == 6 && field(lines[3], "menu", rest) && !rest.empty()) {
+        record.menu = std::string(rest);
+        lines.erase(lines.begin() + 3);
+    }
     if (lines.size() != 5 || !field(lines[1], "version", rest)) {
         why = "damaged";
         return std::nullopt;
@@ -159,7 +167,6 @@ std::optional<GameRecord> decodeGameRecord(std::string_view text, std::string_vi
         why = "made by version " + std::string(rest);
         return std::nullopt;
     }
-    GameRecord record;
     bool good = field(lines[2], "data", rest);
     record.dataFingerprint = std::string(rest);
     good = good && field(lines[3], "times", rest);

@@ -7,11 +7,14 @@
 
 namespace skel {
 
-// What a game in a window read from the machine since start-up: enough for
-// the next start to replay it on the virtual clock and play on from the same
-// wait. Nothing of the screen is kept.
+// What a game in a window read from the machine: enough for the next start
+// to replay it on the virtual clock and play on from the same wait. The keys
+// are those since start-up, or since the menu the game was begun at when the
+// state the game held there is kept (menu, as its keeper writes it); the times
+// of day are those read before the first wait. Nothing of the screen is kept.
 struct GameRecord {
     std::string dataFingerprint;  // of the data file the game loaded
+    std::string menu;             // "" when the keys are from start-up
     std::vector<int> timesOfDay;  // seconds, in the order they were read
     std::vector<std::string> keys;
 };

@@ -147,6 +147,8 @@ class Machine : private KeySink {
     std::string timeOfDay();
     void seedRandom(std::uint64_t seed);
     double randomUnit();
+    // Where the random numbers stand: seedRandom of it goes on from here.
+    std::uint64_t randomState() const { return randomState_; }
     const std::string& dataDir() const { return options_.dataDir; }
 
     // Ends the run for the reason given: tells the host's runEnds, then

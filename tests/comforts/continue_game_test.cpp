@@ -151,7 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"at the quit question", {"2", kRight, "q"}, {"n", "d"}, true},
         SplitCase{"at the help screen", {"2", "h"}, {"x", kRight}, true},
         SplitCase{"quit to the menu keeps nothing", {"2", "d", "q", "y"}, {"2", kRight}, false},
-        SplitCase{"the rules keep nothing", {"1"}, {"x", "2"}, false}),
+        SplitCase{"the rules keep nothing", {"1"}, {"x", "2"}, false},
+        SplitCase{"a game begun after one quit, with its sound, delay and deck",
+                  {"2", "s", "p", "3", "d", "q", "y", "1", "x", "x", "x", "x", "2", kRight, "d"},
+                  {kLeft, "\r", "d"},
+                  true}),
     testing::CaseNamed{});
 
 // The text of a kept record of a game in progress.
@@ -251,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 // included.
 TEST(GameRecordText, KeepsEveryKeyAndTimeAsTheyWere) {
     GameRecord record{.dataFingerprint = fingerprintOf("data"),
+                      .menu = "12345 0 8 1 0",
                       .timesOfDay = {0, 86399, 43200},
                       .keys = {"%", " ", std::string("\0\x4D", 2), "\x1b", "\r", "a", "%4d"}};
     std::string why;
@@ -258,8 +263,23 @@ TEST(GameRecordText, KeepsEveryKeyAndTimeAsTheyWere) {
         decodeGameRecord(encodeGameRecord(record, kVersion), kVersion, why);
     ASSERT_TRUE(back.has_value()) << why;
     EXPECT_EQ(back->dataFingerprint, record.dataFingerprint);
+    EXPECT_EQ(back->menu, record.menu);
     EXPECT_EQ(back->timesOfDay, record.timesOfDay);
     EXPECT_EQ(back->keys, record.keys);
+}
+
+// However long the session, the record holds the keys from the menu where
+// its game was begun, and what the game held there.
+TEST(KeptGameRecord, StartsAtTheMenuTheGameWasBegunAt) {
+    MemoryStore store;
+    playRun(store, {"2", "d", "q", "y", "2", "d", "q", "y", "9", "2", kRight, "d"}, kNoon);
+    ASSERT_TRUE(store.text.has_value());
+    std::string why;
+    std::optional<GameRecord> record = decodeGameRecord(*store.text, kVersion, why);
+    ASSERT_TRUE(record.has_value()) << why;
+    EXPECT_EQ(record->keys, (std::vector<std::string>{"2", kRight, "d"}));
+    EXPECT_EQ(record->timesOfDay, (std::vector<int>{kNoon, kNoon, kNoon}));
+    EXPECT_FALSE(record->menu.empty());
 }
 
 TEST(StartAfresh, DropsTheKeptGameAndStartsAtTheMenu) {

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Finished, FinishedGameKept, ::testing::ValuesIn(testing
 
 // Two games in one run: the second's entry replays from start-up, so it holds
 // the first game's keys too and says one game came before it.
-TEST(GameHistory, TheSecondGameOfARunKeepsTheRunsKeysFromStartUp) {
+// The second game's keys start at the menu it was begun at, with the state
+// the game held there (the first game moved the random numbers on).
+TEST(GameHistory, TheSecondGameOfARunKeepsItsKeysFromTheMenuAndTheStateThere) {
     const testing::FinishedGame& loss = testing::finishedGames()[1];
     const testing::FinishedGame& quit = testing::finishedGames()[3];
     TempFolder folder;
@@ -92,8 +94,11 @@ TEST(GameHistory, TheSecondGameOfARunKeepsTheRunsKeysFromStartUp) {
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history[0].outcome, Outcome::Loss);
     EXPECT_EQ(history[1].outcome, Outcome::Quit);
-    EXPECT_EQ(history[1].gamesBefore, 1);
-    EXPECT_EQ(keyScriptOf(history[1].keys), loss.script.keys() + " 2" + secondGame);
+    EXPECT_EQ(history[1].gamesBefore, 0);
+    EXPECT_EQ(keyScriptOf(history[1].keys), "2" + secondGame);
+    EXPECT_EQ(history[1].timesOfDay, history[0].timesOfDay);
+    ASSERT_FALSE(history[1].menu.empty());
+    EXPECT_NE(history[1].menu, history[0].menu);
 }
 
 // A run that ends in the middle of a game keeps nothing: the kept game of
@@ -117,7 +122,8 @@ TEST(GameHistory, AnEntryReadsBackAsItWasWritten) {
                        .keys = {"2", "\r", "+", "d", std::string("\0M", 2)},
                        .keyMs = {0, 10.5, 20, 30, 4000},
                        .gamesBefore = 2,
-                       .version = "1.2.3"};
+                       .version = "1.2.3",
+                       .menu = "18446744073709551615 0 8 2 1"};
     std::string why;
     std::optional<HistoryEntry> back = decodeHistoryEntry(encodeHistoryEntry(entry), why);
     ASSERT_TRUE(back) << why;
@@ -153,7 +159,8 @@ TEST(GameHistory, ADamagedEntryIsSetAsideAloneAndTheOthersRead) {
                           .keys = {"2"},
                           .keyMs = {0},
                           .gamesBefore = 0,
-                          .version = "v"};
+                          .version = "v",
+                          .menu = ""};
         std::string error;
         ASSERT_TRUE(keepInHistory(folder.path(), good, error)) << error;
         good.endedAt = "2027-01-03T00:00:00Z";
@@ -193,7 +200,8 @@ HistoryEntry game(Outcome outcome, int rounds, int yours, int computers) {
                         .keys = {"2"},
                         .keyMs = {0},
                         .gamesBefore = 0,
-                        .version = "v"};
+                        .version = "v",
+                        .menu = ""};
 }
 
 // The finished games' entries, as the keeper wrote them, add up by hand:
@@ -299,7 +307,8 @@ TEST(GameStats, ThePanelsLinesAreShortAndNewestFirst) {
                          .keys = {"2"},
                          .keyMs = {0},
                          .gamesBefore = 0,
-                         .version = "v"});
+                         .version = "v",
+                         .menu = ""});
     }
     std::vector<std::string> rows = statsPanelRows(statsOf(games), games, 2);
     for (const std::string& row : rows) EXPECT_LE(row.size(), 36u) << row;
