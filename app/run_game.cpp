@@ -1,5 +1,6 @@
 #include "app/run_game.h"
 
+#include "comforts/delay_dial.h"
 #include "comforts/narration.h"
 #include "comforts/pad_keys.h"
 #include "comforts/pointer_keys.h"
@@ -14,6 +15,7 @@ namespace skel {
 
 void wireRun(Machine& machine, Comforts comforts) {
     if (comforts.narration) installNarration(machine);
+    if (comforts.pointerKeys || comforts.padKeys) installDelayDial(machine);
     if (comforts.pointerKeys) installPointerKeys(machine);
     if (comforts.padKeys) installPadKeys(machine);
     installShellHooks(ShellHooks{

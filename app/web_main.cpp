@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     machineOptions.runEnds = [](const skel::RunEnded& ended) {
         std::exit(skel::endOfRun(skel::machine(), ended));
     };
-    auto backend = options->headless ? skel::makeHeadlessBackend() : skel::makeWebBackend();
+    auto backend = options->headless ? skel::makeHeadlessBackend()
+                                     : skel::makeWebBackend(skel::currentPromptCaps);
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
     // As in a window, only the player's own games are kept, not a script's.
     if (!options->headless && !options->scripted) {

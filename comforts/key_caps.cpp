@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "comforts/delay_dial.h"
 #include "comforts/typed_keys.h"
 #include "display/table.h"
 #include "state/game_state.h"
@@ -88,7 +89,9 @@ PromptCaps promptCaps(Prompt prompt, Suit shownSuit) {
 }
 
 PromptCaps currentPromptCaps(Prompt prompt) {
-    return promptCaps(prompt, gs.suitToMatch);
+    PromptCaps caps = promptCaps(prompt, gs.suitToMatch);
+    caps.shown = shownDelayDigit();
+    return caps;
 }
 
 }  // namespace skel

@@ -1,5 +1,6 @@
 #include "comforts/pad_keys.h"
 
+#include "comforts/delay_dial.h"
 #include "comforts/prompt_keys.h"
 #include "comforts/typed_keys.h"
 #include "engine/pause.h"
@@ -49,19 +50,12 @@ Keys menuKeys(PadButton button) {
     return {};
 }
 
-// The question takes one digit. A direction steps the digit shown, as the
-// wheel does: it answers with the next digit and asks again with P, which
-// shows it, so the player walks to the digit wanted and A (or B, which
-// leaves it as shown) takes it. Down and left shorten the delay.
+// The question takes one digit: A takes the digit shown, and so does B,
+// which leaves it as shown. The directions step the digit shown without
+// answering (delay_dial.h), so they type nothing.
 Keys delayKeys(const PadView& view, PadButton button) {
-    int shown = view.delayDigit;
-    if (button == PadButton::A || button == PadButton::B) return {digitKey(shown)};
-    int step = 0;
-    if (button == PadButton::Left || button == PadButton::Down) step = -1;
-    if (button == PadButton::Right || button == PadButton::Up) step = 1;
-    int next = shown + step;
-    if (step == 0 || next < 1 || next > 9) return {};
-    return {digitKey(next), kSetDelay};
+    if (button == PadButton::A || button == PadButton::B) return {digitKey(view.delayDigit)};
+    return {};
 }
 
 // Any button is the key a "hit any key" screen waits for; a direction is not,
@@ -102,7 +96,12 @@ std::vector<std::string> keysForPad(Prompt prompt, const PadView& view, PadButto
 
 void installPadKeys(Machine& machine) {
     machine.setPadMapper([&machine](const PadEvent& event) {
-        return keysForPad(machine.prompt(), PadView{gs.delaySetting / kDelayUnit}, event.button);
+        if (int by = dialStep(machine.prompt(), event.button); by != 0) {
+            stepDelayDial(machine, by);
+            return Keys{};
+        }
+        int digit = delayDial().shown(machine.waitNumber(), gs.delaySetting / kDelayUnit);
+        return keysForPad(machine.prompt(), PadView{digit}, event.button);
     });
 }
 

@@ -11,7 +11,7 @@ namespace skel {
 class Machine;
 
 // The part of the game state a pad's press depends on: at the delay question
-// a direction steps from the digit it shows, and A takes that digit.
+// A takes the digit shown (the game's, or the one the directions stepped to).
 struct PadView {
     int delayDigit = 4;
 };

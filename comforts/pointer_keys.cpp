@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "comforts/delay_dial.h"
 #include "comforts/prompt_keys.h"
 #include "comforts/typed_keys.h"
 #include "display/hand.h"
@@ -60,25 +61,13 @@ bool onQuitWord(Prompt prompt, const PointerEvent& event) {
     return textKeyAt(prompt, event) == kQuit;
 }
 
-// The question takes one digit, so a wheel step answers with the next digit
-// and asks again with P, which shows the new digit: the wheel steps the shown
-// digit and a click anywhere takes it, or the 1 or the 9 of "(1-9)".
+// The question takes one digit: a click anywhere takes the digit shown, a
+// click on the 1 or the 9 of "(1-9)" that digit. The wheel steps the digit
+// shown without answering (delay_dial.h), so it types nothing.
 std::vector<std::string> delayKeys(const HandView& hand, const PointerEvent& event) {
-    int shown = hand.delayDigit;
-    switch (event.button) {
-        case PointerButton::Left:
-            if (auto key = textKeyAt(Prompt::Delay, event)) return {*key};
-            return {digitKey(shown)};
-        case PointerButton::WheelUp:
-            if (shown >= 9) return {};
-            return {digitKey(shown + 1), kSetDelay};
-        case PointerButton::WheelDown:
-            if (shown <= 1) return {};
-            return {digitKey(shown - 1), kSetDelay};
-        case PointerButton::Right:
-            break;
-    }
-    return {};
+    if (event.button != PointerButton::Left) return {};
+    if (auto key = textKeyAt(Prompt::Delay, event)) return {*key};
+    return {digitKey(hand.delayDigit)};
 }
 
 // The wheel steps through the hand, or through the suits, as the move keys.
@@ -190,9 +179,13 @@ std::vector<std::string> keysForPointer(Prompt prompt, const HandView& hand,
 
 void installPointerKeys(Machine& machine) {
     machine.setPointerMapper([&machine](const PointerEvent& event) {
-        return keysForPointer(
-            machine.prompt(),
-            HandView{gs.playerCount, gs.cursorX, gs.cursorY, gs.delaySetting / kDelayUnit}, event);
+        if (int by = dialStep(machine.prompt(), event); by != 0) {
+            stepDelayDial(machine, by);
+            return std::vector<std::string>{};
+        }
+        int digit = delayDial().shown(machine.waitNumber(), gs.delaySetting / kDelayUnit);
+        return keysForPointer(machine.prompt(),
+                              HandView{gs.playerCount, gs.cursorX, gs.cursorY, digit}, event);
     });
 }
 

@@ -13,7 +13,8 @@ namespace skel {
 class Machine;
 
 // The part of the game state a click depends on: the hand for a turn, the
-// digit the delay question shows for that question.
+// digit the delay question shows for that question (the game's, or the one
+// the wheel stepped to).
 struct HandView {
     int playerCount = 0;
     int cursorX = kCursorStartX;

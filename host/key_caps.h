@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,27 @@ struct ScreenArea {
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const ScreenArea&) const = default;
+};
+
+// A choice the player is making that the game has not been told yet (the
+// delay question's digit stepped by the wheel or the pad): its text, drawn
+// over the part of the picture where the game shows its own value, marked so
+// that it reads as a choice and not as the game's print. Shown to every
+// player, not only to a pointer's.
+struct ShownChoice {
+    std::string text;
+    ScreenArea area;
+    bool operator==(const ShownChoice&) const = default;
 };
 
 // The caps a prompt shows, and the part of the picture they may cover; none
-// at a prompt a click on the picture answers by itself.
+// at a prompt a click on the picture answers by itself. With them, the
+// choice being made, if any.
 struct PromptCaps {
     std::vector<KeyCap> caps;
     ScreenArea clear;
+    std::optional<ShownChoice> shown;
 };
 
 // Read at every wait for a key, against the game as it is then.

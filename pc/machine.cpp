@@ -53,7 +53,7 @@ Machine::Machine(std::unique_ptr<Backend> backend, Options options)
 Machine::~Machine() = default;
 
 void Machine::keyTyped(const std::string& keyText) {
-    keyBuffer_.push_back(BufferedInput{keyText, std::nullopt, std::nullopt});
+    keyBuffer_.push_back(BufferedInput{keyText, std::nullopt, std::nullopt, keyMapper_ != nullptr});
 }
 
 void Machine::pointerPressed(const PointerEvent& event) {
@@ -65,12 +65,14 @@ void Machine::padPressed(const PadEvent& event) {
 }
 
 void Machine::expandPointerEvents() {
-    while (!keyBuffer_.empty() && (keyBuffer_.front().pointer || keyBuffer_.front().pad)) {
+    while (!keyBuffer_.empty() &&
+           (keyBuffer_.front().pointer || keyBuffer_.front().pad || keyBuffer_.front().typed)) {
         BufferedInput input = std::move(keyBuffer_.front());
         keyBuffer_.pop_front();
         std::vector<std::string> keys;
         if (input.pointer && pointerMapper_) keys = pointerMapper_(*input.pointer);
         if (input.pad && padMapper_) keys = padMapper_(*input.pad);
+        if (input.typed) keys = keyMapper_ ? keyMapper_(input.key) : std::vector{input.key};
         for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
             keyBuffer_.push_front(BufferedInput{std::move(*key), std::nullopt, std::nullopt});
         }
@@ -147,6 +149,7 @@ std::string Machine::pollKey() {
 SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
     mayWait();
     prompt_ = prompt;
+    ++waitNumber_;
     started_ = true;
     if (recorder_ != nullptr) recorder_->waitBegins(prompt);
     for (;;) {
@@ -156,7 +159,9 @@ SKEL_WAITS_THROUGH_POINTERS std::string Machine::waitKey(Prompt prompt) {
             backend_->yieldTurn();
             const Burst burst = options_.script[nextBurst_++];
             if (observer_ != nullptr) observer_->burstTaken(burst.text);
-            for (const std::string& key : burst.keys) keyTyped(key);
+            for (const std::string& key : burst.keys) {
+                keyBuffer_.push_back(BufferedInput{key, std::nullopt, std::nullopt});
+            }
             scriptKeysAhead_ = keyBuffer_.size();
         }
         if (!keyBuffer_.empty()) {

@@ -85,6 +85,11 @@ class Machine : private KeySink {
     // Turns a pad's press into keys, asked when the program reads it, as for
     // the pointer.
     using PadMapper = std::function<std::vector<std::string>(const PadEvent&)>;
+    // Turns a key the player typed (a key script's keys are never asked)
+    // into the keys the game reads, asked when the program reads it, as for
+    // the pointer: where a comfort shows a choice the game has not been told,
+    // Enter takes it.
+    using KeyMapper = std::function<std::vector<std::string>(const std::string&)>;
     // The lines that describe the screen now shown.
     using Describer = std::function<std::vector<std::string>()>;
 
@@ -120,6 +125,7 @@ class Machine : private KeySink {
     InputRecorder* recorder() const { return recorder_; }
     void setPointerMapper(PointerMapper mapper) { pointerMapper_ = std::move(mapper); }
     void setPadMapper(PadMapper mapper) { padMapper_ = std::move(mapper); }
+    void setKeyMapper(KeyMapper mapper) { keyMapper_ = std::move(mapper); }
     void setDescriber(Describer describer) { describer_ = std::move(describer); }
     const Describer& describer() const { return describer_; }
     // What answers the player's short questions (Question).
@@ -130,6 +136,9 @@ class Machine : private KeySink {
     std::string waitKey(Prompt prompt);
     // What the latest blocking wait waited for (None before the first).
     Prompt prompt() const { return prompt_; }
+    // How many blocking waits have begun: a wait's number tells one question
+    // from the next at the same prompt.
+    std::uint64_t waitNumber() const { return waitNumber_; }
     // Whether the game has waited for a key: a run that ends before (a bad
     // data file, say) never started.
     bool started() const { return started_; }
@@ -162,11 +171,13 @@ class Machine : private KeySink {
     std::vector<std::string> describeScreen() { return screenDescription(); }
 
   private:
-    // A key, or a pointer or pad event still to be turned into keys.
+    // A key, or a pointer or pad event still to be turned into keys; a key
+    // the player typed is still to be read through the key mapper.
     struct BufferedInput {
         std::string key;
         std::optional<PointerEvent> pointer;
         std::optional<PadEvent> pad;
+        bool typed = false;
     };
 
     // Ends the run if the host's stop check sees a stop signal.
@@ -200,6 +211,8 @@ class Machine : private KeySink {
     std::size_t nextReplayedTime_ = 0;
     PointerMapper pointerMapper_;
     PadMapper padMapper_;
+    KeyMapper keyMapper_;
+    std::uint64_t waitNumber_ = 0;
     Describer describer_;
     Answerer answerer_;
     std::vector<std::string> saidLog_;

@@ -11,6 +11,8 @@ namespace skel {
 inline constexpr TextPlace kDelayQuestion{25, 10, "Set delay (1-9):"};
 inline constexpr TextPlace kDelayOne = kDelayQuestion.part("1");
 inline constexpr TextPlace kDelayNine = kDelayQuestion.part("9");
+// The current digit after the question, past printNumber's sign place.
+inline constexpr int kDelayDigitColumn = kDelayQuestion.lastColumn() + 2;
 inline constexpr TextPlace kQuitQuestion{25, 4, "Do you really want to quit (Y/N)? "};
 inline constexpr TextPlace kQuitYes = kQuitQuestion.part("Y");
 inline constexpr TextPlace kQuitNo = kQuitQuestion.part("N");

@@ -217,6 +217,37 @@ void drawKeyCaps(OverlayTarget target, const CapLayout& layout, std::uint32_t in
     }
 }
 
+OverlayBox shownChoiceBox(const PictureRect& picture, const ShownChoice& shown) {
+    auto toWindowX = [&](int x) { return picture.x + x * picture.width / Screen::kWidth; };
+    auto toWindowY = [&](int y) { return picture.y + y * picture.height / Screen::kHeight; };
+    const ScreenArea& area = shown.area;
+    int left = toWindowX(area.x - kGlyph);
+    int top = toWindowY(area.y);
+    return OverlayBox{left, top, toWindowX(area.x + area.width + kGlyph) - left,
+                      toWindowY(area.y + area.height) - top};
+}
+
+void drawShownChoice(OverlayTarget target, const PictureRect& picture, const ShownChoice& shown,
+                     std::uint32_t ink, std::uint32_t paper) {
+    OverlayBox box = shownChoiceBox(picture, shown);
+    fillBox(target, box.x, box.y, box.width, box.height, ink);
+    Block block = pictureBlock(picture);
+    int textWidth = static_cast<int>(shown.text.size()) * kGlyph * block.width;
+    int left = box.x + (box.width - textWidth) / 2;
+    int top = box.y + (box.height - kGlyph * block.height) / 2;
+    for (std::size_t i = 0; i < shown.text.size(); ++i) {
+        GlyphRows rows = fontGlyph(static_cast<unsigned char>(shown.text[i]));
+        int x = left + static_cast<int>(i) * kGlyph * block.width;
+        for (int row = 0; row < kGlyph; ++row) {
+            for (int column = 0; column < kGlyph; ++column) {
+                if ((rows[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
+                fillBox(target, x + column * block.width, top + row * block.height, block.width,
+                        block.height, paper);
+            }
+        }
+    }
+}
+
 const PlacedCap* keyCapAt(const CapLayout& layout, int x, int y) {
     for (const PlacedCap& placed : layout.caps) {
         if (placed.box.contains(x, y)) return &placed;

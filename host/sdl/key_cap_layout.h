@@ -33,6 +33,14 @@ CapLayout keyCapLayout(const PictureRect& picture, int windowWidth, int windowHe
 void drawKeyCaps(OverlayTarget target, const CapLayout& layout, std::uint32_t ink,
                  std::uint32_t paper);
 
+// Where a choice being made stands: over its part of the picture, a cell
+// of the picture's pixels wider on each side; drawn there in the reverse of
+// a cap (the ink filled, the text in the paper), so that it stands out from
+// the game's own print.
+OverlayBox shownChoiceBox(const PictureRect& picture, const ShownChoice& shown);
+void drawShownChoice(OverlayTarget target, const PictureRect& picture, const ShownChoice& shown,
+                     std::uint32_t ink, std::uint32_t paper);
+
 // The cap at a window point, if any.
 const PlacedCap* keyCapAt(const CapLayout& layout, int x, int y);
 

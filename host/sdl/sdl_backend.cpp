@@ -451,7 +451,7 @@ class SdlBackend final : public Backend {
     }
 
     static bool sameCaps(const PromptCaps& a, const PromptCaps& b) {
-        if (a.caps.size() != b.caps.size()) return false;
+        if (a.caps.size() != b.caps.size() || a.shown != b.shown) return false;
         for (std::size_t i = 0; i < a.caps.size(); ++i) {
             if (a.caps[i].label != b.caps[i].label || a.caps[i].keys != b.caps[i].keys) {
                 return false;
@@ -472,6 +472,21 @@ class SdlBackend final : public Backend {
         }
         if (boxes != loggedCaps_) logFrameEvent("caps", boxes.empty() ? "none" : boxes);
         loggedCaps_ = boxes;
+    }
+
+    // For tests that step the delay question's digit: the digit the window
+    // shows over the picture and where, in the window's pixels, or "none".
+    void logShownChoice() {
+        if (!frameLogEnabled()) return;
+        std::string shown = "none";
+        if (promptCaps_.shown) {
+            OverlayBox box = shownChoiceBox(scaler_.rect(), *promptCaps_.shown);
+            shown = promptCaps_.shown->text + ":" + std::to_string(box.x) + "," +
+                    std::to_string(box.y) + "," + std::to_string(box.width) + "," +
+                    std::to_string(box.height);
+        }
+        if (shown != loggedShown_) logFrameEvent("shown", shown);
+        loggedShown_ = shown;
     }
 
     // Each wheel step is one event: a step away from the player is the
@@ -615,6 +630,7 @@ class SdlBackend final : public Backend {
         capLayout_ = keyCapLayout(scaler_.rect(), surface->w, surface->h, promptCaps_);
         if (!pointerUsed_) capLayout_ = {};
         logCaps();
+        logShownChoice();
         std::vector<OverlayBox> taken;
         for (const PlacedCap& placed : capLayout_.caps) taken.push_back(placed.box);
         panelCap_ = pointerUsed_ ? panelCap(scaler_.rect(), surface->w, taken) : std::nullopt;
@@ -696,6 +712,8 @@ class SdlBackend final : public Backend {
         drawScreenMarks(target.pixels, target.pitch, target.width, target.height, scaler_.rect(),
                         screenMarks(), mark);
         drawKeyCaps(target, capLayout_, ink, paper);
+        if (promptCaps_.shown)
+            drawShownChoice(target, scaler_.rect(), *promptCaps_.shown, ink, paper);
         drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
                    paper);
         drawSettingsPanel(target, ink, paper);
@@ -1051,6 +1069,7 @@ class SdlBackend final : public Backend {
     PromptCaps promptCaps_;
     CapLayout capLayout_;
     std::optional<std::string> loggedCaps_;
+    std::string loggedShown_ = "none";
     bool pointerUsed_ = false;
     bool fullScreen_ = false;
     bool coversDisplay_ = false;

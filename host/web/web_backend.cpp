@@ -265,6 +265,12 @@ EM_JS(void, skelWebPrompt, (const char* name), {
     if (Module.onPrompt) Module.onPrompt(UTF8ToString(name));
 });
 
+// The choice being made and the part of the 320 x 200 picture it stands
+// over; an empty text when there is none.
+EM_JS(void, skelWebShown, (const char* text, int x, int y, int width, int height), {
+    if (Module.onShown) Module.onShown(UTF8ToString(text), [x, y, width, height]);
+});
+
 EM_JS(void, skelWebHandOver, (const char* program), {
     if (Module.onHandOver) Module.onHandOver(UTF8ToString(program));
 });
@@ -282,7 +288,7 @@ WebBackend* thePage = nullptr;
 
 class WebBackend final : public Backend {
   public:
-    WebBackend() {
+    explicit WebBackend(PromptCapsFor capsFor) : capsFor_(capsFor) {
         thePage = this;
         skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size()));
     }
@@ -376,11 +382,20 @@ class WebBackend final : public Backend {
     }
 
     // The page shows the touch keys the prompt needs; sent only when it changes.
+    // So is the choice being made, over the picture.
     void showPrompt() {
         Prompt prompt = machine().prompt();
-        if (prompt == shownPrompt_) return;
-        shownPrompt_ = prompt;
-        skelWebPrompt(std::string(promptName(prompt)).c_str());
+        if (prompt != shownPrompt_) {
+            shownPrompt_ = prompt;
+            skelWebPrompt(std::string(promptName(prompt)).c_str());
+        }
+        std::optional<ShownChoice> shown;
+        if (capsFor_ != nullptr) shown = capsFor_(prompt).shown;
+        if (shown == shownChoice_) return;
+        shownChoice_ = shown;
+        ShownChoice told = shown.value_or(ShownChoice{});
+        skelWebShown(told.text.c_str(), told.area.x, told.area.y, told.area.width,
+                     told.area.height);
     }
 
     bool handOver(const std::string& program) override {
@@ -453,6 +468,8 @@ class WebBackend final : public Backend {
     std::array<char, 64> keyBuffer_{};
     std::string shownDescription_;
     Prompt shownPrompt_ = Prompt::None;
+    PromptCapsFor capsFor_ = nullptr;
+    std::optional<ShownChoice> shownChoice_;
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight * 4> rgba_{};
     std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
     std::array<std::uint32_t, 256> colours_{};
@@ -540,8 +557,8 @@ int skel_web_fit(int deviceWidth, int deviceHeight) {
 
 namespace skel {
 
-std::unique_ptr<Backend> makeWebBackend() {
-    return std::make_unique<WebBackend>();
+std::unique_ptr<Backend> makeWebBackend(PromptCapsFor capsFor) {
+    return std::make_unique<WebBackend>(capsFor);
 }
 
 std::unique_ptr<RunObserver> makeWebRunObserver() {

@@ -93,24 +93,25 @@ TEST(PadHelp, TheReadmeTableIsThePadTable) {
 }
 
 // Each button's key in a turn stands on the --help line of that key, as
-// "KEY or pad BUTTON", and in the page's key help after "Pad:" as the
-// button and the word of its key.
+// "KEY or pad BUTTON", and in the page's key help beside its key, as
+// "KEY (pad BUTTON) WORD", whether or not a pad is there.
 TEST(PadHelp, HelpAndPageNameEachButtonBesideItsKey) {
-    const std::map<std::string, std::string> pageWords = {{"Enter", "Enter"}, {"H", "help"},
-                                                          {"D", "draw"},      {"S", "sound"},
-                                                          {"P", "delay"},     {"Q", "quit"}};
+    const std::map<std::string, std::string> pageWords = {{"Enter", "lays"}, {"H", "help"},
+                                                          {"D", "draws"},    {"S", "sound"},
+                                                          {"P", "delay"},    {"Q", "quit"}};
     std::string usage = usageText();
     std::string page = fileText(std::string(SKEL_SOURCE_DIR) + "/host/web/page/index.html");
-    std::size_t padHelp = page.find("Pad:");
-    ASSERT_NE(padHelp, std::string::npos) << "no pad in the page's key help";
-    page = page.substr(padHelp, page.find("</p>", padHelp) - padHelp);
+    std::size_t keyList = page.find("<p id=\"key-list\">");
+    ASSERT_NE(keyList, std::string::npos) << "no key help on the page";
+    page = page.substr(keyList, page.find("</p>", keyList) - keyList);
+    EXPECT_EQ(page.find(" hidden"), std::string::npos) << "a part of the key help is hidden";
     for (const Button& b : kButtons) {
         std::string key = scriptOf(keysForPad(Prompt::Turn, PadView{4}, b.button));
         ASSERT_TRUE(pageWords.contains(key)) << b.name << " is " << key;
         EXPECT_NE(usage.find("\n  " + key + " or pad " + b.name + " "), std::string::npos)
             << b.name << " as " << key << " in:\n"
             << usage;
-        EXPECT_NE(page.find(std::string(" ") + b.name + " " + pageWords.at(key)), std::string::npos)
+        EXPECT_NE(page.find(key + " (pad " + b.name + ") " + pageWords.at(key)), std::string::npos)
             << b.name << " as " << key << " on the page";
     }
 }

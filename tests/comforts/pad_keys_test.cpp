@@ -1,6 +1,7 @@
 // A pad's buttons become the keys a player would type at the prompt shown.
 // Every button is read at every prompt; the keys are then played in a game,
-// where they must do what the button means.
+// where they must do what the button means. The directions at the delay
+// question type nothing: they step the digit shown (delay_dial_test).
 
 #include "comforts/pad_keys.h"
 
@@ -54,18 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{
             "suit choice", Prompt::Suit, 4, {"Enter", "", "", "", "", "", "", "", "Left", "Right"}},
         PromptCase{"quit question", Prompt::Quit, 4, {"Y", "N", "", "", "", "", "", "", "", ""}},
-        PromptCase{"delay question at 4",
-                   Prompt::Delay,
-                   4,
-                   {"4", "4", "", "", "", "", "5 P", "3 P", "3 P", "5 P"}},
-        PromptCase{"delay question at 1",
-                   Prompt::Delay,
-                   1,
-                   {"1", "1", "", "", "", "", "2 P", "", "", "2 P"}},
-        PromptCase{"delay question at 9",
-                   Prompt::Delay,
-                   9,
-                   {"9", "9", "", "", "", "", "", "8 P", "8 P", ""}},
+        PromptCase{
+            "delay question at 4", Prompt::Delay, 4, {"4", "4", "", "", "", "", "", "", "", ""}},
+        PromptCase{
+            "delay question at 1", Prompt::Delay, 1, {"1", "1", "", "", "", "", "", "", "", ""}},
+        PromptCase{
+            "delay question at 9", Prompt::Delay, 9, {"9", "9", "", "", "", "", "", "", "", ""}},
         PromptCase{"rules page",
                    Prompt::Rules,
                    4,
@@ -138,22 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                  Prompt::Turn},
         PlayCase{
             "the rules and back", {B::B, B::A, B::Start, B::Left}, "1 Space Space", Prompt::Rules},
-        PlayCase{"help, sound and a longer delay",
-                 {B::A, B::B, B::A, B::Y, B::Back, B::Right, B::Up, B::A},
-                 "2 H Space S P 5 P 6 P 6",
+        // The directions at the delay question step the digit shown, which
+        // this table leaves out: delay_dial_test plays them.
+        PlayCase{"help, sound and the delay as it is",
+                 {B::A, B::B, B::A, B::Y, B::Back, B::A},
+                 "2 H Space S P 4",
                  Prompt::Turn,
-                 6},
-        // From 4 to 1: three steps and A, the last step at 1 none.
-        PlayCase{"a shorter delay",
-                 {B::A, B::Back, B::Left, B::Down, B::Left, B::Left, B::A},
-                 "2 P 3 P 2 P 1 P 1",
-                 Prompt::Turn,
-                 1},
-        PlayCase{"the delay question shows each step and waits for A",
-                 {B::A, B::Back, B::Right, B::Right},
-                 "2 P 5 P 6 P",
-                 Prompt::Delay,
-                 6},
+                 4},
         PlayCase{"quit asked, refused, then taken",
                  {B::A, B::Start, B::X, B::B, B::Start, B::A},
                  "2 Q N Q Y",

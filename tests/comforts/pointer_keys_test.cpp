@@ -183,27 +183,14 @@ TEST(PointerKeys, ClicksAreTheKeysOfTheirScreen) {
         {"delay question, its 1", Prompt::Delay, seven, onText(kDelayOne, 0, 5, 3), "1"},
         {"delay question, its 9", Prompt::Delay, seven, onText(kDelayNine, 0, 4, 3), "9"},
         {"delay question, the dash", Prompt::Delay, seven, onText(kDelayOne, 1, 4, 3), "4"},
-        {"delay question, wheel up", Prompt::Delay, seven, {8, 30, PointerButton::WheelUp}, "5 P"},
-        {"delay question, wheel down",
+        // The wheel steps the digit shown without a key (delay_dial_test).
+        {"delay question, wheel up", Prompt::Delay, seven, {8, 30, PointerButton::WheelUp}, ""},
+        {"delay question, wheel down", Prompt::Delay, seven, {8, 30, PointerButton::WheelDown}, ""},
+        {"delay question, a click takes the digit shown",
          Prompt::Delay,
-         seven,
-         {8, 30, PointerButton::WheelDown},
-         "3 P"},
-        {"delay question at 9, wheel up",
-         Prompt::Delay,
-         {7, 5, 49, 9},
-         {8, 30, PointerButton::WheelUp},
-         ""},
-        {"delay question at 1, wheel down",
-         Prompt::Delay,
-         {7, 5, 49, 1},
-         {8, 30, PointerButton::WheelDown},
-         ""},
-        {"delay question at 1, wheel up",
-         Prompt::Delay,
-         {7, 5, 49, 1},
-         {8, 30, PointerButton::WheelUp},
-         "2 P"},
+         {7, 5, 49, 7},
+         {8, 30, kLeft},
+         "7"},
         {"delay question, right button", Prompt::Delay, seven, {8, 30, kRight}, ""},
         {"outside the screen", Prompt::Continue, {}, {320, 10, kLeft}, ""},
     };
@@ -298,10 +285,11 @@ TEST(PointerKeys, SuitChoiceByClicksIsTheKeys) {
     EXPECT_EQ(waiting.run.trace.back().at("state").at("suitToMatch"), (suit + 1) % 4 + 1);
 }
 
-// The prompts a mouse-only player meets on the way out and at the delay,
-// played from the keys each click becomes at the prompt of that moment: each
-// step must reach the prompt, and the screen, that typing its keys does.
-TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
+// The prompts a mouse-only player meets on the way out, played from the keys
+// each click becomes at the prompt of that moment: each step must reach the
+// prompt, and the screen, that typing its keys does. The delay question by
+// the wheel and a click is delay_dial_test's.
+TEST(PointerKeys, QuitQuestionAnsweredByClicks) {
     struct Step {
         const char* name;
         PointerEvent click;
@@ -310,7 +298,6 @@ TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
     };
     const PointerEvent qQuit = onText(kQuitWordOnTable, 2, 6, 2);
     const PointerEvent wheelUp{100, 100, PointerButton::WheelUp};
-    const PointerEvent wheelDown{100, 100, PointerButton::WheelDown};
     const Step steps[] = {
         {"Q-QUIT", qQuit, Prompt::Quit, "Do you really want to quit (Y/N)?"},
         {"the words of the question", onText(kQuitQuestion, 4, 4, 3), Prompt::Quit,
@@ -332,35 +319,6 @@ TEST(PointerKeys, QuitAndDelayQuestionsAnsweredByClicks) {
             line.erase(0, line.find_first_not_of(' '));
             line.erase(line.find_last_not_of(' ') + 1);
             EXPECT_EQ(line, step.messageLine) << step.name;
-        }
-    }
-
-    struct DelayStep {
-        const char* name;
-        PointerEvent click;
-        Prompt then;
-        int delay;  // the delay setting's digit after the step
-    };
-    const DelayStep delaySteps[] = {
-        {"wheel up from 4", wheelUp, Prompt::Delay, 5},
-        {"wheel up from 5", wheelUp, Prompt::Delay, 6},
-        {"wheel down from 6", wheelDown, Prompt::Delay, 5},
-        {"a click takes the shown 5", {100, 100, kLeft}, Prompt::Turn, 5},
-    };
-    keys = "2 p";
-    waiting = waitingAfter(keys);
-    ASSERT_EQ(waiting.prompt, Prompt::Delay);
-    for (const DelayStep& step : delaySteps) {
-        std::string script = scriptOf(keysForPointer(waiting.prompt, waiting.hand, step.click));
-        keys += " " + script;
-        waiting = waitingAfter(keys);
-        EXPECT_EQ(waiting.prompt, step.then) << step.name << ", keys " << keys;
-        EXPECT_EQ(waiting.hand.delayDigit, step.delay) << step.name;
-        if (step.then == Prompt::Delay) {
-            EXPECT_NE(
-                waiting.run.screen.at(24).find("Set delay (1-9): " + std::to_string(step.delay)),
-                std::string::npos)
-                << step.name << ": the question does not show the new digit";
         }
     }
 }

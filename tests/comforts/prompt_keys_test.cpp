@@ -71,8 +71,8 @@ TEST(PromptKeys, EachPromptOffersItsKeys) {
 // The keys the pointer or the pad types for one event at a prompt, as a key
 // script, when the prompt does not offer the key it reads; "" when it does.
 // Only the first key is the prompt's: the keys after it may answer what it
-// brings up (a delay answered from the wheel asks again with the turn's P),
-// and a turn's cursor keys are each read at the turn again.
+// brings up (a suit cap's Enter), and a turn's cursor keys are each read at
+// the turn again.
 std::string notOffered(Prompt prompt, const std::vector<std::string>& keys) {
     if (keys.empty() || promptOffers(prompt, keys.front())) return "";
     return testing::scriptOf(keys);

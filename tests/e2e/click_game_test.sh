@@ -59,8 +59,8 @@ expect_exit_zero "closing the window"
 
 # The questions by the mouse: Q-QUIT, the quit question's N, Q-QUIT and Y,
 # then in a window wide enough for the key caps beside the picture, the P
-# cap, the wheel twice up the delay question's digit and a click taking it,
-# and the P cap again to see the new digit. After each click the window
+# cap, the wheel twice up the digit shown at the delay question and a click
+# taking it, and the P cap again to see the new digit. After each click the window
 # shows the headless screen of the keys it stands for.
 SKEL_FRAME_LOG=1 start_game --window --scale 2
 seen=0
@@ -99,12 +99,35 @@ wait_for_picture "$WORK/step6.png" "$picture"
 poll 0.05 caps_are "D S P H" || fail "the turn's caps are '$(caps_shown)'"
 click_to $(cap_point P) 1 "2 q n q y 2 p" "$picture"
 grep -q "Set delay (1-9): 4" "$WORK/step7.txt" || fail "the P cap did not ask the delay"
-click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p" "$picture"
-click_to $(wide 100 100) 4 "2 q n q y 2 p 5 p 6 p" "$picture"
-click_to $(wide 100 100) 1 "2 q n q y 2 p 5 p 6 p 6" "$picture"
+# The wheel steps the digit the window shows over the question's own (the
+# frame log says which, and where) and tells the game nothing: it presents
+# no frame until the click takes the digit shown.
+shown_box() { grep '^frame-log shown ' "$WORK/game.err" | tail -n 1 | cut -d' ' -f4; }
+shown_is() { [ "$(shown_box | cut -d: -f1)" = "$1" ]; }
+presents() { grep -c '^frame-log present ' "$WORK/game.err"; }
+presented=$(presents)
+for digit in 5 6; do
+    step=$((step + 1))
+    next_wait "step $step"
+    xdotool mousemove --window "$GAME_WINDOW" $(wide 100 100) click 4
+    poll 0.05 shown_is "$digit" || fail "the wheel shows '$(shown_box)', not $digit"
+done
+[ "$(presents)" = "$presented" ] || fail "the wheel's steps reached the game"
+# The digit stands in the reverse of the game's print: mostly the ink.
+IFS=, read -r x y w h <<<"$(shown_box | cut -d: -f2)"
+ink=""
+digit_drawn() {
+    timeout "$HANG_GUARD" import -window "$GAME_WINDOW" "$WORK/shown-digit.png" 2>/dev/null || return 1
+    ink=$(convert "$WORK/shown-digit.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray \
+        -format '%[fx:mean]' info:)
+    awk -v ink="$ink" 'BEGIN { exit !(ink > 0.6) }'
+}
+poll 0.2 digit_drawn || fail "the shown digit's box is not drawn (grey $ink)"
+click_to $(wide 100 100) 1 "2 q n q y 2 p 6" "$picture"
+poll 0.05 shown_is none || fail "the digit still shows once taken"
 poll 0.05 caps_are "D S P H" || fail "the turn's caps are '$(caps_shown)'"
-click_to $(cap_point P) 1 "2 q n q y 2 p 5 p 6 p 6 p" "$picture"
-grep -q "Set delay (1-9): 6" "$WORK/step11.txt" || fail "the wheel and the click did not set 6"
+click_to $(cap_point P) 1 "2 q n q y 2 p 6 p" "$picture"
+grep -q "Set delay (1-9): 6" "$WORK/step$step.txt" || fail "the wheel and the click did not set 6"
 grep -q "^frame-log key " "$WORK/game.err" && fail "a key reached the game"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"

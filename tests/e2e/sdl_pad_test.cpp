@@ -197,7 +197,7 @@ TEST(SdlPad, AGameByControllerEndsOnTheScreenOfItsKeys) {
     EXPECT_LE(held, 14) << "presses while Right was held";
     std::string rights;
     for (int i = 0; i < held; ++i) rights += " Right";
-    std::string keys = "2 Right Enter D" + rights + " H Space S P 5 P 5 Q N";
+    std::string keys = "2 Right Enter D" + rights + " H Space S P 5 Q N";
     testing::freshMachine(testing::scriptOf(keys));
     EXPECT_EQ(runGame(), 0);
     Played headless = screenOfTheRun();

@@ -68,5 +68,33 @@ TEST(MachinePointer, WithoutAMappingClicksAreDropped) {
     EXPECT_EQ(machine.pollKey(), "");
 }
 
+// A typed key is read through the key mapper when its turn comes, after the
+// click before it has been turned into keys; the key script's keys never are.
+TEST(MachinePointer, TypedKeysAreReadThroughTheKeyMapperScriptKeysAreNot) {
+    Machine::Options options;
+    std::string error;
+    options.script = parseKeyScript("x", error).value();
+    Machine machine(std::make_unique<QueuedInput>(
+                        std::vector<Input>{PointerEvent{1, 1, PointerButton::Left}, "e", "k"}),
+                    std::move(options));
+    bool clicked = false;
+    machine.setPointerMapper([&](const PointerEvent&) {
+        clicked = true;
+        return std::vector<std::string>{};
+    });
+    std::vector<std::string> asked;
+    machine.setKeyMapper([&](const std::string& key) {
+        asked.push_back(key + (clicked ? " after the click" : " before the click"));
+        if (key == "e") return std::vector<std::string>{"1", "2"};
+        return std::vector<std::string>{key};
+    });
+    EXPECT_EQ(machine.waitKey(Prompt::Turn), "x");
+    EXPECT_EQ(machine.waitKey(Prompt::Turn), "1");
+    EXPECT_EQ(machine.pollKey(), "2");
+    EXPECT_EQ(machine.pollKey(), "k");
+    EXPECT_EQ(asked, (std::vector<std::string>{"e after the click", "k after the click"}));
+    EXPECT_EQ(machine.waitNumber(), 2u);
+}
+
 }  // namespace
 }  // namespace skel

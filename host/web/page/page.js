@@ -17,6 +17,7 @@
   const narration = document.getElementById("narration");
   const captionLine = document.getElementById("caption");
   const capsBox = document.getElementById("caps");
+  const shownBox = document.getElementById("shown");
   const newGame = document.getElementById("new-game");
   // New game's question, and the mouse player's caps (their size and the
   // room between, in CSS px); set before the first prompt is shown.
@@ -71,6 +72,7 @@
   // the live region too, and Play again takes the focus.
   function showEnd(text) {
     over = true;
+    shownBox.hidden = true;
     endedText.textContent = text;
     ended.hidden = false;
     say(text);
@@ -283,15 +285,32 @@
     if (Module.skelPad) Module.skelPad(pressed, x, y);
     if (connected) padFrame = requestAnimationFrame(readPads);
   }
-  // The key help names the pad's buttons once a pad is there.
   window.addEventListener("gamepadconnected", () => {
-    const padHelp = document.getElementById("pad-help");
-    if (padHelp.hidden) {
-      padHelp.hidden = false;
-      layOut();
-    }
     if (!padFrame) padFrame = requestAnimationFrame(readPads);
   });
+
+  // The choice being made that the game has not been told (the delay
+  // question's digit stepped by the wheel or a pad): over its part of the
+  // picture, in the 320 x 200 picture's pixels, a cell wider on each side.
+  let shownArea = null;
+  Module.onShown = (text, area) => {
+    shownBox.textContent = text;
+    shownArea = text === "" ? null : area;
+    shownBox.hidden = shownArea === null;
+    placeShown();
+  };
+  function placeShown() {
+    if (!shownArea) return;
+    const box = canvas.getBoundingClientRect();
+    const room = game.getBoundingClientRect();
+    const [x, y, width, height] = shownArea;
+    const cell = 8;
+    shownBox.style.left = `${box.left - room.left + ((x - cell) * box.width) / 320}px`;
+    shownBox.style.top = `${box.top - room.top + (y * box.height) / 200}px`;
+    shownBox.style.width = `${((width + 2 * cell) * box.width) / 320}px`;
+    shownBox.style.height = `${(height * box.height) / 200}px`;
+    shownBox.style.fontSize = `${(height * box.height) / 200}px`;
+  }
 
   // On-screen keys for touch screens, sending what the keyboard's keys send:
   // on the touch itself, so that a key does not wait for the tap to end, and
@@ -490,6 +509,7 @@
     canvas.style.width = `${pictureWidth / ratio}px`;
     canvas.style.height = `${pictureHeight / ratio}px`;
     placeCaps();
+    placeShown();
   }
   window.addEventListener("resize", layOut);
   // A new device pixel size (zoom, another screen) draws the picture anew.
