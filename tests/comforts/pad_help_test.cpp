@@ -92,9 +92,28 @@ TEST(PadHelp, TheReadmeTableIsThePadTable) {
     }
 }
 
+// The text of HTML as a screen reader has it: the tags left out, each run
+// of white space one blank.
+std::string readText(const std::string& html) {
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+            continue;
+        }
+        if (inTag) continue;
+        bool blank = c == ' ' || c == '\n';
+        if (blank && (text.empty() || text.back() == ' ')) continue;
+        text += blank ? ' ' : c;
+    }
+    return text;
+}
+
 // Each button's key in a turn stands on the --help line of that key, as
 // "KEY or pad BUTTON", and in the page's key help beside its key, as
-// "KEY (pad BUTTON) WORD", whether or not a pad is there.
+// "KEY/BUTTON WORD" ("pad" said only to a screen reader), whether or not a
+// pad is there.
 TEST(PadHelp, HelpAndPageNameEachButtonBesideItsKey) {
     const std::map<std::string, std::string> pageWords = {{"Enter", "lays"}, {"H", "help"},
                                                           {"D", "draws"},    {"S", "sound"},
@@ -104,15 +123,16 @@ TEST(PadHelp, HelpAndPageNameEachButtonBesideItsKey) {
     std::size_t keyList = page.find("<p id=\"key-list\">");
     ASSERT_NE(keyList, std::string::npos) << "no key help on the page";
     page = page.substr(keyList, page.find("</p>", keyList) - keyList);
-    EXPECT_EQ(page.find(" hidden"), std::string::npos) << "a part of the key help is hidden";
+    EXPECT_EQ(page.find(" hidden>"), std::string::npos) << "a part of the key help is hidden";
+    page = readText(page);
     for (const Button& b : kButtons) {
         std::string key = scriptOf(keysForPad(Prompt::Turn, PadView{4}, b.button));
         ASSERT_TRUE(pageWords.contains(key)) << b.name << " is " << key;
         EXPECT_NE(usage.find("\n  " + key + " or pad " + b.name + " "), std::string::npos)
             << b.name << " as " << key << " in:\n"
             << usage;
-        EXPECT_NE(page.find(key + " (pad " + b.name + ") " + pageWords.at(key)), std::string::npos)
-            << b.name << " as " << key << " on the page";
+        EXPECT_NE(page.find(key + "/pad " + b.name + " " + pageWords.at(key)), std::string::npos)
+            << b.name << " as " << key << " on the page: " << page;
     }
 }
 

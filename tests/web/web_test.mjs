@@ -305,6 +305,77 @@ try {
     return problems;
   });
 
+  // At the delay question the D-pad and the wheel step a digit shown over
+  // the picture, which keeps the game's own screen (the game is told
+  // nothing); A, or Enter, takes the digit shown.
+  await check("the delay question's digit steps over the picture until A or Enter takes it",
+              async () => {
+    const pageContext = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await pageContext.addInitScript(recorder);
+    await pageContext.addInitScript(standInGamepad);
+    const page = await pageContext.newPage();
+    await page.goto(address(base, {time: kTime}));
+    await page.waitForFunction(() => window.__run.presents > 0);
+    await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+    const problems = [];
+    const press = async (hold) => {
+      const reads = await page.evaluate(() => window.__pad.reads);
+      await page.evaluate((held) => window.__pad.hold(held), hold);
+      await page.waitForFunction((n) => window.__pad.reads >= n + 2, reads, {timeout: kHangGuardMs});
+      const held = await page.evaluate(() => window.__pad.reads);
+      await page.evaluate(() => window.__pad.hold({}));
+      await page.waitForFunction((n) => window.__pad.reads >= n + 2, held, {timeout: kHangGuardMs});
+    };
+    const shown = () => page.evaluate(() => {
+      const box = document.getElementById("shown");
+      return box.hidden ? "" : box.textContent;
+    });
+    const waitShown = async (digit, label) => {
+      try {
+        await page.waitForFunction((want) => {
+          const box = document.getElementById("shown");
+          return (box.hidden ? "" : box.textContent) === want;
+        }, digit, {timeout: kHangGuardMs});
+      } catch {
+        problems.push(`${label}: shows "${await shown()}", not "${digit}"`);
+      }
+    };
+    const kA = 0, kBack = 8, kLeft = 14;
+    await press({button: kA});
+    await press({button: kBack});
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, ["2", "p"]), "the question"));
+    await press({button: kLeft});
+    await waitShown("3", "D-pad left");
+    await press({button: kLeft});
+    await waitShown("2", "D-pad left twice");
+    // The box stands over the question's digit, on the picture.
+    const place = await page.evaluate(() => {
+      const box = document.getElementById("shown").getBoundingClientRect();
+      const picture = document.getElementById("screen").getBoundingClientRect();
+      return {x: ((box.left + box.width / 2 - picture.left) / picture.width) * 320,
+              y: ((box.top + box.height / 2 - picture.top) / picture.height) * 200};
+    });
+    if (Math.abs(place.x - 212) > 2 || Math.abs(place.y - 196) > 2) {
+      problems.push(`the digit stands at (${place.x.toFixed(1)}, ${place.y.toFixed(1)})`);
+    }
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, ["2", "p"]),
+                                  "the picture while the digit steps"));
+    await press({button: kA});
+    await waitShown("", "after A");
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, ["2", "p", "2"]), "A takes 2"));
+    // The wheel steps it too, and Enter typed takes it.
+    await page.keyboard.press("p");
+    await page.mouse.move(400, 300);
+    await page.mouse.wheel(0, -100);
+    await waitShown("3", "wheel up");
+    await page.keyboard.press("Enter");
+    await waitShown("", "after Enter");
+    problems.push(await settlesOn(page, nativeScreenshot(kTime, ["2", "p", "2", "p", "3"]),
+                                  "Enter takes 3"));
+    await pageContext.close();
+    return problems;
+  });
+
   await check("the on-screen keys are hidden for a mouse; the picture fits", async () => {
     const page = await context.newPage();
     await page.goto(base);
