@@ -90,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE void skel_web_ask(int question) {
 // The page's room for the picture in device pixels: the picture is scaled to
 // the largest 4:3 rectangle in it, as the window scales it, and drawn again.
 // Returns the picture's width * 65536 + height, or 0 before the machine is up.
-EMSCRIPTEN_KEEPALIVE int skel_web_fit(int deviceWidth, int deviceHeight);
+EMSCRIPTEN_KEEPALIVE int skel_web_fit(int deviceWidth, int deviceHeight, int scaling);
 }
 
 // The page side of the machine. Module.skelPress, Module.skelPoint,
@@ -311,12 +311,15 @@ class WebBackend final : public Backend {
         drawScaled();
     }
 
-    // A new room for the picture: the scaler is worked out for it once.
-    int fit(int deviceWidth, int deviceHeight) {
+    // A new room for the picture, or a new scaling: the scaler is worked out
+    // for it once.
+    int fit(int deviceWidth, int deviceHeight, WindowScaling scaling) {
         // Drawn from the canvas's corner: the page places the canvas.
-        PictureRect rect = PictureScaler(WindowScaling::Sharp, deviceWidth, deviceHeight).rect();
-        if (rect.width != scaler_.rect().width || rect.height != scaler_.rect().height) {
-            scaler_ = PictureScaler(WindowScaling::Sharp, rect);
+        PictureRect rect = PictureScaler(scaling, deviceWidth, deviceHeight).rect();
+        if (rect.width != scaler_.rect().width || rect.height != scaler_.rect().height ||
+            scaling != scaling_) {
+            scaling_ = scaling;
+            scaler_ = PictureScaler(scaling, rect);
             scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
         }
         if (presented_) drawScaled();
@@ -475,6 +478,7 @@ class WebBackend final : public Backend {
     std::array<std::uint32_t, 256> colours_{};
     bool presented_ = false;
     PictureScaler scaler_;
+    WindowScaling scaling_ = WindowScaling::Sharp;
     std::vector<std::uint32_t> scaled_;
 };
 
@@ -547,12 +551,18 @@ class WebRunObserver final : public RunObserver {
 
 }  // namespace skel
 
-int skel_web_fit(int deviceWidth, int deviceHeight) {
+// scaling: 0 sharp, 1 nearest, 2 square (the page's settings); any other
+// number is sharp.
+int skel_web_fit(int deviceWidth, int deviceHeight, int scaling) {
     if (skel::thePage == nullptr || deviceWidth <= 0 || deviceHeight <= 0) return 0;
+    skel::WindowScaling chosen = scaling == 1   ? skel::WindowScaling::Nearest
+                                 : scaling == 2 ? skel::WindowScaling::Square
+                                                : skel::WindowScaling::Sharp;
     // A picture of at most 4096 x 3072 device pixels (48 MiB): beyond that a
     // view shows it smaller than its room, centred, rather than fail for memory.
     constexpr int kLargest = 4096;
-    return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest));
+    return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest),
+                              chosen);
 }
 
 namespace skel {

@@ -28,10 +28,10 @@ try {
   await page.waitForTimeout(1500);
   const figures = await page.evaluate(([w, h, n]) => {
     // The mean of n frames: the browser's clock is too coarse for one.
-    const fitted = Module._skel_web_fit(w, h);
+    const fitted = Module._skel_web_fit(w, h, 0);
     const pw = Math.floor(fitted / 65536), ph = fitted % 65536;
     let start = performance.now();
-    for (let i = 0; i < n; ++i) Module._skel_web_fit(w, h);
+    for (let i = 0; i < n; ++i) Module._skel_web_fit(w, h, 0);
     const draw = (performance.now() - start) / n;
     const context = document.getElementById("screen").getContext("2d");
     const picture = Module.skelPicture.getContext("2d");

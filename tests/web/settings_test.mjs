@@ -1,5 +1,6 @@
 // Browser tests of the page's settings panel (F9, the Settings button): each
-// setting survives a reload in the origin's storage, a key given to a game key
+// setting survives a reload in the origin's storage, the scaling and full
+// screen take effect at once, a key given to a game key
 // types it and the game key's own key no longer does, the volume and mute
 // reach the tones' gain, and while the panel is open nothing reaches the game,
 // whose picture never holds the panel.
@@ -82,6 +83,79 @@ await check("each setting made in the panel survives a reload", async () => {
   }
   await page.keyboard.press("F9");
   if (await panelOpen()) problems.push("F9 did not close the panel");
+  return problems;
+});
+
+// The picture as shown: its device pixels' size, and how many of them have a
+// colour the game's own 320 x 200 picture does not (the sharp scaling's
+// blended lines).
+const shownPicture = () => page.evaluate(() => {
+  const canvas = document.getElementById("screen");
+  const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  const own = Module.skelPicture.getContext("2d").getImageData(0, 0, 320, 200).data;
+  const colour = (data, i) => (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+  const colours = new Set();
+  for (let i = 0; i < own.length; i += 4) colours.add(colour(own, i));
+  let blended = 0;
+  for (let i = 0; i < shown.length; i += 4) blended += colours.has(colour(shown, i)) ? 0 : 1;
+  return {width: canvas.width, height: canvas.height, blended};
+});
+// 4:3 to the device pixel.
+const fourByThree = ({width, height}) => Math.abs(width * 3 - height * 4) <= 4;
+const inFullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+
+await check("the scaling and full screen take effect at once and survive a reload", async () => {
+  const problems = [];
+  await load();
+  const sharp = await shownPicture();
+  // The view's room is no whole number of the screen's lines: sharp blends.
+  if (sharp.blended === 0) problems.push(`sharp, ${sharp.width}x${sharp.height} has no blended line`);
+  if (!fourByThree(sharp)) problems.push(`sharp is ${sharp.width}x${sharp.height}`);
+  await page.keyboard.press("F9");
+  await page.locator("#set-scaling").selectOption("nearest");
+  const nearest = await shownPicture();
+  if (nearest.blended !== 0 || !fourByThree(nearest)) {
+    problems.push(`nearest: ${JSON.stringify(nearest)}, not 4:3 without blended pixels`);
+  }
+  await page.locator("#set-scaling").selectOption("square");
+  const square = await shownPicture();
+  if (square.blended !== 0 || square.width % 320 !== 0 || square.width * 10 !== square.height * 16) {
+    problems.push(`square: ${JSON.stringify(square)}, not whole blocks of 320x200`);
+  }
+  await page.locator("#set-full-screen").check();
+  await page.waitForFunction(() => document.fullscreenElement !== null).catch(() => {});
+  if (!(await inFullScreen())) problems.push("the full screen switch did not enter full screen");
+  await page.keyboard.press("F9");
+  await load();
+  if (await inFullScreen()) problems.push("full screen without a key or click");
+  const again = await shownPicture();
+  if (again.width % 320 !== 0 || again.width * 10 !== again.height * 16) {
+    problems.push(`after a reload the picture is ${again.width}x${again.height}, not square`);
+  }
+  // The first key the page is given enters the full screen kept; the game
+  // takes the key as ever (the menu's Esc is not the game's).
+  await page.keyboard.press("Escape");
+  if (await inFullScreen()) problems.push("Escape entered full screen");
+  await page.keyboard.press("Shift");
+  await page.waitForFunction(() => document.fullscreenElement !== null).catch(() => {});
+  if (!(await inFullScreen())) problems.push("the first key did not enter the full screen kept");
+  await page.keyboard.press("F9");
+  const shown = await page.evaluate(() => ({
+    fullScreen: document.getElementById("set-full-screen").checked,
+    scaling: document.getElementById("set-scaling").value}));
+  if (!shown.fullScreen || shown.scaling !== "square") {
+    problems.push(`after a reload the panel shows ${JSON.stringify(shown)}`);
+  }
+  // Back to the defaults for the checks after.
+  await page.locator("#set-full-screen").uncheck();
+  await page.waitForFunction(() => document.fullscreenElement === null).catch(() => {});
+  if (await inFullScreen()) problems.push("the switch turned off did not leave full screen");
+  await page.locator("#set-scaling").selectOption("sharp");
+  await page.keyboard.press("F9");
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("skelvandrium.settings")));
+  if (stored.fullScreen !== false || stored.scaling !== "sharp") {
+    problems.push(`kept: ${JSON.stringify(stored)}`);
+  }
   return problems;
 });
 

@@ -468,7 +468,9 @@
   // picture, which takes the full height; elsewhere below it, the picture
   // across the full width or, on a desktop, the full height less the key
   // help. The picture is the largest 4:3 rectangle of whole device pixels
-  // that fits the room left, scaled by the game's own sharp scaler.
+  // that fits the room left (whole blocks of square pixels for the square
+  // scaling), scaled by the game's own scaler as the settings choose: sharp,
+  // nearest or square.
   const kSideRoom = 180;
   function layOut() {
     const view = document.documentElement;
@@ -493,7 +495,7 @@
     let pictureWidth = Math.min(roomWidth, Math.floor((roomHeight * 4) / 3));
     let pictureHeight = Math.floor((pictureWidth * 3) / 4);
     if (scalerReady && !over) {
-      const fitted = Module._skel_web_fit(roomWidth, roomHeight);
+      const fitted = Module._skel_web_fit(roomWidth, roomHeight, Module.skelScaling || 0);
       if (fitted > 0) {
         pictureWidth = Math.floor(fitted / 65536);
         pictureHeight = fitted % 65536;
@@ -512,6 +514,8 @@
     placeShown();
   }
   window.addEventListener("resize", layOut);
+  // The settings panel's scaling lays the picture out again.
+  Module.skelLayOut = layOut;
   // A new device pixel size (zoom, another screen) draws the picture anew.
   function watchPixelRatio() {
     const query = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);

@@ -1,8 +1,8 @@
 "use strict";
 // The page's settings panel (F9, the Settings button, the pad's Home button):
-// the tones' volume and mute, the captions and their size, the touch keys'
-// size, and the key and pad button for each of the game's keys, kept in the
-// origin's storage. It stands beside the game and never in its picture: a
+// the tones' volume and mute, full screen or not and the picture's scaling,
+// the captions and their size, the touch keys' size, and the key and pad
+// button for each of the game's keys, kept in the origin's storage. It stands beside the game and never in its picture: a
 // key given to a game key types that game key, and the game key's own key no
 // longer does; while the panel is open nothing reaches the game. Loaded
 // before page.js and the game, so that its key layer stands in front.
@@ -11,14 +11,16 @@
   const kStore = "skelvandrium.settings";
   const kLoudest = 10;
   const kSizes = 3;
+  // As the window's, in the numbers the game's scaler takes.
+  const kScalings = ["sharp", "nearest", "square"];
   const kGameKeys = ["Left", "Right", "Enter", "Space", "D", "S", "P", "H", "Q", "Y", "N",
                      "1", "2", "3", "4", "5", "6", "7", "8", "9"];
   // The standard gamepad layout's button numbers.
   const kPadButtons = {A: 0, B: 1, X: 2, Y: 3, Back: 8, Start: 9, Up: 12, Down: 13, Left: 14,
                        Right: 15};
   const kHomeButton = 16;
-  const defaults = () => ({volume: kLoudest, muted: false, captions: true, captionSize: 1,
-                           touchKeySize: 1, keys: {}, pad: {}});
+  const defaults = () => ({volume: kLoudest, muted: false, fullScreen: false, scaling: "sharp",
+                           captions: true, captionSize: 1, touchKeySize: 1, keys: {}, pad: {}});
 
   // A key's name as the panel and the window's settings file give it.
   function keyName(key) {
@@ -48,6 +50,8 @@
     const whole = (value, low, high) => Number.isInteger(value) && value >= low && value <= high;
     if (whole(kept.volume, 0, kLoudest)) settings.volume = kept.volume;
     if (typeof kept.muted === "boolean") settings.muted = kept.muted;
+    if (typeof kept.fullScreen === "boolean") settings.fullScreen = kept.fullScreen;
+    if (kScalings.includes(kept.scaling)) settings.scaling = kept.scaling;
     if (typeof kept.captions === "boolean") settings.captions = kept.captions;
     if (whole(kept.captionSize, 1, kSizes)) settings.captionSize = kept.captionSize;
     if (whole(kept.touchKeySize, 1, kSizes)) settings.touchKeySize = kept.touchKeySize;
@@ -88,6 +92,48 @@
     page.classList.toggle("no-captions", !settings.captions);
     caption.style.fontSize = `${1 + (settings.captionSize - 1) * 0.5}em`;
     touchKeys.style.zoom = String(1 + (settings.touchKeySize - 1) * 0.25);
+    const scaling = kScalings.indexOf(settings.scaling);
+    if (Module.skelScaling !== scaling) {
+      Module.skelScaling = scaling;
+      if (Module.skelLayOut) Module.skelLayOut();
+    }
+  }
+
+  // Full screen needs the player's own click or key: the panel's switch is
+  // one, and a page loaded with full screen kept enters it at the first key
+  // or click the page is given (the browser's Escape, which leaves full
+  // screen, does not count). A browser that allows none shows the switch
+  // off and unusable.
+  const canFullScreen = () => document.fullscreenEnabled === true;
+  function requestFullScreen() {
+    return document.documentElement.requestFullscreen({navigationUI: "hide"});
+  }
+  function enterKeptFullScreen(event) {
+    if (!settings.fullScreen || document.fullscreenElement) {
+      stopWaitingForFullScreen();
+      return;
+    }
+    if (event.key === "Escape") return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    requestFullScreen().then(stopWaitingForFullScreen, () => {});
+  }
+  function waitForFullScreen() {
+    document.addEventListener("keydown", enterKeptFullScreen, true);
+    document.addEventListener("pointerdown", enterKeptFullScreen, true);
+  }
+  function stopWaitingForFullScreen() {
+    document.removeEventListener("keydown", enterKeptFullScreen, true);
+    document.removeEventListener("pointerdown", enterKeptFullScreen, true);
+  }
+  function setFullScreen(on) {
+    if (on && !document.fullscreenElement) {
+      requestFullScreen().catch((error) => {
+        status.textContent = `Full screen refused: ${error.message}`;
+      });
+    } else if (!on && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    }
+    if (!on) stopWaitingForFullScreen();
   }
 
   // The panel, a modal dialog of the browser's own controls, so that screen
@@ -98,6 +144,10 @@
   dialog.innerHTML = `<h2 id="settings-title">Settings</h2>
     <p><label>Volume <input type="range" id="set-volume" min="0" max="${kLoudest}"></label></p>
     <p><label><input type="checkbox" id="set-mute"> Mute</label></p>
+    <p><label><input type="checkbox" id="set-full-screen"> Full screen</label></p>
+    <p><label>Scaling <select id="set-scaling">
+      ${kScalings.map((name) => `<option value="${name}">${name}</option>`).join("")}
+      </select></label></p>
     <p><label><input type="checkbox" id="set-captions"> Captions</label></p>
     <p><label>Caption size <input type="range" id="set-caption-size" min="1" max="${kSizes}">
       </label></p>
@@ -137,6 +187,12 @@
   function showAll() {
     field("set-volume").value = settings.volume;
     field("set-mute").checked = settings.muted;
+    const fullScreenSwitch = field("set-full-screen");
+    fullScreenSwitch.checked = settings.fullScreen && canFullScreen();
+    fullScreenSwitch.disabled = !canFullScreen();
+    fullScreenSwitch.parentElement.lastChild.textContent =
+        canFullScreen() ? " Full screen" : " Full screen (not in this browser)";
+    field("set-scaling").value = settings.scaling;
     field("set-captions").checked = settings.captions;
     field("set-caption-size").value = settings.captionSize;
     field("set-touch-size").value = settings.touchKeySize;
@@ -151,6 +207,11 @@
   }
   for (const [id, read] of [["set-volume", (input) => (settings.volume = input.valueAsNumber)],
                             ["set-mute", (input) => (settings.muted = input.checked)],
+                            ["set-full-screen", (input) => {
+                              settings.fullScreen = input.checked;
+                              setFullScreen(input.checked);
+                            }],
+                            ["set-scaling", (input) => (settings.scaling = input.value)],
                             ["set-captions", (input) => (settings.captions = input.checked)],
                             ["set-caption-size",
                              (input) => (settings.captionSize = input.valueAsNumber)],
@@ -274,7 +335,7 @@
                   ~(1 << kHomeButton));
   }
   function focusStep(step) {
-    const all = [...dialog.querySelectorAll("input, button")];
+    const all = [...dialog.querySelectorAll("input:not(:disabled), select, button")];
     const at = all.indexOf(document.activeElement);
     all[(at + step + all.length) % all.length].focus();
   }
@@ -291,6 +352,11 @@
     if ((pressed("Left") || pressed("Right")) && focused && focused.type === "range") {
       if (pressed("Left")) focused.stepDown();
       if (pressed("Right")) focused.stepUp();
+      focused.dispatchEvent(new Event("input"));
+    }
+    if ((pressed("Left") || pressed("Right")) && focused && focused.tagName === "SELECT") {
+      const count = focused.options.length;
+      focused.selectedIndex = (focused.selectedIndex + (pressed("Left") ? count - 1 : 1)) % count;
       focused.dispatchEvent(new Event("input"));
     }
     if (pressed("A") && focused && dialog.contains(focused)) focused.click();
@@ -318,4 +384,5 @@
   });
 
   apply();
+  if (settings.fullScreen && canFullScreen()) waitForFullScreen();
 })();
