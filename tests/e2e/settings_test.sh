@@ -2,7 +2,7 @@
 # The settings panel (F9) in a real window: each change is kept in the
 # settings file and comes back at the next start, while --window stays this
 # run's; the panel stands over the picture but never in a screenshot, the
-# screen text, and nothing of it reaches the game; a key given
+# screen text or the trace, and nothing of it reaches the game; a key given
 # to a game key types it, and the game key's own key no longer does.
 #
 #   settings_test.sh GAME
@@ -10,6 +10,7 @@
 GAME=$1
 # shellcheck source=x_session.sh
 source "$(dirname "$0")/x_session.sh"
+require python3
 export SKEL_FRAME_LOG=1
 # No speech service: a run with speech on says so once and plays on.
 export SPEECHD_ADDRESS="unix_socket:$WORK/no-speech-here"
@@ -119,4 +120,52 @@ expect_exit_zero "SIGINT"
 [ "$(pixel_difference "$WORK/drawn-thrice.png" "$WORK/window.png")" = "0" ] ||
     fail "the window run's --screenshot differs from the headless run's"
 cmp -s "$WORK/headless.txt" "$WORK/window.txt" || fail "the window run's --screen-text differs"
+
+echo "-- nothing of the panel is in the trace"
+# A script whose computer turns take the window some seconds: the panel
+# opens in one of them and holds the game there; when it closes the script
+# goes on. The trace is then the headless run's but for the clock.
+SCRIPT="2 $(printf 'Enter d Right %.0s' {1..10})"
+records() { wc -l <"$WORK/window.jsonl"; }
+records_at_least() { [ "$(records)" -ge "$1" ]; }
+script_done() { grep -q '"key":null' "$WORK/window.jsonl"; }
+start_game --window --scale 2 --keys "$SCRIPT" --trace "$WORK/window.jsonl"
+poll 0.05 records_at_least 3 || fail "the script's Enter was not taken"
+press F9 "Volume: 9 of 10"
+open_at=$(records)
+press Down "Mute: on"
+press Return "Mute: off"
+press Return "Mute: on"
+press Up "Volume: 9 of 10"
+press Right "Volume: 10 of 10"
+press Left "Volume: 9 of 10"
+[ "$(records)" = "$open_at" ] || fail "the game went on while the panel was open"
+xdotool key Escape
+poll 0.05 closed_count 1 || fail "Escape did not close the panel"
+poll 0.05 script_done || fail "the script did not go on after the panel"
+script_done_at_open() { ! grep -q '"key":null' <(head -n "$open_at" "$WORK/window.jsonl"); }
+script_done_at_open || fail "the script had ended before the panel opened"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
+"$GAME" --headless --time "$RUN_TIME" --keys "$SCRIPT" --trace "$WORK/headless.jsonl" >/dev/null ||
+    fail "headless run failed"
+python3 - "$WORK/window.jsonl" "$WORK/headless.jsonl" <<'END' || fail "the panel is in the trace"
+import json
+import sys
+
+
+def records(path):
+    kept = []
+    for line in open(path, encoding="utf-8"):
+        record = json.loads(line)
+        del record["clock"]
+        kept.append(record)
+    return kept
+
+
+window, headless = records(sys.argv[1]), records(sys.argv[2])
+if window != headless:
+    differ = [w["n"] for w, h in zip(window, headless) if w != h]
+    sys.exit(f"{len(window)} records, the headless run's {len(headless)}; differing: {differ}")
+END
 echo "PASS"
