@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings panel (F9) in a real window: each change is kept in the
-# settings file and comes back at the next start, while --window stays this
-# run's; the panel stands over the picture but never in a screenshot, the
+# settings file and comes back at the next start (full screen or window
+# too), while --window stays this run's; the panel stands over the picture but never in a screenshot, the
 # screen text or the trace, and nothing of it reaches the game; a key given
 # to a game key types it, and the game key's own key no longer does.
 #
@@ -41,9 +41,14 @@ xdotool key 2
 wait_for_picture "$WORK/dealt.png"
 press F9 "Volume: 10 of 10"
 press Left "Volume: 9 of 10"
+# Kept at once, without this run's --window.
+grep -qx "full_screen = yes" "$SETTINGS" || fail "--window was written back: $(cat "$SETTINGS")"
 press Down "Mute: off"
 press Return "Mute: on"
 press Down "Picture: window"
+# Full screen and back: the window kept, now as the player's own choice.
+press Return "Picture: full screen"
+press Return "Picture: window"
 press Down "Scaling: sharp"
 press Right "Scaling: nearest"
 press Down "Captions: on"
@@ -92,13 +97,14 @@ xdotool click 1
 poll 0.05 closed_count 2 || fail "a click on the cap did not close the panel"
 kill -INT "$GAME_PID"
 expect_exit_zero "SIGINT"
-for line in "volume = 9" "mute = yes" "full_screen = yes" "scaling = nearest" "show = no" \
+for line in "volume = 9" "mute = yes" "full_screen = no" "scaling = nearest" "show = no" \
     "size = 2" "speak = yes" "rate = 10" "volume = 90" "D = K"; do
     grep -qx "$line" "$SETTINGS" || fail "the settings file lacks '$line': $(cat "$SETTINGS")"
 done
 
 echo "-- the next start has them, and the key given types D"
-start_game --window --scale 2 --new --screenshot "$WORK/window.png" \
+# No --window: the window is the kept setting's.
+start_game --scale 2 --new --screenshot "$WORK/window.png" \
     --screen-text "$WORK/window.txt"
 press F9 "Volume: 9 of 10"
 want=("Mute: on" "Picture: window" "Scaling: nearest" "Captions: off" "Caption size: 2 of 3"
@@ -168,4 +174,66 @@ if window != headless:
     differ = [w["n"] for w, h in zip(window, headless) if w != h]
     sys.exit(f"{len(window)} records, the headless run's {len(headless)}; differing: {differ}")
 END
+
+echo "-- a bad settings file: its line and why, the other settings kept, the game plays"
+# said LINE: the run's standard error has the line, the file's name before it.
+said_about_file() {
+    grep -qxF "skelvandrium: settings file $SETTINGS: $1" "$WORK/game.err" ||
+        fail "no line '$1' about the file: $(cat "$WORK/game.err")"
+}
+# plays_with ROW...: the panel opens on the first row and goes down through
+# the others; closed, the menu's 2 deals as in any run.
+plays_with() {
+    start_game --window --scale 2 --new
+    press F9 "$1"
+    shift
+    local row
+    for row in "$@"; do press Down "$row"; done
+    xdotool key Escape
+    poll 0.05 closed_count 1 || fail "Escape did not close the panel"
+    xdotool key 2
+    wait_for_picture "$WORK/dealt.png"
+}
+printf '[sound]\nvolume = 4\ncolour = red\nmute = yes\n[captions]\nsize = 9\nshow = no\n' >"$SETTINGS"
+plays_with "Volume: 4 of 10" "Mute: on" "Picture: window" "Scaling: sharp" "Captions: off" \
+    "Caption size: 1 of 3"
+said_about_file "line 3: unknown setting 'colour' in [sound]"
+said_about_file "line 6: bad value '9' for size in [captions] (a whole number 1 to 3)"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
+
+# A folder where the file goes: the defaults, and a change that cannot be
+# kept is said once; the folder is left as it was.
+rm "$SETTINGS"
+mkdir "$SETTINGS"
+touch "$SETTINGS/left-alone"
+start_game --window --scale 2 --new
+press F9 "Volume: 10 of 10"
+press Left "Volume: 9 of 10"
+poll 0.05 grep -q "^skelvandrium: settings not kept: $SETTINGS: " "$WORK/game.err" ||
+    fail "a change that cannot be kept was not said: $(cat "$WORK/game.err")"
+xdotool key Escape
+poll 0.05 closed_count 1 || fail "Escape did not close the panel"
+xdotool key 2
+wait_for_picture "$WORK/dealt.png"
+said_about_file "cannot read it: a folder, not a file"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
+[ -f "$SETTINGS/left-alone" ] || fail "the folder in the settings file's place was touched"
+rm -r "$SETTINGS"
+
+# A file that cannot be read: one its owner may not read, or for root, who
+# reads anything, a link that leads only to itself.
+if [ "$(id -u)" = 0 ]; then
+    ln -s settings.ini "$SETTINGS"
+    reason="Too many levels of symbolic links"
+else
+    printf '[sound]\nvolume = 3\n' >"$SETTINGS"
+    chmod 000 "$SETTINGS"
+    reason="Permission denied"
+fi
+plays_with "Volume: 10 of 10" "Mute: off"
+said_about_file "cannot read it: $reason"
+kill -INT "$GAME_PID"
+expect_exit_zero "SIGINT"
 echo "PASS"
