@@ -20,6 +20,11 @@ constexpr ScreenArea kTableCorner{kCountLastColumn * 8 + 1, 121, 320 - kCountLas
                                   192 - 121};
 static_assert(kQuitWordOnTable.lastColumn() < kCountLastColumn, "Q-QUIT reaches the corner");
 
+// Between the hand's first row of cards and the line under the hand: no text
+// stands there at the table (a second row of cards, in a hand of more than
+// 18, is pictures only).
+constexpr ScreenArea kTableMiddle{0, 64, 320, 112 - 64};
+
 constexpr std::array<Suit, 4> kSuits = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
 
 const char* suitName(Suit suit) {
@@ -61,6 +66,10 @@ KeyCap keyCap(const std::string& key) {
 PromptCaps promptCaps(Prompt prompt, Suit shownSuit) {
     PromptCaps caps;
     caps.clear = kTableCorner;
+    if (prompt == Prompt::Turn || prompt == Prompt::Suit || prompt == Prompt::Delay ||
+        prompt == Prompt::Quit) {
+        caps.quiet = kTableMiddle;
+    }
     switch (prompt) {
         case Prompt::Turn:
             for (const std::string& key : {kDraw, kSound, kSetDelay, kHelp}) {

@@ -39,11 +39,14 @@ struct ShownChoice {
 
 // The caps a prompt shows, and the part of the picture they may cover; none
 // at a prompt a click on the picture answers by itself. With them, the
-// choice being made, if any.
+// choice being made, if any. quiet is the part of the picture with no text at
+// the prompt, where a notice stands when no band beside the picture holds it;
+// empty where the prompt's screen leaves none known.
 struct PromptCaps {
     std::vector<KeyCap> caps;
     ScreenArea clear;
     std::optional<ShownChoice> shown;
+    ScreenArea quiet;
 };
 
 // Read at every wait for a key, against the game as it is then.

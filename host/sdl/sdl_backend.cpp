@@ -714,8 +714,10 @@ class SdlBackend final : public Backend {
         drawKeyCaps(target, capLayout_, ink, paper);
         if (promptCaps_.shown)
             drawShownChoice(target, scaler_.rect(), *promptCaps_.shown, ink, paper);
-        drawNotice(target, noticeLayout(scaler_.rect(), target.width, target.height, notice_), ink,
-                   paper);
+        drawNotice(target,
+                   noticeLayout(scaler_.rect(), target.width, target.height, notice_,
+                                promptCaps_.quiet, settings_.captionSize),
+                   ink, paper);
         drawSettingsPanel(target, ink, paper);
         if (statisticsRows_) {
             drawPanel(target, panelLayout(scaler_.rect(), statisticsRows_->size(), statisticsRow_),

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "host/settings.h"
 #include "pc/font.h"
 #include "pc/screen.h"
 
@@ -18,12 +19,6 @@ struct Block {
     int width = 1;
     int height = 1;
 };
-
-// A letter pixel is as large as a screen pixel of the picture, whole.
-Block blockOf(const PictureRect& picture) {
-    return Block{std::max(1, picture.width / Screen::kWidth),
-                 std::max(1, picture.height / Screen::kHeight)};
-}
 
 void fill(OverlayTarget target, int x, int y, int width, int height, std::uint32_t colour) {
     int left = std::max(0, x);
@@ -97,15 +92,30 @@ int textWidth(const std::vector<std::string>& lines) {
     return static_cast<int>(longest) * kGlyph + 2 * kMargin;
 }
 
-// The letter sizes to try in a band: the picture's, then smaller square ones
-// down to two window pixels (or the picture's, when that is smaller).
-std::vector<Block> bandBlocks(Block picture) {
-    std::vector<Block> blocks = {picture};
-    int smallest = std::min({2, picture.width, picture.height});
-    for (int size = std::min(picture.width, picture.height); size >= smallest; --size) {
-        if (size != picture.width || size != picture.height) blocks.push_back(Block{size, size});
+// A notice's letter pixel: the picture's screen pixel rounded up, half as
+// large again for each step of the size above 1.
+Block noticeBlock(const PictureRect& picture, int size) {
+    auto roundedUp = [size](int length, int pixels) {
+        int scaled = length * (size + 1);
+        int per = 2 * pixels;
+        return std::max(1, (scaled + per - 1) / per);
+    };
+    return Block{roundedUp(picture.width, Screen::kWidth),
+                 roundedUp(picture.height, Screen::kHeight)};
+}
+
+std::size_t longestWord(std::string_view text) {
+    std::size_t longest = 0;
+    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
+        end = std::min(text.find(' ', at), text.size());
+        longest = std::max(longest, end - at);
     }
-    return blocks;
+    return longest;
+}
+
+// How many letters a line of a box width window pixels wide holds.
+int columnsIn(int width, Block block) {
+    return (width / block.width - 2 * kMargin) / kGlyph;
 }
 
 NoticeLayout laidOut(NoticeLayout::Place place, Block block, std::vector<std::string> lines) {
@@ -122,44 +132,57 @@ NoticeLayout laidOut(NoticeLayout::Place place, Block block, std::vector<std::st
 }  // namespace
 
 NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windowHeight,
-                          std::string_view text) {
-    std::vector<std::string> oneLine = wrapped(text, text.size());
-    if (oneLine.empty()) return NoticeLayout{};
-    Block pictureBlock = blockOf(picture);
+                          std::string_view text, const ScreenArea& quiet, int size) {
+    if (wrapped(text, text.size()).empty()) return NoticeLayout{};
+    Block block = noticeBlock(picture, std::clamp(size, 1, Settings::kCaptionSizes));
+    auto word = static_cast<int>(longestWord(text));
+    // A word is never cut in a band: the notice goes where its words fit.
     int belowTop = picture.y + picture.height;
     int below = windowHeight - belowTop;
-    for (Block block : bandBlocks(pictureBlock)) {
-        NoticeLayout layout = laidOut(NoticeLayout::Place::Below, block, oneLine);
-        if (layout.box.height > below || layout.box.width > windowWidth) continue;
-        layout.box.x = std::clamp(picture.x + (picture.width - layout.box.width) / 2, 0,
-                                  windowWidth - layout.box.width);
-        layout.box.y = belowTop + (below - layout.box.height) / 2;
-        return layout;
+    if (int columns = columnsIn(windowWidth, block); columns >= word) {
+        NoticeLayout layout = laidOut(NoticeLayout::Place::Below, block,
+                                      wrapped(text, static_cast<std::size_t>(columns)));
+        if (layout.box.height <= below) {
+            layout.box.x = std::clamp(picture.x + (picture.width - layout.box.width) / 2, 0,
+                                      windowWidth - layout.box.width);
+            layout.box.y = belowTop + (below - layout.box.height) / 2;
+            return layout;
+        }
     }
     int left = picture.x;
-    std::size_t longestWord = 0;
-    for (std::size_t at = 0, end = 0; at < text.size(); at = end + 1) {
-        end = std::min(text.find(' ', at), text.size());
-        longestWord = std::max(longestWord, end - at);
+    if (int columns = columnsIn(left, block); columns >= word) {
+        NoticeLayout layout = laidOut(NoticeLayout::Place::Left, block,
+                                      wrapped(text, static_cast<std::size_t>(columns)));
+        if (layout.box.height <= picture.height) {
+            layout.box.x = (left - layout.box.width) / 2;
+            layout.box.y = picture.y + picture.height - layout.box.height;
+            return layout;
+        }
     }
-    for (Block block : bandBlocks(pictureBlock)) {
-        // A word is never cut in the band: it takes smaller letters.
-        int columns = (left / block.width - 2 * kMargin) / kGlyph;
-        if (columns < static_cast<int>(longestWord)) continue;
-        std::vector<std::string> lines = wrapped(text, static_cast<std::size_t>(columns));
-        NoticeLayout layout = laidOut(NoticeLayout::Place::Left, block, lines);
-        if (layout.box.width > left || layout.box.height > picture.height) continue;
-        layout.box.x = (left - layout.box.width) / 2;
-        layout.box.y = picture.y + picture.height - layout.box.height;
-        return layout;
-    }
-    int columns = std::max(1, (picture.width / pictureBlock.width - 2 * kMargin) / kGlyph);
-    NoticeLayout layout = laidOut(NoticeLayout::Place::OverPicture, pictureBlock,
-                                  wrapped(text, static_cast<std::size_t>(columns)));
-    // Its bottom on the message line's top, which stays readable.
-    layout.box.x = picture.x + (picture.width - layout.box.width) / 2;
+    // Over the picture: the quiet part in window pixels, or the picture's
+    // width above the message line.
     int messageLine = (kGlyph * picture.height + Screen::kHeight - 1) / Screen::kHeight;
-    layout.box.y = picture.y + picture.height - messageLine - layout.box.height;
+    OverlayBox area{picture.x, picture.y, picture.width, picture.height - messageLine};
+    if (quiet.width > 0 && quiet.height > 0) {
+        area.x = picture.x + quiet.x * picture.width / Screen::kWidth;
+        area.y = picture.y + quiet.y * picture.height / Screen::kHeight;
+        area.width = (quiet.x + quiet.width) * picture.width / Screen::kWidth + picture.x - area.x;
+        area.height =
+            (quiet.y + quiet.height) * picture.height / Screen::kHeight + picture.y - area.y;
+    }
+    int columns = std::max(1, columnsIn(area.width, block));
+    NoticeLayout layout = laidOut(NoticeLayout::Place::OverPicture, block,
+                                  wrapped(text, static_cast<std::size_t>(columns)));
+    layout.box.x = std::clamp(area.x + (area.width - layout.box.width) / 2, 0,
+                              std::max(0, windowWidth - layout.box.width));
+    if (quiet.width > 0 && quiet.height > 0) {
+        // In the middle of the quiet part; one taller than it keeps to the
+        // part's top.
+        layout.box.y = area.y + std::max(0, (area.height - layout.box.height) / 2);
+    } else {
+        // Its bottom on the message line's top, which stays readable.
+        layout.box.y = std::max(0, area.y + area.height - layout.box.height);
+    }
     return layout;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_caps.h"
 #include "host/picture_scaler.h"
 
 namespace skel {
@@ -36,12 +37,16 @@ struct OverlayTarget {
     int height = 0;
 };
 
-// Where a notice stands and how large its letters are: in the band below the
-// picture when the band holds it in letters of at least two window pixels a
-// font pixel (or the picture's own size, when smaller), else in the band left
-// of the picture, its words wrapped, else over the bottom edge of the picture
-// in letters of the picture's pixel size, just above the message line (the
-// last text row), which stays readable.
+// Where a notice stands and how large its letters are. Every notice has the
+// same letters at a window size: a letter pixel as wide and as tall as a
+// screen pixel of the picture, rounded up, so that no notice is smaller than
+// the game's own text; each step of the caption size (1 to
+// Settings::kCaptionSizes) makes them half as large again. A notice stands in
+// the band below the picture when the band holds it, its words wrapped to the
+// window's width, else in the band left of the picture, wrapped, else over
+// the picture's quiet part (the prompt's, in screen pixels: no text there),
+// else, where none is known, over the bottom of the picture just above the
+// message line (the last text row), which stays readable.
 struct NoticeLayout {
     enum class Place { None, Below, Left, OverPicture };
     Place place = Place::None;
@@ -51,7 +56,7 @@ struct NoticeLayout {
     std::vector<std::string> lines;
 };
 NoticeLayout noticeLayout(const PictureRect& picture, int windowWidth, int windowHeight,
-                          std::string_view text);
+                          std::string_view text, const ScreenArea& quiet = {}, int size = 1);
 void drawNotice(OverlayTarget target, const NoticeLayout& layout, std::uint32_t ink,
                 std::uint32_t paper);
 

@@ -158,5 +158,36 @@ TEST(KeyCaps, TheClearPartHoldsNothingTheGameDraws) {
     EXPECT_GT(looked, 100) << "too few waits at prompts with caps";
 }
 
+// The quiet part a notice may cover, at every wait of whole games at a prompt
+// that names one: no letter, digit or sign of the game's text in its cells (a
+// second row of cards may stand there; a card is no text).
+TEST(KeyCaps, TheQuietPartHoldsNoText) {
+    int looked = 0;
+    for (const auto& script : testing::wholeGameScripts()) {
+        testing::GameRun run = testing::playHeadless(script.keys(), script.time);
+        for (const nlohmann::json& record : run.trace) {
+            auto prompt = promptFromName(record.at("prompt").get<std::string>());
+            if (!prompt) continue;
+            const ScreenArea quiet = promptCaps(*prompt, Suit::Spades).quiet;
+            if (quiet.width == 0) continue;
+            ++looked;
+            auto screen = record.at("screen").get<std::vector<std::string>>();
+            for (int row = quiet.y / 8; row <= (quiet.y + quiet.height - 1) / 8; ++row) {
+                std::vector<std::string> cells =
+                    testing::cellsOf(screen[static_cast<std::size_t>(row)]);
+                for (int column = quiet.x / 8; column <= (quiet.x + quiet.width - 1) / 8;
+                     ++column) {
+                    const std::string& cell = cells[static_cast<std::size_t>(column)];
+                    ASSERT_TRUE(cell == " " || cell == "\u2592")
+                        << script.name << " at " << promptName(*prompt) << ", row " << row + 1
+                        << " column " << column + 1 << ": "
+                        << screen[static_cast<std::size_t>(row)];
+                }
+            }
+        }
+    }
+    EXPECT_GT(looked, 100) << "too few waits at prompts with a quiet part";
+}
+
 }  // namespace
 }  // namespace skel

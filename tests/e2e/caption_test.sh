@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Full screen at 1280x1024 (a 1280x960 picture with 32 pixels above and below
-# it): a refused card's caption stands in the band below the picture while
-# its tones sound, never over the picture, and is gone once its time is over,
-# when the window shows exactly the headless screenshot scaled;
-# --no-captions shows none.
+# it, too few for letters as large as the game's): a refused card's caption
+# stands over the table between the hand and the line under it, where the
+# game has no text, while its tones sound; the rest of the window is the
+# headless screenshot scaled, bands and all; once its time is over the whole
+# window is that again; --no-captions shows none.
 #
 #   caption_test.sh GAME CLOSE_WINDOW SCALE_SCREENSHOT
 
@@ -14,6 +15,12 @@ SCALE_SCREENSHOT=$(realpath "$3")
 source "$(dirname "$0")/x_session.sh"
 
 KEYS="2 Right Enter"
+# The screen's lines 64 to 111 are the window's 339 to 569 (each 4.8 high);
+# the game changes nothing just above them (from the cards' foot, line 57)
+# nor below them down to the message line (line 192), while the tones sound.
+QUIET="1280x231+0+339"
+OVER_QUIET="1280x33+0+306"
+UNDER_QUIET="1280x383+0+570"
 BELOW="1280x32+0+992"
 ABOVE="1280x32+0+0"
 
@@ -43,8 +50,17 @@ shows_screenshot() {
     capture && [ "$(pixel_difference "$WORK/scaled.png" "$WORK/capture.png")" = "0" ]
 }
 
-# 1. With captions: ink in the band below within the caption's 3 s, none
-#    above; once it is over the window is the screenshot, band and all.
+# differs CROP: whether the last capture differs from the scaled screenshot in
+# the area.
+differs() {
+    convert "$WORK/capture.png" -crop "$1" +repage "$WORK/shown-part.png" &&
+        convert "$WORK/scaled.png" -crop "$1" +repage "$WORK/want-part.png" &&
+        [ "$(pixel_difference "$WORK/want-part.png" "$WORK/shown-part.png")" != "0" ]
+}
+
+# 1. With captions: within the caption's 3 s it stands in the quiet part and
+#    nowhere else; once it is over the window is the screenshot, bands and
+#    all.
 # The keys are typed once the window is found: it is found by its title,
 # which the caption changes.
 start_game
@@ -52,15 +68,17 @@ xdotool key 2 Right Return
 seen=""
 for _ in $(seq 30); do
     capture || continue
-    if [ "$(brightest "$BELOW")" != "0" ]; then
+    if differs "$QUIET"; then
         seen=yes
         break
     fi
     sleep 0.1
 done
-[ -n "$seen" ] || fail "no caption in the band below the picture"
-
+[ -n "$seen" ] || fail "no caption between the hand and the line under it"
+! differs "$OVER_QUIET" || fail "the caption reaches over the hand or the band above"
+! differs "$UNDER_QUIET" || fail "the caption reaches over the table's text"
 [ "$(brightest "$ABOVE")" = "0" ] || fail "something stands in the band above the picture"
+[ "$(brightest "$BELOW")" = "0" ] || fail "something stands in the band below the picture"
 # Once the caption's time is over the window is the screenshot again.
 poll 0.2 shows_screenshot ||
     fail "the caption never goes: the window is not the screenshot ($(pixel_difference "$WORK/scaled.png" "$WORK/capture.png") pixels differ)"
@@ -73,7 +91,6 @@ started=$(date +%s%N)
 xdotool key 2 Right Return
 settled || fail "the refused card's screen never showed"
 echo "--no-captions: the refused card's screen, nothing below it, $((($(date +%s%N) - started) / 1000000)) ms after the start"
-[ "$(brightest "$BELOW")" = "0" ] || fail "a caption with --no-captions"
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
 echo "PASS"
