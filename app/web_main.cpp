@@ -79,18 +79,21 @@ EM_JS(void, skelWebLendPromptKeys, (char* buffer, int half), {
 
 // Module.skelCaps(): the key caps of the prompt the game waits at, as the
 // window has them, for a player with a mouse and for the suit choice's
-// touch keys: {clear: [x, y, width, height] of the picture, caps: [{label,
+// touch keys: {clear: [x, y, width, height] of the picture, quiet: the
+// same of the part without text (all 0 where none is known), caps: [{label,
 // keys: [browser key names]}]}.
 EM_JS(void, skelWebLendCaps, (char* buffer, int size), {
     Module.skelCaps = () => {
         _skel_web_caps(buffer, size);
         const lines = UTF8ToString(buffer).split("\n");
-        const clear = lines.shift().split(" ").map(Number);
+        const area = lines.shift().split(" ").map(Number);
+        const clear = area.slice(0, 4);
+        const quiet = area.slice(4, 8);
         const caps = lines.filter((line) => line !== "").map((line) => {
             const [label, ...keys] = line.split("\t");
             return {label, keys};
         });
-        return {clear, caps};
+        return {clear, quiet, caps};
     };
 });
 // clang-format on
@@ -121,13 +124,16 @@ std::string browserKeyName(const std::string& key) {
 
 }  // namespace
 
-// The clear part's "x y width height", then a line a cap: its label and its
-// keys, tab apart.
+// The clear part's "x y width height" and the quiet part's, on one line,
+// then a line a cap: its label and its keys, tab apart.
 extern "C" EMSCRIPTEN_KEEPALIVE void skel_web_caps(char* out, int size) {
     skel::Prompt prompt = skel::hasMachine() ? skel::machine().prompt() : skel::Prompt::None;
     skel::PromptCaps caps = skel::currentPromptCaps(prompt);
     std::string text = std::to_string(caps.clear.x) + " " + std::to_string(caps.clear.y) + " " +
                        std::to_string(caps.clear.width) + " " + std::to_string(caps.clear.height);
+    for (int number : {caps.quiet.x, caps.quiet.y, caps.quiet.width, caps.quiet.height}) {
+        text += " " + std::to_string(number);
+    }
     for (const skel::KeyCap& cap : caps.caps) {
         text += "\n" + cap.label;
         for (const std::string& key : cap.keys) text += "\t" + browserKeyName(key);

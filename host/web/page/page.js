@@ -131,25 +131,74 @@
 
   // What the game says goes into the live region for screen readers; only the
   // latest lines are kept, so a long game does not grow the page.
+  // A line about the cursor replaces the one before it, which is stale, so a
+  // screen reader never queues a walk along the hand.
   const kNarrationLines = 200;
-  function say(line) {
+  function say(line, aboutCursor) {
     const said = document.createElement("p");
     said.textContent = line;
+    if (aboutCursor) {
+      said.dataset.cursor = "";
+      for (const stale of narration.querySelectorAll("p[data-cursor]")) stale.remove();
+    }
     narration.append(said);
     while (narration.childElementCount > kNarrationLines) narration.firstElementChild.remove();
   }
-  Module.onNarrate = (line) => say(line);
+  Module.onNarrate = (line, aboutCursor) => say(line, aboutCursor);
   // The picture's name is the description of the screen it shows.
   Module.onDescription = (text) => {
     canvas.setAttribute("aria-label", text || "The game's screen");
   };
-  // A tone sequence's meaning stands over the bottom of the picture for as
-  // long as the program says (kCaptionMs).
+  // A tone sequence's meaning stands for as long as the program says
+  // (kCaptionMs) in letters as tall as the game's on the picture (never
+  // below the page's own), larger by the settings' caption size: in the room
+  // below, left or right of the picture where its words fit, else over the
+  // part of the picture the prompt leaves without text (between the hand and
+  // the line under it at the table), else above the message line.
   let captionTimer = 0;
+  const kPageLetters = 15;
+  function placeCaption() {
+    if (!captionLine.firstChild) return;
+    const box = canvas.getBoundingClientRect();
+    const room = game.getBoundingClientRect();
+    const scale = Number(captionLine.dataset.scale) || 1;
+    const gameLetters = (box.height * 8) / 200;
+    captionLine.style.fontSize = `${Math.max(kPageLetters, gameLetters) * scale}px`;
+    const left = box.left - room.left;
+    const top = box.top - room.top;
+    let quiet = [0, 0, 320, 192];
+    if (Module.skelCaps) {
+      const given = Module.skelCaps().quiet;
+      if (given && given[2] > 0 && given[3] > 0) quiet = given;
+    }
+    const places = [
+      [left, top + box.height, box.width, room.bottom - box.bottom],
+      [0, top, left, box.height],
+      [left + box.width, top, room.right - box.right, box.height],
+    ];
+    const [x, y, width, height] = quiet;
+    const over = [left + (x * box.width) / 320, top + (y * box.height) / 200,
+                  (width * box.width) / 320, (height * box.height) / 200];
+    // Tried in turn; one whose words fit stands in the middle of its room.
+    const standIn = ([placeLeft, placeTop, placeWidth, placeHeight], always) => {
+      if (placeWidth <= 0 || placeHeight <= 0) return false;
+      captionLine.style.left = `${placeLeft}px`;
+      captionLine.style.width = `${placeWidth}px`;
+      captionLine.style.top = `${placeTop}px`;
+      const shown = captionLine.getBoundingClientRect();
+      const fits = captionLine.scrollWidth <= Math.ceil(placeWidth) && shown.height <= placeHeight;
+      if (!fits && !always) return false;
+      captionLine.style.top = `${placeTop + Math.max(0, (placeHeight - shown.height) / 2)}px`;
+      return true;
+    };
+    if (!places.some((place) => standIn(place, false))) standIn(over, true);
+  }
+  Module.skelPlaceCaption = placeCaption;
   Module.onCaption = (text, shownMs) => {
     const shown = document.createElement("span");
     shown.textContent = text;
     captionLine.replaceChildren(shown);
+    placeCaption();
     clearTimeout(captionTimer);
     captionTimer = setTimeout(() => {
       captionLine.textContent = "";
@@ -512,6 +561,7 @@
     canvas.style.height = `${pictureHeight / ratio}px`;
     placeCaps();
     placeShown();
+    placeCaption();
   }
   window.addEventListener("resize", layOut);
   // The settings panel's scaling lays the picture out again.

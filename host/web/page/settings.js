@@ -90,7 +90,10 @@
     const web = Module.skelWeb;
     if (web && web.volume) web.volume.gain.value = web.loudest * toneShare();
     page.classList.toggle("no-captions", !settings.captions);
-    caption.style.fontSize = `${1 + (settings.captionSize - 1) * 0.5}em`;
+    // page.js sizes the caption's letters from the picture's, this many
+    // times.
+    caption.dataset.scale = String(1 + (settings.captionSize - 1) * 0.5);
+    if (Module.skelPlaceCaption) Module.skelPlaceCaption();
     touchKeys.style.zoom = String(1 + (settings.touchKeySize - 1) * 0.25);
     const scaling = kScalings.indexOf(settings.scaling);
     if (Module.skelScaling !== scaling) {
