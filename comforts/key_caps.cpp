@@ -24,6 +24,11 @@ static_assert(kQuitWordOnTable.lastColumn() < kCountLastColumn, "Q-QUIT reaches 
 // stands there at the table (a second row of cards, in a hand of more than
 // 18, is pictures only).
 constexpr ScreenArea kTableMiddle{0, 64, 320, 112 - 64};
+// Below the menu's box, above the message line.
+constexpr ScreenArea kBelowMenu{0, 144, 320, 192 - 144};
+// The last two rows inside a rules or help page's frame, which no page
+// reaches.
+constexpr ScreenArea kPageFoot{8, 176, 320 - 16, 192 - 176};
 
 constexpr std::array<Suit, 4> kSuits = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
 
@@ -69,6 +74,10 @@ PromptCaps promptCaps(Prompt prompt, Suit shownSuit) {
     if (prompt == Prompt::Turn || prompt == Prompt::Suit || prompt == Prompt::Delay ||
         prompt == Prompt::Quit) {
         caps.quiet = kTableMiddle;
+    } else if (prompt == Prompt::Menu) {
+        caps.quiet = kBelowMenu;
+    } else if (prompt == Prompt::Rules || prompt == Prompt::Help) {
+        caps.quiet = kPageFoot;
     }
     switch (prompt) {
         case Prompt::Turn:

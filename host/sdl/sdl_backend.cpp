@@ -714,9 +714,13 @@ class SdlBackend final : public Backend {
         drawKeyCaps(target, capLayout_, ink, paper);
         if (promptCaps_.shown)
             drawShownChoice(target, scaler_.rect(), *promptCaps_.shown, ink, paper);
+        // The prompt as the game stands now: a notice comes with a tone,
+        // which may sound before the next wait for a key.
+        ScreenArea quiet;
+        if (keyCaps_ != nullptr && hasMachine()) quiet = keyCaps_(machine().prompt()).quiet;
         drawNotice(target,
-                   noticeLayout(scaler_.rect(), target.width, target.height, notice_,
-                                promptCaps_.quiet, settings_.captionSize),
+                   noticeLayout(scaler_.rect(), target.width, target.height, notice_, quiet,
+                                settings_.captionSize),
                    ink, paper);
         drawSettingsPanel(target, ink, paper);
         if (statisticsRows_) {

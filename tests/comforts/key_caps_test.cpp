@@ -158,13 +158,18 @@ TEST(KeyCaps, TheClearPartHoldsNothingTheGameDraws) {
     EXPECT_GT(looked, 100) << "too few waits at prompts with caps";
 }
 
-// The quiet part a notice may cover, at every wait of whole games at a prompt
-// that names one: no letter, digit or sign of the game's text in its cells (a
-// second row of cards may stand there; a card is no text).
+// The quiet part a notice may cover, at every wait of whole games, and of
+// every rules page and the help, at a prompt that names one: no letter,
+// digit or sign of the game's text in its cells (a second row of cards may
+// stand there; a card is no text).
 TEST(KeyCaps, TheQuietPartHoldsNoText) {
+    std::vector<std::pair<std::string, const char*>> runs = {
+        {"1 Enter Enter Enter Enter 2 h Enter", "10:00:00"}};
+    for (const auto& script : testing::wholeGameScripts())
+        runs.emplace_back(script.keys(), script.time);
     int looked = 0;
-    for (const auto& script : testing::wholeGameScripts()) {
-        testing::GameRun run = testing::playHeadless(script.keys(), script.time);
+    for (const auto& [keys, time] : runs) {
+        testing::GameRun run = testing::playHeadless(keys, time);
         for (const nlohmann::json& record : run.trace) {
             auto prompt = promptFromName(record.at("prompt").get<std::string>());
             if (!prompt) continue;
@@ -179,8 +184,8 @@ TEST(KeyCaps, TheQuietPartHoldsNoText) {
                      ++column) {
                     const std::string& cell = cells[static_cast<std::size_t>(column)];
                     ASSERT_TRUE(cell == " " || cell == "\u2592")
-                        << script.name << " at " << promptName(*prompt) << ", row " << row + 1
-                        << " column " << column + 1 << ": "
+                        << keys.substr(0, 20) << " at " << promptName(*prompt) << ", row "
+                        << row + 1 << " column " << column + 1 << ": "
                         << screen[static_cast<std::size_t>(row)];
                 }
             }

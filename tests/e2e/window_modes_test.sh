@@ -84,21 +84,30 @@ poll 0.05 size_is 1280x1024 || fail "after Alt+Enter the window is $(window_size
 wait_title "Skelvandrium" || fail "the title still says '$(xdotool getwindowname "$GAME_WINDOW")' after F12"
 wait_for_picture "$WORK/expected.png" 1280x960+0+32
 
-# F12 in full screen, where no title shows: the notice stands in the 32
-# pixels below the 1280x960 picture, which is the game's alone; after its 3 s
-# it is gone, and the file holds the game's screen alone.
+# F12 in full screen, where no title shows: the 32 pixels below the 1280x960
+# picture hold no letters as large as the game's, so the notice stands over
+# the rules page's last two rows inside its frame (the screen's lines 176 to
+# 191), which no page's text reaches; the rest of the picture is the game's
+# alone; after its 3 s it is gone, and the file holds the game's screen
+# alone.
+# part_differs CROP: whether the captured picture (320x200) and the expected
+# one differ in the area.
+part_differs() {
+    convert "$WORK/notice.png" -crop "$1" +repage "$WORK/notice-part.png" &&
+        convert "$WORK/expected.png" -crop "$1" +repage "$WORK/expected-part.png" &&
+        [ "$(pixel_difference "$WORK/expected-part.png" "$WORK/notice-part.png")" != "0" ]
+}
 xdotool key F12
 seen=""
 for _ in $(seq 50); do
     capture_picture "$WORK/notice.png" 1280x960+0+32 || fail "cannot capture the screen"
-    if [ "$(convert "$WORK/capture.png" -crop 1280x32+0+992 +repage -format '%[fx:maxima]' info:)" != "0" ] &&
-        [ "$(pixel_difference "$WORK/expected.png" "$WORK/notice.png")" = "0" ]; then
+    if part_differs 304x16+8+176 && ! part_differs 320x176+0+0 && ! part_differs 320x8+0+192; then
         seen=yes
         break
     fi
     sleep 0.1
 done
-[ -n "$seen" ] || fail "no notice below the full-screen picture after F12"
+[ -n "$seen" ] || fail "no notice at the foot of the rules page after F12, the rest the game's"
 poll 0.05 saved 3 || fail "F12 number 3 said nothing: $(cat "$WORK/game.out")"
 third=$(sed -n 's/^Screenshot saved to //p' "$WORK/game.out" | tail -n 1)
 { [ -f "$third" ] && [ "$third" != "$second" ]; } || fail "F12 in full screen said: $(cat "$WORK/game.out")"

@@ -28,19 +28,34 @@ export function nativeGame(native, work) {
 }
 
 // Runs in the page before its own scripts: records every burst's picture,
-// the tones, the times, the live region's lines, the picture's name and the
-// prompts, and counts the oscillators the speaker starts.
+// the tones, the times, every line the live region got (heard, in order:
+// narration holds them as they stood at each burst; region, the lines the
+// region still holds, since a cursor line replaces the one before), the
+// picture's name and the prompts, and counts the oscillators the speaker
+// starts.
 export function recorder() {
   const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
                                firstPresentMs: null, presents: 0, oscillators: 0,
-                               narration: [], labels: [], prompts: []});
+                               heard: [], narration: [], region: [], labels: [], prompts: []});
+  const hear = (records) => {
+    for (const record of records) {
+      if (record.target.id !== "narration") continue;
+      for (const node of record.addedNodes) {
+        if (node.nodeName === "P") run.heard.push(node.textContent);
+      }
+    }
+  };
+  const regionWatch = new MutationObserver(hear);
+  regionWatch.observe(document, {childList: true, subtree: true});
   window.Module = {
     onBurst(key) {
+      hear(regionWatch.takeRecords());
       const canvas = document.getElementById("screen");
       // A run on the headless clock draws nothing.
       const picture = window.Module.skelPicture;
       run.frames.push(picture ? picture.toDataURL("image/png") : null);
-      run.narration.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
+      run.narration.push([...run.heard]);
+      run.region.push([...document.querySelectorAll("#narration p")].map((p) => p.textContent));
       run.labels.push(canvas.getAttribute("aria-label"));
       run.keys.push(key);
       run.times.push(performance.now());

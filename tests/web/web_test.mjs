@@ -286,8 +286,8 @@ try {
     }
     // Held past the keyboard's repeat delay, a direction repeats: each
     // step of the cursor is said.
-    const cursorLines = () => page.evaluate(() => [...document.querySelectorAll("#narration p")]
-        .filter((line) => /, card \d+ of \d+$/.test(line.textContent)).length);
+    const cursorLines = () => page.evaluate(() => window.__run.heard
+        .filter((line) => /, card \d+ of \d+$/.test(line)).length);
     const before = await cursorLines();
     await page.evaluate(() => window.__pad.hold({button: 15}));
     await page.waitForTimeout(900);
@@ -604,17 +604,37 @@ try {
 
   await check("a long game keeps the live region's last 200 lines", async () => {
     const bursts = ["2"];
-    for (let i = 0; i < 130; ++i) bursts.push("Right", "Left");
+    for (let i = 0; i < 130; ++i) bursts.push("s", "s");
     const run = await runScript(context, base, {keys: bursts.join(" ")});
     const said = nativeTrace(kTime, bursts).flatMap((record) => record.said);
-    const kept = run.narration[run.narration.length - 1];
+    const kept = run.region[run.region.length - 1];
     if (said.length <= 200) return [`the native run said only ${said.length} lines`];
     return [JSON.stringify(kept) === JSON.stringify(said.slice(-200))
                 ? "" : `kept ${kept.length} lines, the last "${kept[kept.length - 1]}"; ` +
                        `native said ${said.length}, the last "${said[said.length - 1]}"`];
   });
 
-  await check("a refused card is captioned under the picture for about 3 s", async () => {
+  await check("a cursor line replaces the one before it in the live region", async () => {
+    const bursts = ["2"];
+    for (let i = 0; i < 20; ++i) bursts.push("Right", "Left");
+    const run = await runScript(context, base, {keys: bursts.join(" ")});
+    const trace = nativeTrace(kTime, bursts);
+    const said = trace.flatMap((record) => record.said);
+    const kept = run.region[run.region.length - 1];
+    // Each step was heard as it came; the region keeps the menu, the round's
+    // start and the last step only.
+    const problems = [];
+    if (JSON.stringify(run.heard) !== JSON.stringify(said)) {
+      problems.push(`the region got ${run.heard.length} lines, native said ${said.length}`);
+    }
+    const want = [...trace[0].said, ...trace[1].said, said[said.length - 1]];
+    if (JSON.stringify(kept) !== JSON.stringify(want)) {
+      problems.push(`the region keeps ${JSON.stringify(kept)}, want ${JSON.stringify(want)}`);
+    }
+    return problems;
+  });
+
+  await check("a refused card is captioned for about 3 s, over no text of the picture", async () => {
     const problems = [];
     const page = await context.newPage();
     await page.goto(address(base, {keys: "2 Enter", time: kTime}));
@@ -628,6 +648,26 @@ try {
     }
     const caption = await page.locator("#caption").textContent();
     if (caption !== want) problems.push(`caption "${caption}", want "${want}"`);
+    // Its letters no smaller than the game's on the picture; beside the
+    // picture, or over it between the hand and the line under it (the
+    // screen's lines 64 to 111), where the table has no text.
+    const place = await page.evaluate(() => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      const shown = document.querySelector("#caption span").getBoundingClientRect();
+      const line = (y) => ((y - box.top) * 200) / box.height;
+      return {top: line(shown.top), bottom: line(shown.bottom),
+              over: shown.left < box.right && shown.right > box.left &&
+                    shown.top < box.bottom && shown.bottom > box.top,
+              inside: shown.left >= box.left - 0.5 && shown.right <= box.right + 0.5,
+              gameLetters: (box.height * 8) / 200,
+              font: parseFloat(getComputedStyle(document.getElementById("caption")).fontSize)};
+    });
+    console.log(`    the caption: lines ${place.top.toFixed(1)} to ${place.bottom.toFixed(1)}, ` +
+                `${place.font} px letters, the game's ${place.gameLetters.toFixed(1)} px`);
+    if (place.font < place.gameLetters - 0.05) problems.push(`caption letters of ${place.font} px`);
+    if (place.over && (place.top < 64 || place.bottom > 112 || !place.inside)) {
+      problems.push(`the caption covers the picture's lines ${place.top} to ${place.bottom}`);
+    }
     await page.waitForFunction(() => document.getElementById("caption").textContent === "",
                                null, {timeout: 6000});
     const shownMs = Date.now() - shownAt;

@@ -157,13 +157,16 @@
   // the line under it at the table), else above the message line.
   let captionTimer = 0;
   const kPageLetters = 15;
+  // A font's capitals stand about 0.7 of its size; the game's, 7 of its 8
+  // rows.
+  const kFontPerRow = 1.25;
   function placeCaption() {
     if (!captionLine.firstChild) return;
     const box = canvas.getBoundingClientRect();
     const room = game.getBoundingClientRect();
     const scale = Number(captionLine.dataset.scale) || 1;
     const gameLetters = (box.height * 8) / 200;
-    captionLine.style.fontSize = `${Math.max(kPageLetters, gameLetters) * scale}px`;
+    captionLine.style.fontSize = `${Math.max(kPageLetters, gameLetters * kFontPerRow) * scale}px`;
     const left = box.left - room.left;
     const top = box.top - room.top;
     let quiet = [0, 0, 320, 192];
