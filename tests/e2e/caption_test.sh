@@ -4,7 +4,8 @@
 # stands over the table between the hand and the line under it, where the
 # game has no text, while its tones sound; the rest of the window is the
 # headless screenshot scaled, bands and all; once its time is over the whole
-# window is that again; --no-captions shows none.
+# window is that again; the settings' largest caption size makes its letters
+# twice as tall; --no-captions shows none.
 #
 #   caption_test.sh GAME CLOSE_WINDOW SCALE_SCREENSHOT
 
@@ -58,6 +59,27 @@ differs() {
         [ "$(pixel_difference "$WORK/want-part.png" "$WORK/shown-part.png")" != "0" ]
 }
 
+# ink_height: how many window rows the caption's letters take in the quiet
+# part of the last capture (where it differs from the screenshot).
+ink_height() {
+    convert "$WORK/capture.png" -crop "$QUIET" +repage "$WORK/shown-part.png"
+    convert "$WORK/scaled.png" -crop "$QUIET" +repage "$WORK/want-part.png"
+    compare "$WORK/want-part.png" "$WORK/shown-part.png" -compose src -highlight-color white \
+        -lowlight-color black "$WORK/ink.png" 2>/dev/null
+    convert "$WORK/ink.png" -trim -format '%h' info:
+}
+
+# caption_seen: polls for the caption in the quiet part, within its 3 s.
+caption_seen() {
+    local _
+    for _ in $(seq 30); do
+        capture || continue
+        differs "$QUIET" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # 1. With captions: within the caption's 3 s it stands in the quiet part and
 #    nowhere else; once it is over the window is the screenshot, bands and
 #    all.
@@ -65,16 +87,8 @@ differs() {
 # which the caption changes.
 start_game
 xdotool key 2 Right Return
-seen=""
-for _ in $(seq 30); do
-    capture || continue
-    if differs "$QUIET"; then
-        seen=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$seen" ] || fail "no caption between the hand and the line under it"
+caption_seen || fail "no caption between the hand and the line under it"
+height=$(ink_height)
 ! differs "$OVER_QUIET" || fail "the caption reaches over the hand or the band above"
 ! differs "$UNDER_QUIET" || fail "the caption reaches over the table's text"
 [ "$(brightest "$ABOVE")" = "0" ] || fail "something stands in the band above the picture"
@@ -85,7 +99,24 @@ poll 0.2 shows_screenshot ||
 "$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
 expect_exit_zero "closing the window"
 
-# 2. --no-captions: the refused card's screen with nothing below it.
+# 2. Caption size 3 of 3 in the settings file: the letters stand twice as
+#    tall (each font pixel 10 rows, not 5), the caption in the quiet part
+#    still.
+mkdir -p "$XDG_CONFIG_HOME/skelvandrium"
+printf '[captions]\nsize = 3\n' >"$XDG_CONFIG_HOME/skelvandrium/settings.ini"
+start_game --new
+xdotool key 2 Right Return
+caption_seen || fail "no caption of size 3 between the hand and the line under it"
+large=$(ink_height)
+echo "caption letters: $height window rows at size 1, $large at size 3"
+[ "$large" -ge $((2 * height - 1)) ] || fail "size 3 letters are $large rows tall, size 1 $height"
+! differs "$OVER_QUIET" || fail "the size 3 caption reaches over the hand"
+! differs "$UNDER_QUIET" || fail "the size 3 caption reaches over the table's text"
+"$CLOSE_WINDOW" "$GAME_WINDOW" || fail "cannot ask the window to close"
+expect_exit_zero "closing the window"
+rm "$XDG_CONFIG_HOME/skelvandrium/settings.ini"
+
+# 3. --no-captions: the refused card's screen with nothing below it.
 start_game --no-captions --new
 started=$(date +%s%N)
 xdotool key 2 Right Return
