@@ -17,6 +17,8 @@ set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SI
 # the page's games about 40 % slower, and the page is well inside its size
 # budget at -O3 without iostreams.
 set(SKEL_WEB_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/web_waits_through_pointers.txt)
+# emmalloc: 2 KB smaller gzipped than the default allocator, no slower here.
+target_link_options(skelvandrium PRIVATE -sMALLOC=emmalloc)
 target_link_options(skelvandrium PRIVATE
   -sASYNCIFY
   -sASYNCIFY_IGNORE_INDIRECT

@@ -15,17 +15,22 @@
 namespace {
 
 // clang-format off
+// The record is read from the storage once: its length in bytes, then the
+// bytes kept meanwhile.
 EM_JS(int, skelRecordLength, (), {
     try {
         const text = localStorage.getItem("skelvandrium.game.record");
-        return text === null ? -1 : lengthBytesUTF8(text);
+        if (text === null) return -1;
+        Module.skelRecordBytes = new TextEncoder().encode(text);
+        return Module.skelRecordBytes.length;
     } catch (error) {
         return -1;
     }
 });
 
-EM_JS(void, skelRecordCopy, (char* buffer, int size), {
-    stringToUTF8(localStorage.getItem("skelvandrium.game.record") || "", buffer, size);
+EM_JS(void, skelRecordCopy, (char* buffer), {
+    HEAPU8.set(Module.skelRecordBytes, buffer);
+    Module.skelRecordBytes = null;
 });
 
 EM_JS(int, skelRecordWrite, (const char* text), {
@@ -75,9 +80,8 @@ class WebRecordStore final : public skel::RecordStore {
         why.clear();
         int length = skelRecordLength();
         if (length < 0) return std::nullopt;
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        skelRecordCopy(text.data(), length + 1);
-        text.resize(static_cast<std::size_t>(length));
+        std::string text(static_cast<std::size_t>(length), '\0');
+        skelRecordCopy(text.data());
         return text;
     }
     bool write(std::string_view text, std::string& error) override {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,6 +92,9 @@ EMSCRIPTEN_KEEPALIVE void skel_web_ask(int question) {
 // the largest 4:3 rectangle in it, as the window scales it, and drawn again.
 // Returns the picture's width * 65536 + height, or 0 before the machine is up.
 EMSCRIPTEN_KEEPALIVE int skel_web_fit(int deviceWidth, int deviceHeight, int scaling);
+
+// The last presented screen as 320 x 200 R, G, B, A bytes, or 0 without one.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* skel_web_picture();
 }
 
 // The page side of the machine. Module.skelPress, Module.skelPoint,
@@ -148,19 +152,32 @@ EM_JS(void, skelWebStart, (char* keyBuffer, int keyBufferSize), {
     if (Module.onMachineReady) Module.onMachineReady();
 });
 
-// The 320 x 200 picture goes to Module.skelPicture (the picture saved and
-// compared, never shown), the scaled one to the page's canvas, at the size
-// the page asked for in device pixels.
-EM_JS(void, skelWebPresent, (const std::uint8_t* rgba, const std::uint8_t* scaled,
-                             int width, int height), {
+// The scaled picture goes to the page's canvas, at the size the page asked
+// for in device pixels: one canvas write a frame. The 320 x 200 picture
+// (Module.skelPicture, saved and compared, never shown) is drawn only when
+// it is asked for, from the screen the game presented last.
+EM_JS(void, skelWebPresent, (const std::uint8_t* scaled, int width, int height), {
     const web = Module.skelWeb;
-    if (!Module.skelPicture) {
-        Module.skelPicture = document.createElement("canvas");
-        Module.skelPicture.width = 320;
-        Module.skelPicture.height = 200;
+    if (!web.picture) {
+        web.picture = document.createElement("canvas");
+        web.picture.width = 320;
+        web.picture.height = 200;
+        web.presents = 0;
+        web.pictureOf = -1;
+        web.drawPicture = (rgba) => {
+            const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
+            web.picture.getContext("2d").putImageData(new ImageData(bytes, 320, 200), 0, 0);
+            web.pictureOf = web.presents;
+        };
+        Object.defineProperty(Module, "skelPicture", {configurable: true, get() {
+            if (web.pictureOf !== web.presents && !web.ended) {
+                const rgba = _skel_web_picture();
+                if (rgba) web.drawPicture(rgba);
+            }
+            return web.picture;
+        }});
     }
-    const picture = new Uint8ClampedArray(HEAPU8.buffer, rgba, 320 * 200 * 4);
-    Module.skelPicture.getContext("2d").putImageData(new ImageData(picture, 320, 200), 0, 0);
+    web.presents++;
     if (width > 0 && height > 0) {
         const canvas = Module.canvas;
         if (canvas.width !== width || canvas.height !== height) {
@@ -173,6 +190,15 @@ EM_JS(void, skelWebPresent, (const std::uint8_t* rgba, const std::uint8_t* scale
         web.context.putImageData(new ImageData(pixels, width, height), 0, 0);
     }
     if (Module.onPresent) Module.onPresent();
+});
+
+// The backend's end: the 320 x 200 picture is drawn from the last screen
+// once more if it has not been since, and kept as it is from then on.
+EM_JS(void, skelWebKeepPicture, (const std::uint8_t* rgba), {
+    const web = Module.skelWeb;
+    if (!web || !web.picture) return;
+    if (web.pictureOf !== web.presents) web.drawPicture(rgba);
+    web.ended = true;
 });
 
 // Resolves when the page wakes the game or, with timeoutMs >= 0, when that
@@ -292,7 +318,10 @@ class WebBackend final : public Backend {
         thePage = this;
         skelWebStart(keyBuffer_.data(), static_cast<int>(keyBuffer_.size()));
     }
-    ~WebBackend() override { thePage = nullptr; }
+    ~WebBackend() override {
+        if (presented_) skelWebKeepPicture(picture());
+        thePage = nullptr;
+    }
 
     void present(const Screen& screen) override {
         std::span<const std::uint32_t> palette = screen.palette();
@@ -301,15 +330,22 @@ class WebBackend final : public Backend {
         for (std::size_t i = 0; i < palette.size() && i < colours_.size(); ++i) {
             colours_[i] = canvasColour(palette[i]);
         }
+        presented_ = true;
+        drawScaled();
+    }
+
+    // The last presented screen, 320 x 200 as the canvas's R, G, B, A bytes.
+    const std::uint8_t* picture() {
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
             std::uint32_t colour = colours_[pixels_[i]];
             for (std::size_t b = 0; b < 4; ++b) {
                 rgba_[i * 4 + b] = static_cast<std::uint8_t>(colour >> (8 * b));
             }
         }
-        presented_ = true;
-        drawScaled();
+        return rgba_.data();
     }
+
+    bool hasPresented() const { return presented_; }
 
     // A new room for the picture, or a new scaling: the scaler is worked out
     // for it once.
@@ -320,7 +356,18 @@ class WebBackend final : public Backend {
             scaling != scaling_) {
             scaling_ = scaling;
             scaler_ = PictureScaler(scaling, rect);
-            scaled_.assign(static_cast<std::size_t>(rect.width) * rect.height, kOpaque);
+            // The scaler writes every pixel of the rows it draws; only the
+            // edge rows, which it may leave as they are, start opaque black.
+            // A buffer as large as needed before is kept, not filled anew.
+            std::size_t size = static_cast<std::size_t>(rect.width) * rect.height;
+            if (size > scaledSize_) {
+                scaled_.reset(new std::uint32_t[size]);
+                scaledSize_ = size;
+            }
+            if (size > 0) {
+                std::fill_n(scaled_.get(), rect.width, kOpaque);
+                std::fill_n(scaled_.get() + size - rect.width, rect.width, kOpaque);
+            }
         }
         if (presented_) drawScaled();
         return rect.width * 65536 + rect.height;
@@ -417,10 +464,10 @@ class WebBackend final : public Backend {
     void drawScaled() {
         const PictureRect& rect = scaler_.rect();
         if (rect.width > 0 && rect.height > 0) {
-            scaler_.scale(pixels_, colours_, scaled_.data(), rect.width);
+            scaler_.scale(pixels_, colours_, scaled_.get(), rect.width);
         }
-        skelWebPresent(rgba_.data(), reinterpret_cast<const std::uint8_t*>(scaled_.data()),
-                       rect.width, rect.height);
+        skelWebPresent(reinterpret_cast<const std::uint8_t*>(scaled_.get()), rect.width,
+                       rect.height);
     }
 
     static bool deliverPending(KeySink& sink) {
@@ -479,7 +526,8 @@ class WebBackend final : public Backend {
     bool presented_ = false;
     PictureScaler scaler_;
     WindowScaling scaling_ = WindowScaling::Sharp;
-    std::vector<std::uint32_t> scaled_;
+    std::unique_ptr<std::uint32_t[]> scaled_;
+    std::size_t scaledSize_ = 0;
 };
 
 class WebRunObserver final : public RunObserver {
@@ -563,6 +611,11 @@ int skel_web_fit(int deviceWidth, int deviceHeight, int scaling) {
     constexpr int kLargest = 4096;
     return skel::thePage->fit(std::min(deviceWidth, kLargest), std::min(deviceHeight, kLargest),
                               chosen);
+}
+
+const std::uint8_t* skel_web_picture() {
+    if (skel::thePage == nullptr || !skel::thePage->hasPresented()) return nullptr;
+    return skel::thePage->picture();
 }
 
 namespace skel {

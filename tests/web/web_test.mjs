@@ -518,27 +518,31 @@ try {
             longest < 1000 ? "" : `the page waited ${longest.toFixed(0)} ms for its turn`];
   });
 
-  await check("a missing data file is named on the page within a few seconds", async () => {
-    const broken = join(work, "site-without-data");
-    rmSync(broken, {recursive: true, force: true});
-    cpSync(site, broken, {recursive: true});
-    rmSync(join(broken, "skelvandrium.data"));
-    const {server: brokenServer, url: brokenBase} = await serveFolder(broken);
-    const page = await context.newPage();
-    const started = Date.now();
-    await page.goto(brokenBase);
-    let text = "";
-    try {
-      await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
-      text = await page.locator("#ended-text").textContent();
-    } catch {
-      text = "(nothing shown in 5 s)";
-    }
-    await page.close();
-    brokenServer.close();
-    return [/could not start/.test(text) && /skelvandrium\.data/.test(text)
-                ? "" : `after ${Date.now() - started} ms: "${text}"`];
-  });
+  // The code file is compiled by the page itself as it arrives, the data
+  // file loaded by the runtime: either missing is named.
+  for (const missing of ["skelvandrium.data", "skelvandrium.wasm"]) {
+    await check(`a missing ${missing} is named on the page within a few seconds`, async () => {
+      const broken = join(work, `site-without-${missing}`);
+      rmSync(broken, {recursive: true, force: true});
+      cpSync(site, broken, {recursive: true});
+      rmSync(join(broken, missing));
+      const {server: brokenServer, url: brokenBase} = await serveFolder(broken);
+      const page = await context.newPage();
+      const started = Date.now();
+      await page.goto(brokenBase);
+      let text = "";
+      try {
+        await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+        text = await page.locator("#ended-text").textContent();
+      } catch {
+        text = "(nothing shown in 5 s)";
+      }
+      await page.close();
+      brokenServer.close();
+      return [/could not start/.test(text) && text.includes(missing)
+                  ? "" : `after ${Date.now() - started} ms: "${text}"`];
+    });
+  }
 
   await check("the test server answers a malformed request with 400 and goes on", async () => {
     const status = (path) => new Promise((resolveStatus, reject) => {
