@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "display/hand.h"
@@ -15,46 +16,120 @@ namespace skel {
 namespace {
 
 // A said line built in one buffer, without the temporaries of adding strings:
-// most keys of a game make one or more. A line may be built in a buffer kept
-// from line to line, which then needs no new memory once it has grown.
+// most keys of a game make one or more. The pieces gather in a small array of
+// the line's own and go to the string in one piece when the line is read (or
+// the array is full), so that a line of a few pieces costs one copy into the
+// string. A line may be built in a string kept from line to line, which then
+// needs no new memory once it has grown.
 class Line {
   public:
-    Line() : text_(own_) { text_.reserve(kLongestLine); }
+    Line() : text_(own_) {}
     explicit Line(std::string& reused) : text_(reused) { text_.clear(); }
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
-    Line& operator<<(std::string_view text) {
-        text_ += text;
+    [[gnu::always_inline]] Line& operator<<(std::string_view text) {
+        if (text.size() > kRoom - used_) {
+            spill();
+            if (text.size() > kRoom) {
+                text_.append(text);
+                return *this;
+            }
+        }
+        std::memcpy(pieces_.data() + used_, text.data(), text.size());
+        used_ += text.size();
         return *this;
     }
-    Line& operator<<(int n) {
+    [[gnu::always_inline]] Line& operator<<(int n) {
+        // Card values, counts and places, the most of what is said, have
+        // one or two digits.
+        if (n >= 0 && n < 100) {
+            if (kRoom - used_ < 2) spill();
+            if (n >= 10) pieces_[used_++] = static_cast<char>('0' + n / 10);
+            pieces_[used_++] = static_cast<char>('0' + n % 10);
+            return *this;
+        }
         std::array<char, 12> digits{};
         auto end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
-        text_.append(digits.data(), end);
+        return *this << std::string_view(digits.data(),
+                                         static_cast<std::size_t>(end - digits.data()));
+    }
+    // The first size bytes of the 16, copied whole.
+    Line& putPadded(const std::array<char, 16>& text, std::size_t size) {
+        if (kRoom - used_ < text.size()) spill();
+        std::memcpy(pieces_.data() + used_, text.data(), text.size());
+        used_ += size;
         return *this;
     }
-    const std::string& text() const { return text_; }
-    std::string take() { return std::move(text_); }
+    const std::string& text() {
+        spill();
+        return text_;
+    }
+    std::string take() {
+        spill();
+        return std::move(text_);
+    }
 
   private:
-    // Room for any line but a whole hand's list, which grows once or twice.
-    static constexpr std::size_t kLongestLine = 64;
+    void spill() {
+        if (used_ == 0) return;
+        text_.append(pieces_.data(), used_);
+        used_ = 0;
+    }
+
+    // Room for any line but a whole hand's list, which spills once or twice.
+    static constexpr std::size_t kRoom = 96;
+    std::array<char, kRoom> pieces_;
+    std::size_t used_ = 0;
     std::string own_;
     std::string& text_;
 };
 
-std::string_view suitWord(Suit suit) {
-    static constexpr std::array<std::string_view, 4> kNames = {"spades", "hearts", "diamonds",
+inline constexpr std::array<std::string_view, 4> kSuitWords = {"spades", "hearts", "diamonds",
                                                                "clubs"};
+
+constexpr std::string_view suitWord(Suit suit) {
     int number = suitNumber(suit);
     if (number < 1 || number > kSuitCount) return "no suit";
-    return kNames[static_cast<std::size_t>(number - 1)];
+    return kSuitWords[static_cast<std::size_t>(number - 1)];
 }
+
+// "9 of spades" for every value a card has (1 to 11) and every suit, "no
+// suit" in place of a suit that is none, each in 16 bytes that are copied
+// whole.
+struct CardName {
+    std::array<char, 16> text{};
+    std::size_t size = 0;
+};
+inline constexpr int kCardValues = 11;
+
+constexpr std::array<CardName, kCardValues*(kSuitCount + 1)> makeCardNames() {
+    std::array<CardName, kCardValues*(kSuitCount + 1)> names{};
+    for (int value = 1; value <= kCardValues; ++value) {
+        for (int suit = 0; suit <= kSuitCount; ++suit) {
+            CardName& name = names[static_cast<std::size_t>((value - 1) * (kSuitCount + 1) + suit)];
+            auto put = [&name](std::string_view piece) {
+                for (char c : piece) name.text[name.size++] = c;
+            };
+            if (value >= 10) name.text[name.size++] = static_cast<char>('0' + value / 10);
+            name.text[name.size++] = static_cast<char>('0' + value % 10);
+            put(" of ");
+            put(suit == 0 ? std::string_view("no suit") : suitWord(suitFromNumber(suit)));
+        }
+    }
+    return names;
+}
+inline constexpr auto kCardNames = makeCardNames();
 
 Line& card(Line& line, int cardId) {
     if (cardId < 1 || cardId > kDeckSize) return line << "no card";
-    return line << gs.cardValue[cardId] << " of " << suitWord(gs.cardSuit[cardId]);
+    int value = gs.cardValue[cardId];
+    Suit suit = gs.cardSuit[cardId];
+    if (value < 1 || value > kCardValues) return line << value << " of " << suitWord(suit);
+    int number = suitNumber(suit);
+    const CardName& name = kCardNames[static_cast<std::size_t>(
+        (value - 1) * (kSuitCount + 1) + (number >= 1 && number <= kSuitCount ? number : 0))];
+    return line.putPadded(name.text, name.size);
 }
 
 Line& count(Line& line, int n, std::string_view thing) {
@@ -136,7 +211,7 @@ bool isUpper(char c) {
 
 // Printed forms that a voice reads badly, said as a person would: a range
 // "1 - 11" as "1 to 11", a key's "[ENTER]" as "Enter".
-std::string spokenForm(std::string text) {
+void makeSpoken(std::string& text) {
     for (std::size_t at = text.find(" - "); at != std::string::npos; at = text.find(" - ", at)) {
         if (at > 0 && at + 3 < text.size() && isDigit(text[at - 1]) && isDigit(text[at + 3])) {
             text.replace(at, 3, " to ");
@@ -147,7 +222,6 @@ std::string spokenForm(std::string text) {
          at = text.find("[ENTER]", at)) {
         text.replace(at, 7, "Enter");
     }
-    return text;
 }
 
 // A paragraph split after each sentence that another one follows.
@@ -164,6 +238,28 @@ void addSentences(std::vector<std::string>& lines, const std::string& paragraph)
     lines.push_back(paragraph.substr(start));
 }
 
+// Appends the line's readable text (see readableText) to out, built in
+// place: at most one blank before each character kept.
+void appendReadable(std::string& out, std::string_view screenLine) {
+    const std::size_t start = out.size();
+    out.resize(start + 2 * screenLine.size());
+    char* const first = out.data() + start;
+    char* at = first;
+    bool blank = true;
+    for (char c : screenLine) {
+        auto byte = static_cast<unsigned char>(c);
+        bool printable = byte > ' ' && byte < 0x7F;
+        if (!printable) {
+            blank = true;
+            continue;
+        }
+        if (blank && at != first && byte != ':') *at++ = ' ';
+        blank = false;
+        *at++ = c;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+}
+
 }  // namespace
 
 std::string suitName(Suit suit) {
@@ -176,22 +272,8 @@ std::string cardName(int cardId) {
 }
 
 std::string readableText(std::string_view screenLine) {
-    // Built in place: at most one blank before each character kept.
-    std::string text(2 * screenLine.size(), ' ');
-    std::size_t length = 0;
-    bool blank = true;
-    for (char c : screenLine) {
-        auto byte = static_cast<unsigned char>(c);
-        bool printable = byte > ' ' && byte < 0x7F;
-        if (!printable) {
-            blank = true;
-            continue;
-        }
-        if (blank && length > 0 && byte != ':') ++length;
-        blank = false;
-        text[length++] = c;
-    }
-    text.resize(length);
+    std::string text;
+    appendReadable(text, screenLine);
     return text;
 }
 
@@ -220,14 +302,17 @@ void Narrator::screenCleared() {
     for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     status_.reset();
     prose_ = false;
+    machine_->screen().wantPrintedText(false);
     message_.clear();
+    messageText_.clear();
     messageUnsaid_ = true;
 }
 
+// Off the pages of prose every cell is blank already.
 void Narrator::cellsFilled(int top, int left, int bottom, int right) {
     for (int row = top; row <= bottom; ++row) {
         PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-        std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
+        if (prose_) std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
         printed.stale = true;
         printed.told.clear();
     }
@@ -235,6 +320,7 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
     // none there.
     if (bottom == Screen::kRows) {
         message_.clear();
+        messageText_.clear();
         messageUnsaid_ = true;
     }
 }
@@ -244,19 +330,22 @@ void Narrator::textShown(int row, std::string_view text) {
     lastPrintedRow_ = row;
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     printed.told.clear();
-    std::string piece = readableText(text);
-    if (piece.empty()) return;
-    if (!printed.readable.empty()) printed.readable += ' ';
-    printed.readable += piece;
+    const std::size_t before = printed.readable.size();
+    if (before > 0) printed.readable += ' ';
+    const std::size_t start = printed.readable.size();
+    appendReadable(printed.readable, text);
+    if (printed.readable.size() == start) printed.readable.resize(before);
 }
 
 void Narrator::proseBegins() {
     prose_ = true;
+    machine_->screen().wantPrintedText(true);
 }
 
+// Off the pages of prose the cells stay blank: nothing is printed in them.
 void Narrator::forgetRow(int row) {
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-    printed.cells.fill(' ');
+    if (prose_) printed.cells.fill(' ');
     printed.readable.clear();
     printed.stale = false;
     printed.told.clear();
@@ -275,33 +364,43 @@ const std::string& Narrator::printedRow(int row) const {
     const PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     if (!printed.told.empty()) return printed.told;
     if (printed.stale) {
-        printed.readable =
-            readableText(std::string_view(printed.cells.data(), printed.cells.size()));
+        // Off the pages of prose the cells are blank.
+        printed.readable.clear();
+        if (prose_) {
+            appendReadable(printed.readable,
+                           std::string_view(printed.cells.data(), printed.cells.size()));
+        }
         printed.stale = false;
     }
     return printed.readable;
 }
 
-std::vector<std::string> Narrator::describeTable() const {
-    std::vector<std::string> lines;
-    Line top;
-    lines.push_back((card(top << "Top card ", gs.topCard) << ".").take());
-    lines.push_back((Line() << "Suit to match: " << suitWord(gs.suitToMatch) << ".").take());
-    Line hand;
-    lines.push_back(gs.playerCount > 0
-                        ? (handList(hand << "Your hand: ", gs.playerCount) << ".").take()
-                        : "Your hand is empty.");
-    Line computer;
-    lines.push_back(
-        (count(computer << "The computer holds ", gs.computerCount, "card") << ".").take());
-    const std::string& message = spokenMessageRow();
-    if (!message.empty()) lines.push_back(message);
-    if (status_) lines.emplace_back(statusMeaning(*status_));
-    if (status_ == Status::YourPlay) {
-        Line cursor;
-        if (cursorLine(cursor, "Cursor on ")) lines.push_back((cursor << ".").take());
+// The lines go to the first strings of lines from used on, which keep
+// their memory from one table to the next; used ends after the last.
+void Narrator::describeTable(std::vector<std::string>& lines, std::size_t& used) const {
+    auto slot = [&]() -> std::string& {
+        if (used == lines.size()) lines.emplace_back();
+        return lines[used++];
+    };
+    (card(Line(slot()) << "Top card ", gs.topCard) << ".").text();
+    (Line(slot()) << "Suit to match: " << suitWord(gs.suitToMatch) << ".").text();
+    if (gs.playerCount > 0) {
+        (handList(Line(slot()) << "Your hand: ", gs.playerCount) << ".").text();
+    } else {
+        slot().assign("Your hand is empty.");
     }
-    return lines;
+    (count(Line(slot()) << "The computer holds ", gs.computerCount, "card") << ".").text();
+    const std::string& message = spokenMessageRow();
+    if (!message.empty()) slot() = message;
+    if (status_) slot().assign(statusMeaning(*status_));
+    if (status_ == Status::YourPlay) {
+        Line cursor(slot());
+        if (cursorLine(cursor, "Cursor on ")) {
+            (cursor << ".").text();
+        } else {
+            --used;
+        }
+    }
 }
 
 // A tally screen: why the round ended, when it says so, then the hand's
@@ -327,7 +426,9 @@ std::vector<std::string> Narrator::describeText(int firstRow, int lastRow, bool 
     std::vector<std::string> lines;
     std::string paragraph;
     auto endParagraph = [&] {
-        if (!paragraph.empty()) addSentences(lines, spokenForm(paragraph));
+        if (paragraph.empty()) return;
+        makeSpoken(paragraph);
+        addSentences(lines, paragraph);
         paragraph.clear();
     };
     for (int row = firstRow; row <= lastRow; ++row) {
@@ -367,8 +468,13 @@ std::vector<std::string> Narrator::describeScreen() const {
     switch (shown_) {
         case Prompt::None:
             return {};
-        case Prompt::Turn:
-            return describeTable();
+        case Prompt::Turn: {
+            std::vector<std::string> lines;
+            std::size_t used = 0;
+            describeTable(lines, used);
+            lines.resize(used);
+            return lines;
+        }
         case Prompt::Continue:
             return describeTalliedHand();
         case Prompt::Rules:
@@ -379,10 +485,16 @@ std::vector<std::string> Narrator::describeScreen() const {
     }
 }
 
+// A line built in said_ becomes the last line said without a copy; said_
+// then holds what is left of the line before, and is built afresh.
 void Narrator::say(const std::string& line, bool aboutCursor) {
     if (line.empty()) return;
-    lastSaid_ = line;
-    machine_->narrate(line, aboutCursor);
+    if (&line == &said_) {
+        lastSaid_.swap(said_);
+    } else {
+        lastSaid_ = line;
+    }
+    machine_->narrate(lastSaid_, aboutCursor);
 }
 
 std::vector<std::string> Narrator::answer(Question question) const {
@@ -421,6 +533,12 @@ void Narrator::tellScreen(Prompt prompt, bool result) {
         for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     }
     messageUnsaid_ = false;
+    if (prompt == Prompt::Turn && !result) {
+        std::size_t used = 0;
+        describeTable(tableLines_, used);
+        for (std::size_t i = 0; i < used; ++i) say(tableLines_[i]);
+        return;
+    }
     for (const std::string& line : describeScreen()) say(line);
 }
 
@@ -466,10 +584,14 @@ void Narrator::statusShown(Status status) {
 // the last one is what the row reads. A message printed again unchanged is
 // not said again.
 void Narrator::messageShown(std::string_view text) {
-    std::string line = readableText(text);
-    if (line != message_) {
-        message_ = std::move(line);
-        messageUnsaid_ = true;
+    if (text != messageText_) {
+        messageText_.assign(text);
+        said_.clear();
+        appendReadable(said_, text);
+        if (said_ != message_) {
+            message_.swap(said_);
+            messageUnsaid_ = true;
+        }
     }
     if (!messageUnsaid_) return;
     messageUnsaid_ = false;
@@ -495,8 +617,12 @@ void Narrator::tuneStarts(Tune tune) {
     if (!gs.soundOn) return;
     Line line(said_);
     line << "Sound: " << tuneMeaning(tune);
-    if (!refusing_) say(line.text());
-    machine_->caption(line.text());
+    if (refusing_) {
+        machine_->caption(line.text());
+        return;
+    }
+    say(line.text());
+    machine_->caption(lastSaid_);
 }
 
 void Narrator::roundStarts() {
@@ -570,7 +696,7 @@ void Narrator::pileExhausted() {
         line << "The computer draws " << computerDraws_ << "; the pile is exhausted.";
         computerDraws_ = 0;
         say(line.text());
-        computerMove_ = line.text();
+        computerMove_ = lastSaid_;
         return;
     }
     sayText("The pile is exhausted.");
@@ -589,14 +715,14 @@ void Narrator::computerLaid() {
     computerTurnLine(line, computerDraws_);
     if (gs.computerCount > 0) line << "; it holds " << gs.computerCount;
     say((line << ".").text());
-    computerMove_ = line.text();
+    computerMove_ = lastSaid_;
 }
 
 void Narrator::computerNamedSuit() {
     Line line(said_);
     computerTurnLine(line, computerDraws_) << " and names " << suitWord(gs.suitToMatch);
     say((line << "; it holds " << gs.computerCount << ".").text());
-    computerMove_ = line.text();
+    computerMove_ = lastSaid_;
 }
 
 void Narrator::computerDrew() {

@@ -81,7 +81,7 @@ class Narrator final : public GameEvents, public PrintListener {
     // Row 1..25 of the printed text, as readableText makes it, or the line
     // told for it.
     const std::string& printedRow(int row) const;
-    std::vector<std::string> describeTable() const;
+    void describeTable(std::vector<std::string>& lines, std::size_t& used) const;
     std::vector<std::string> describeTalliedHand() const;
     std::vector<std::string> describeLines(int firstRow) const;
     std::vector<std::string> describeText(int firstRow, int lastRow, bool withTold) const;
@@ -112,6 +112,9 @@ class Narrator final : public GameEvents, public PrintListener {
     bool prose_ = false;
     // What the message row reads, as messageShown told it.
     std::string message_;
+    // The text message_ was read from, as printed ("" once message_ is
+    // cleared): the same text again reads the same.
+    std::string messageText_;
     // Whether row 25 changed since it was last said or told, so that a text
     // is said once.
     bool messageUnsaid_ = false;
@@ -127,6 +130,8 @@ class Narrator final : public GameEvents, public PrintListener {
     bool refusing_ = false;
     // The buffer the lines of the events are built in.
     std::string said_;
+    // The lines of the table as it is told, kept from one table to the next.
+    std::vector<std::string> tableLines_;
     // The machine the lines are said on.
     Machine* machine_;
 };

@@ -99,7 +99,7 @@ void Screen::printText(std::string_view text, bool endLine) {
     int row = row_;
     int column = column_;
     for (char c : text) putCharacter(static_cast<unsigned char>(c));
-    if (printListener_ != nullptr) tellPrinted(row, column, text);
+    if (printListener_ != nullptr && printedTextWanted_) tellPrinted(row, column, text);
     if (endLine) newLine();
 }
 

@@ -49,6 +49,9 @@ class Screen {
     ScreenMode mode() const { return mode_; }
     // nullptr removes the listener.
     void setPrintListener(PrintListener* listener) { printListener_ = listener; }
+    // Whether the listener is told of printed text (it always is of clears
+    // and fills): one that keeps no printed text for a while says so.
+    void wantPrintedText(bool wanted) { printedTextWanted_ = wanted; }
 
     // Rows 1..25, columns 1..40; 0 leaves that coordinate as it is.
     void locate(int row, int column);
@@ -127,6 +130,7 @@ class Screen {
     int textColour_ = text_colour::kDefault;
     std::uint64_t generation_ = 0;
     PrintListener* printListener_ = nullptr;
+    bool printedTextWanted_ = true;
     // Rows that may hold a pixel other than 0; all of them until the first clear.
     std::array<bool, kHeight> dirtyRows_ = [] {
         std::array<bool, kHeight> rows{};
