@@ -132,8 +132,11 @@ Line& card(Line& line, int cardId) {
     return line.putPadded(name.text, name.size);
 }
 
-Line& count(Line& line, int n, std::string_view thing) {
-    return line << n << " " << thing << (n == 1 ? "" : "s");
+// "1 card", "7 cards".
+Line& cards(Line& line, int n) {
+    line << n << " card";
+    if (n != 1) line << "s";
+    return line;
 }
 
 Line& handList(Line& line, int handCount) {
@@ -144,13 +147,13 @@ Line& handList(Line& line, int handCount) {
     return line;
 }
 
-// "9 of spades, card 3 of 7" after the start given: the card first, which
-// is what the player listens for, and its place after; false, and nothing
-// added, when the cursor is on no card.
-bool cursorLine(Line& line, std::string_view start) {
+// "9 of spades, card 3 of 7": the card first, which is what the player
+// listens for, and its place after; false, and nothing added, when the
+// cursor is on no card.
+bool cursorLine(Line& line) {
     int position = handPositionUnderCursor(gs.cursorX, gs.cursorY);
     if (position < 1 || position > gs.playerCount) return false;
-    card(line << start, gs.playerHand[position]);
+    card(line, gs.playerHand[position]);
     line << ", card " << position << " of " << gs.playerCount;
     return true;
 }
@@ -389,13 +392,13 @@ void Narrator::describeTable(std::vector<std::string>& lines, std::size_t& used)
     } else {
         slot().assign("Your hand is empty.");
     }
-    (count(Line(slot()) << "The computer holds ", gs.computerCount, "card") << ".").text();
+    (cards(Line(slot()) << "The computer holds ", gs.computerCount) << ".").text();
     const std::string& message = spokenMessageRow();
     if (!message.empty()) slot() = message;
     if (status_) slot().assign(statusMeaning(*status_));
     if (status_ == Status::YourPlay) {
         Line cursor(slot());
-        if (cursorLine(cursor, "Cursor on ")) {
+        if (cursorLine(cursor << "Cursor on ")) {
             (cursor << ".").text();
         } else {
             --used;
@@ -640,7 +643,7 @@ void Narrator::playerTurnBegins() {
     }
     Line line(said_);
     line << "Your play";
-    if (cursorLine(line << ": ", "")) {
+    if (cursorLine(line << ": ")) {
         say((line << ".").text());
     } else {
         sayText("Your play.");
@@ -649,13 +652,13 @@ void Narrator::playerTurnBegins() {
 
 void Narrator::cursorMoved() {
     Line line(said_);
-    if (cursorLine(line, "")) say(line.text(), true);
+    if (cursorLine(line)) say(line.text(), true);
 }
 
 void Narrator::playerLaid() {
     Line line(said_);
     card(line << "You lay ", gs.topCard) << ".";
-    if (gs.playerCount > 0) count(line << " ", gs.playerCount, "card") << " left.";
+    if (gs.playerCount > 0) cards(line << " ", gs.playerCount) << " left.";
     say(line.text());
 }
 
@@ -686,7 +689,7 @@ void Narrator::suitChosen() {
 void Narrator::playerDrew() {
     Line line(said_);
     card(line << "You draw ", gs.playerHand[gs.playerCount]) << ". You hold ";
-    say((count(line, gs.playerCount, "card") << ".").text());
+    say((cards(line, gs.playerCount) << ".").text());
 }
 
 // In the computer's turn the draws come with the pass, in one line.
