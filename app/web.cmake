@@ -19,6 +19,9 @@ set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SI
 set(SKEL_WEB_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/web_waits_through_pointers.txt)
 # emmalloc: 2 KB smaller gzipped than the default allocator, no slower here.
 target_link_options(skelvandrium PRIVATE -sMALLOC=emmalloc)
+set(SKEL_WEB_EAGER ${PROJECT_SOURCE_DIR}/host/web/eager_compile.js)
+target_link_options(skelvandrium PRIVATE "SHELL:--extern-pre-js ${SKEL_WEB_EAGER}")
+set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${SKEL_WEB_EAGER})
 target_link_options(skelvandrium PRIVATE
   -sASYNCIFY
   -sASYNCIFY_IGNORE_INDIRECT

@@ -1,3 +1,6 @@
+//# allFunctionsCalledOnLoad
+// (The line above asks the browser to compile the whole file as it arrives,
+// off the page's thread, rather than each function when first called.)
 "use strict";
 // The page around the game: it hands the address's options to the program,
 // turns keys, clicks and taps into the machine's input, lays the picture and

@@ -1,3 +1,6 @@
+//# allFunctionsCalledOnLoad
+// (The line above asks the browser to compile the whole file as it arrives,
+// off the page's thread, rather than each function when first called.)
 "use strict";
 // The page's settings panel (F9, the Settings button, the pad's Home button):
 // the tones' volume and mute, full screen or not and the picture's scaling,
