@@ -2,7 +2,8 @@
 // key; a record that cannot be continued moves to a key of its own beside it.
 // Storage that is full or refused (a private window, say) reads as empty and
 // fails to write, which the game says once and plays on; a refused write
-// leaves the last record the storage took.
+// leaves the last record the storage took. One tab at a time keeps it: the
+// one that holds the browser's lock on it.
 
 #include <emscripten.h>
 
@@ -71,10 +72,18 @@ EM_JS(int, skelRecordSetAside, (char* name, int size), {
     }
     return 0;
 });
+// Whether another tab holds the kept game: the page asks for the browser's
+// lock before the program starts (page.js) and leaves the answer here.
+EM_JS(int, skelRecordElsewhere, (), {
+    return Module.skelGameElsewhere ? 1 : 0;
+});
 // clang-format on
 
 class WebRecordStore final : public skel::RecordStore {
   public:
+    Claim claim(std::string& /*why*/) override {
+        return skelRecordElsewhere() != 0 ? Claim::Elsewhere : Claim::Owned;
+    }
     std::string where() const override { return "the page's storage (skelvandrium.game.record)"; }
     std::optional<std::string> read(std::string& why) override {
         why.clear();

@@ -873,6 +873,52 @@ try {
     return [];
   });
 
+  await check("two tabs, one kept game: the second plays its own, the first one's game continues",
+              async () => {
+    const problems = [];
+    const own = await browser.newContext({viewport: {width: 1024, height: 768}});
+    await own.addInitScript(recorder);
+    const kept = () => localStorage.getItem("skelvandrium.game.record");
+    const first = await own.newPage();
+    await first.goto(address(base, {time: kTime}));
+    await first.waitForFunction(() => window.__run.presents > 0);
+    for (const key of ["2", "d"]) await first.keyboard.press(key);
+    await first.waitForFunction(() => /\nkeys 2 d\n/.test(localStorage.getItem("skelvandrium.game.record")));
+    const record = await first.evaluate(kept);
+    // The second tab, while the first stands: a game of its own, from the menu.
+    const second = await own.newPage();
+    await second.goto(address(base, {time: kTime}));
+    await second.waitForFunction(() => window.__run.presents > 0);
+    await second.getByRole("status").filter({hasText: "open in another window"})
+        .waitFor({timeout: kHangGuardMs}).catch(() => problems.push("the second tab said nothing"));
+    problems.push(await settlesOn(second, nativeScreenshot(kTime, []), "the second tab's menu"));
+    const typed = [];
+    for (const [key, burst] of [["2", "2"], ["ArrowLeft", "Left"], ["ArrowLeft", "Left"],
+                                ["q", "q"], ["y", "y"]]) {
+      await second.keyboard.press(key);
+      typed.push(burst);
+      problems.push(await settlesOn(second, nativeScreenshot(kTime, typed), `second tab ${typed}`));
+      if (await second.evaluate(kept) !== record) {
+        problems.push(`the second tab's ${typed} changed the first one's record`);
+      }
+    }
+    await second.close();
+    // The first plays on and keeps its game, which a later tab continues.
+    await first.bringToFront();
+    await first.keyboard.press("ArrowRight");
+    await first.waitForFunction(() => /\nkeys 2 d %004d\n/.test(localStorage.getItem("skelvandrium.game.record")),
+                                null, {timeout: kHangGuardMs})
+        .catch(() => problems.push("the first tab no longer keeps its game"));
+    await first.close();
+    const later = await own.newPage();
+    await later.goto(address(base, {time: kTime}));
+    await later.waitForFunction(() => window.__run.presents > 0);
+    problems.push(await settlesOn(later, nativeScreenshot(kTime, ["2", "d", "Right"]),
+                                  "the first tab's game after both closed"));
+    await own.close();
+    return problems;
+  });
+
   await check("a long ?keys= script plays in slices: the page has its turns while it runs", async () => {
     const own = await browser.newContext({viewport: {width: 1024, height: 768}});
     await own.addInitScript(recorder);

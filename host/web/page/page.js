@@ -91,6 +91,24 @@
   Module.skelKeyScript = address.keyScript ?? null;
   // An address the game cannot play starts nothing.
   if (address.problem) Module.noInitialRun = true;
+  // One tab at a time keeps the player's game: before the program starts,
+  // the page asks for the browser's lock on it, without waiting for another
+  // tab to let it go, and holds it for as long as the page stands (the
+  // browser lets it go when the tab closes or crashes). A tab that does not
+  // get it plays a game of its own (Module.skelGameElsewhere). A script's or
+  // a headless run keeps nothing and takes no lock; a browser without locks
+  // keeps the game as it always did.
+  if (!address.problem && !options.has("keys") && !options.has("headless") && navigator.locks) {
+    Module.preRun = [].concat(Module.preRun || [], () => {
+      Module.addRunDependency("the kept game's lock");
+      const started = () => Module.removeRunDependency("the kept game's lock");
+      navigator.locks.request("skelvandrium.game.record", {ifAvailable: true}, (lock) => {
+        Module.skelGameElsewhere = lock === null;
+        started();
+        return lock === null ? undefined : new Promise(() => {});
+      }).catch(started);
+    });
+  }
   Module.canvas = canvas;
   Module.print = (line) => console.log(line);
   Module.printErr = (line) => {
