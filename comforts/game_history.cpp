@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -49,29 +48,6 @@ std::string entryStem(const HistoryEntry& entry) {
 }
 
 }  // namespace
-
-std::string_view outcomeName(Outcome outcome) {
-    switch (outcome) {
-        case Outcome::Win:
-            return "win";
-        case Outcome::Loss:
-            return "loss";
-        case Outcome::Draw:
-            return "draw";
-        case Outcome::Quit:
-            return "quit";
-    }
-    return "quit";
-}
-
-std::string keyScriptOf(const std::vector<std::string>& keys) {
-    std::string script;
-    for (const std::string& key : keys) {
-        if (!script.empty()) script += ' ';
-        script += keyNameFromText(key);
-    }
-    return script;
-}
 
 std::string encodeHistoryEntry(const HistoryEntry& entry) {
     json text = {
@@ -196,15 +172,6 @@ bool keepInHistory(const std::string& folder, const HistoryEntry& entry, std::st
         path = folder + "/" + entryStem(entry) + "-" + count + kEntryExtension;
     }
     return replaceOutput(path, encodeHistoryEntry(entry), error);
-}
-
-std::string utcNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 }  // namespace skel

@@ -25,8 +25,32 @@ Outcome outcomeOf(int playerTotal, int computerTotal) {
     return Outcome::Draw;
 }
 
+#ifndef __EMSCRIPTEN__
+// A game continued from the kept record is played again unseen up to where
+// the player left it, and a game the record's run finished on the way ends
+// again: it is kept already, with the same keys, among the latest (the
+// record's run ended it shortly before it stopped).
 HistoryKeeper::HistoryKeeper(std::string folder, std::string version)
-    : folder_(std::move(folder)), version_(std::move(version)) {}
+    : version_(std::move(version)) {
+    keep_ = [folder = std::move(folder), failureTold = false](const HistoryEntry& entry) mutable {
+        constexpr std::size_t kLatestLookedAt = 16;
+        std::vector<HistoryEntry> kept = readLatestHistory(folder, kLatestLookedAt);
+        bool keptAlready = std::any_of(kept.begin(), kept.end(), [&](const HistoryEntry& old) {
+            return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay &&
+                   old.menu == entry.menu;
+        });
+        if (keptAlready) return;
+        std::string error;
+        if (!keepInHistory(folder, entry, error) && !failureTold) {
+            failureTold = true;
+            printMessage("cannot keep the game in the history: " + printable(error));
+        }
+    };
+}
+#endif
+
+HistoryKeeper::HistoryKeeper(Keep keep, std::string version)
+    : keep_(std::move(keep)), version_(std::move(version)) {}
 
 HistoryKeeper::~HistoryKeeper() {
     if (watching == this) {
@@ -101,10 +125,6 @@ void HistoryKeeper::roundBegins() {
     ++rounds_;
 }
 
-// A game continued from the kept record is played again unseen up to where
-// the player left it, and a game the record's run finished on the way ends
-// again: it is kept already, with the same keys, among the latest (the
-// record's run ended it shortly before it stopped).
 void HistoryKeeper::gameEnds() {
     HistoryEntry entry{.endedAt = utcNow(),
                        .rounds = rounds_,
@@ -117,18 +137,7 @@ void HistoryKeeper::gameEnds() {
                        .gamesBefore = gamesBegun_ - 1,
                        .version = version_,
                        .menu = menu_};
-    constexpr std::size_t kLatestLookedAt = 16;
-    std::vector<HistoryEntry> kept = readLatestHistory(folder_, kLatestLookedAt);
-    bool keptAlready = std::any_of(kept.begin(), kept.end(), [&](const HistoryEntry& old) {
-        return old.keys == entry.keys && old.timesOfDay == entry.timesOfDay &&
-               old.menu == entry.menu;
-    });
-    if (keptAlready) return;
-    std::string error;
-    if (!keepInHistory(folder_, entry, error) && !failureTold_) {
-        failureTold_ = true;
-        printMessage("cannot keep the game in the history: " + printable(error));
-    }
+    keep_(entry);
 }
 
 }  // namespace skel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ namespace skel {
 // replaces (the kept game's), so that both see the same input.
 class HistoryKeeper final : public InputRecorder {
   public:
+    // Where a game ended goes: given the entry, it keeps it once (a game
+    // replayed from the kept record ends again with the same keys).
+    using Keep = std::function<void(const HistoryEntry&)>;
+    // The history's files in the folder.
     HistoryKeeper(std::string folder, std::string version);
+    HistoryKeeper(Keep keep, std::string version);
     ~HistoryKeeper() override;
     HistoryKeeper(const HistoryKeeper&) = delete;
     HistoryKeeper& operator=(const HistoryKeeper&) = delete;
@@ -35,7 +41,7 @@ class HistoryKeeper final : public InputRecorder {
     void gameEnds();
 
   private:
-    std::string folder_;
+    Keep keep_;
     std::string version_;
     Machine* machine_ = nullptr;
     InputRecorder* passedOn_ = nullptr;
@@ -47,7 +53,6 @@ class HistoryKeeper final : public InputRecorder {
     bool reachedAWait_ = false;
     int gamesBegun_ = 0;
     int rounds_ = 0;
-    bool failureTold_ = false;
 };
 
 // What a finished game's state comes to: the outcome from the totals, or a
