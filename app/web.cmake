@@ -52,7 +52,7 @@ set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_D
 # with the other files' contents in its cache's name, and every file that
 # compresses gets a .gz and a .br beside it.
 set(SKEL_PAGE_DIR ${PROJECT_SOURCE_DIR}/host/web/page)
-set(SKEL_PAGE_FILES index.html page.js settings.js offline.js manifest.webmanifest icons/icon-192.png
+set(SKEL_PAGE_FILES index.html page.js settings.js history.js offline.js manifest.webmanifest icons/icon-192.png
                     icons/icon-512.png icons/icon-maskable-512.png)
 foreach(page_file ${SKEL_PAGE_FILES})
   configure_file(${SKEL_PAGE_DIR}/${page_file} ${SKEL_SITE_DIR}/${page_file} COPYONLY)

@@ -1,12 +1,15 @@
 // The entry of the web build. The page hands over the options of its address
 // (?keys=...&time=...) as command-line arguments, the key script apart, so a
 // key script runs in the browser exactly as with --keys and --time; with
-// ?headless it runs on the virtual clock, for timing the game itself.
+// ?headless it runs on the virtual clock, for timing the game itself. With
+// ?watch the game of the address (or kept game N, ?watch=N) is watched again
+// as --replay watches it.
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,14 +18,18 @@
 
 #include "app/run_game.h"
 #include "comforts/continue_game.h"
+#include "comforts/game_history.h"
+#include "comforts/history_keeper.h"
 #include "comforts/key_caps.h"
 #include "comforts/prompt_keys.h"
+#include "comforts/watch_again.h"
 #include "host/headless/headless_backend.h"
 #include "host/output_file.h"
 #include "host/run_end.h"
 #include "host/run_options.h"
 #include "host/web/web_backend.h"
 #include "host/web/web_keys.h"
+#include "pc/key_script.h"
 #include "pc/keys.h"
 #include "pc/machine.h"
 #include "pc/message.h"
@@ -58,6 +65,36 @@ EM_JS(int, skelWebKeyScriptLength, (), {
 EM_JS(void, skelWebTakeKeyScript, (char* bytes), {
     HEAPU8.set(Module.skelKeyScriptBytes, bytes);
     Module.skelKeyScriptBytes = null;
+});
+
+// A game ended goes to the page's history (history.js), which keeps it once.
+EM_JS(void, skelWebGameKept,
+      (const char* ended, int rounds, int yourTotal, int computerTotal, const char* result,
+       const char* timesOfDay, const char* keys, const char* keyMs, int gamesBefore,
+       const char* version), {
+    if (!Module.skelKeepGame) return;
+    Module.skelKeepGame({
+        format: 1, ended: UTF8ToString(ended), rounds: rounds, yourTotal: yourTotal,
+        computerTotal: computerTotal, result: UTF8ToString(result),
+        timesOfDay: JSON.parse("[" + UTF8ToString(timesOfDay) + "]"), keys: UTF8ToString(keys),
+        keyMs: JSON.parse("[" + UTF8ToString(keyMs) + "]"), gamesBefore: gamesBefore,
+        version: UTF8ToString(version)});
+});
+
+// The kept game ?watch=N watches (Module.skelWatchEntry, set by the page), as
+// lines: the games before it, the times of day, the keys' times (commas
+// apart), the key script. Its length in bytes, or -1 without one.
+EM_JS(int, skelWebWatchLength, (), {
+    const entry = Module.skelWatchEntry;
+    if (!entry) return -1;
+    Module.skelWatchBytes = new TextEncoder().encode(
+        [entry.gamesBefore, entry.timesOfDay.join(","), entry.keyMs.join(","), entry.keys]
+            .join("\n"));
+    return Module.skelWatchBytes.length;
+});
+EM_JS(void, skelWebTakeWatch, (char* bytes), {
+    HEAPU8.set(Module.skelWatchBytes, bytes);
+    Module.skelWatchBytes = null;
 });
 
 // Module.skelPromptOffers(prompt, key): whether the prompt of a trace name
@@ -144,6 +181,86 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skel_web_caps(char* out, int size) {
     out[length] = '\0';
 }
 
+namespace {
+
+// Numbers a comma apart; nothing when one is not a number.
+template <typename Number>
+std::optional<std::vector<Number>> numbersOf(const std::string& text) {
+    std::vector<Number> numbers;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = std::min(text.find(',', at), text.size());
+        std::string part = text.substr(at, end - at);
+        char* stop = nullptr;
+        double value = std::strtod(part.c_str(), &stop);
+        if (part.empty() || *stop != '\0') return std::nullopt;
+        numbers.push_back(static_cast<Number>(value));
+        at = end + 1;
+    }
+    return numbers;
+}
+
+std::string joined(const std::vector<double>& numbers) {
+    std::string text;
+    for (double number : numbers) {
+        char part[32];
+        std::snprintf(part, sizeof part, "%.17g", number);
+        text += (text.empty() ? "" : ",") + std::string(part);
+    }
+    return text;
+}
+
+// The kept game the page hands over to watch again; nothing with why.
+std::optional<skel::WatchPlan> pageWatchPlan(int length, std::string& why) {
+    std::string text(static_cast<std::size_t>(length), '\0');
+    skelWebTakeWatch(text.data());
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = std::min(end + 1, text.size());
+    }
+    skel::HistoryEntry entry;
+    auto before = numbersOf<int>(lines[0]);
+    auto times = numbersOf<int>(lines[1]);
+    auto keyMs = numbersOf<double>(lines[2]);
+    std::string error;
+    auto bursts = skel::parseKeyScript(text.substr(at), error);
+    if (!before || before->size() != 1 || !times || !keyMs || !bursts) {
+        why = "the kept game is damaged";
+        return std::nullopt;
+    }
+    for (const skel::Burst& burst : *bursts) {
+        entry.keys.insert(entry.keys.end(), burst.keys.begin(), burst.keys.end());
+    }
+    if (entry.keys.size() != keyMs->size() || entry.keys.empty()) {
+        why = "the kept game is damaged";
+        return std::nullopt;
+    }
+    entry.gamesBefore = before->front();
+    entry.timesOfDay = std::move(*times);
+    entry.keyMs = std::move(*keyMs);
+    return skel::planOf(entry);
+}
+
+void keepOnPage(const skel::HistoryEntry& entry) {
+    std::vector<double> times(entry.timesOfDay.begin(), entry.timesOfDay.end());
+    skelWebGameKept(entry.endedAt.c_str(), entry.rounds, entry.playerTotal, entry.computerTotal,
+                    std::string(skel::outcomeName(entry.outcome)).c_str(), joined(times).c_str(),
+                    skel::keyScriptOf(entry.keys).c_str(), joined(entry.keyMs).c_str(),
+                    entry.gamesBefore, entry.version.c_str());
+}
+
+// The player's own game on the page: every game finished or quit is kept.
+int playOwnRun() {
+    static skel::HistoryKeeper keeper(keepOnPage, SKEL_VERSION);
+    keeper.attach(skel::machine());
+    return skel::runGame();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     static std::array<char, 64> promptKeyNames{};
     static std::array<char, 512> capsText{};
@@ -175,6 +292,22 @@ int main(int argc, char** argv) {
     auto backend = options->headless ? skel::makeHeadlessBackend()
                                      : skel::makeWebBackend(skel::currentPromptCaps);
     static std::unique_ptr<skel::RunObserver> pageReport = skel::makeWebRunObserver();
+    // A game watched again: nothing of it is kept or counted.
+    if (!options->replay.empty()) {
+        std::optional<skel::WatchPlan> plan;
+        if (int length = skelWebWatchLength(); length >= 0) {
+            plan = pageWatchPlan(length, error);
+        } else {
+            plan = skel::planOfLink(options->replay, error);
+            if (!plan) error = "cannot watch the address's game: " + error;
+        }
+        if (!plan) {
+            skel::printMessage(error);
+            return 2;
+        }
+        return skel::watchAgain(std::move(backend), std::move(machineOptions), *plan,
+                                pageReport.get(), skel::runGame);
+    }
     // As in a window, only the player's own games are kept, not a script's.
     if (!options->headless && !options->scripted) {
         static std::unique_ptr<skel::RecordStore> store = skel::makeWebRecordStore();
@@ -187,7 +320,7 @@ int main(int argc, char** argv) {
                 .version = SKEL_VERSION,
                 .observer = pageReport.get(),
                 .afterReplayLeft = [](bool setAside) { skelWebLoadAfresh(setAside ? 0 : 1); }},
-            skel::runGame);
+            playOwnRun);
     }
     skel::installMachine(
         std::make_unique<skel::Machine>(std::move(backend), std::move(machineOptions)));

@@ -34,7 +34,7 @@
   // would end there), headless without a value. A key script keeps its "+"
   // (keys typed together): the query is decoded without the form rule that
   // turns "+" into a blank. Returns the program's arguments, or the problem.
-  const kAddressOptions = ["keys", "time", "headless"];
+  const kAddressOptions = ["keys", "time", "headless", "watch"];
   function addressArguments() {
     const options = new Map();
     for (const part of location.search.replace(/^\?/, "").split("&")) {
@@ -48,7 +48,8 @@
         return {problem: `the address has a malformed escape in "${part.slice(0, 40)}"`};
       }
       if (!kAddressOptions.includes(name)) {
-        return {problem: `unknown address option "${name.slice(0, 40)}" (keys, time, headless)`};
+        return {problem: `unknown address option "${name.slice(0, 40)}" ` +
+                         "(keys, time, headless, watch)"};
       }
       if (options.has(name)) return {problem: `the address gives ${name} twice`};
       if (value.includes("\0")) return {problem: `the address's ${name} holds a NUL character`};
@@ -59,9 +60,32 @@
     // than as an argument, which the runtime copies in a character at a time:
     // a long script would cost the start milliseconds.
     const args = [];
+    if (options.has("watch")) return watchArguments(options);
     if (options.has("time")) args.push("--time", options.get("time"));
     if (options.has("headless")) args.push("--headless");
     return {options, args, keyScript: options.get("keys")};
+  }
+  // ?watch plays the address's own keys and time back at an even pace, as
+  // --replay takes a shared link; ?watch=N kept game N of this page's
+  // history, at its own pace, numbered as Your games lists them.
+  function watchArguments(options) {
+    const watch = options.get("watch");
+    const args = options.has("headless") ? ["--headless"] : [];
+    if (watch === "") {
+      if (!options.has("keys")) return {problem: "watch needs the game's keys (?keys=...)"};
+      return {options, args: [...args, "--replay", location.search], watching: true};
+    }
+    if (!/^[1-9][0-9]{0,8}$/.test(watch)) {
+      return {problem: `watch takes a kept game's number, not "${watch.slice(0, 40)}"`};
+    }
+    if (options.has("keys")) return {problem: "watch=N plays a kept game's own keys, not ?keys="};
+    const games = window.skelHistory ? window.skelHistory.read() : [];
+    const game = games[Number(watch) - 1];
+    if (!game) {
+      return {problem: games.length === 0 ? "no game is kept on this page yet to watch again"
+                                          : `no kept game ${watch} here (1 to ${games.length})`};
+    }
+    return {options, args: [...args, "--replay", watch], watchEntry: game, watching: true};
   }
 
   const address = addressArguments();
@@ -89,6 +113,8 @@
   // An empty ?keys= is a script of no keys, as --keys "" is; only an address
   // without it is the player's own game.
   Module.skelKeyScript = address.keyScript ?? null;
+  // The kept game ?watch=N watches again.
+  Module.skelWatchEntry = address.watchEntry ?? null;
   // An address the game cannot play starts nothing.
   if (address.problem) Module.noInitialRun = true;
   // One tab at a time keeps the player's game: before the program starts,
@@ -126,7 +152,7 @@
       showEnd(`Choice 3 leaves the game for ${handedOverTo || "the host"}, which a web page ` +
               "cannot start, so the game is over here. Thanks for playing!");
     } else if (status === 0) {
-      showEnd("The game has ended.");
+      showEnd(address.watching ? "The game watched again has ended." : "The game has ended.");
     } else {
       showEnd(lastError || "The game stopped (exit status " + status + ").");
     }
@@ -286,7 +312,8 @@
   const kGameKeys = new Set(["Enter", "Backspace", "ArrowLeft", "ArrowRight", "ArrowUp",
                              "ArrowDown", "Left", "Right", "Up", "Down"]);
   function isGameKey(key) {
-    return key.length === 1 || kGameKeys.has(key);
+    // Esc leaves a game watched again (the game itself has no use for it).
+    return key.length === 1 || kGameKeys.has(key) || (address.watching && key === "Escape");
   }
   function isShortcut(event) {
     return (event.ctrlKey || event.altKey || event.metaKey) &&
@@ -509,7 +536,14 @@
   }
   coarse.addEventListener("change", showTouchKeys);
 
-  document.getElementById("play-again").addEventListener("click", () => location.reload());
+  // After a game watched again, Play again is the player's own game.
+  document.getElementById("play-again").addEventListener("click", () => {
+    if (address.watching) {
+      location.assign(location.pathname);
+    } else {
+      location.reload();
+    }
+  });
 
   // The picture as the game drew it, 320 x 200, whatever size it is shown at.
   document.getElementById("save-picture").addEventListener("click", () => {
