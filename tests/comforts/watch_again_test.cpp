@@ -23,6 +23,7 @@
 #include "app/run_game.h"
 #include "comforts/game_history.h"
 #include "comforts/history_keeper.h"
+#include "host/png_image.h"
 #include "host/run_options.h"
 #include "pc/keys.h"
 #include "pc/machine.h"
@@ -386,6 +387,65 @@ TEST(SharedLink, PlaysTheSameGameAsTheKeptOne) {
     EXPECT_EQ(clock.shown, kept.shown);
     ASSERT_EQ(times.size(), entry.keys.size());
     EXPECT_GE(times[10] - times[9], kSharedKeyGapMs);
+}
+
+// Where a run's keys are taken, the screen it waited on as a screenshot.
+class ScreensAtKeys final : public InputRecorder {
+  public:
+    std::vector<std::string> pngs;
+    void waitBegins(Prompt) override {}
+    void keyTaken(const std::string&) override {
+        const Screen& screen = machine().screen();
+        std::string png;
+        std::string error;
+        EXPECT_TRUE(encodeIndexedPng(Screen::kWidth, Screen::kHeight, screen.pixels(),
+                                     screen.palette(), png, error))
+            << error;
+        pngs.push_back(std::move(png));
+    }
+    void timeOfDayRead(int) override {}
+};
+ScreensAtKeys screensAtKeys;
+
+int playShowingScreens() {
+    machine().setRecorder(&screensAtKeys);
+    return runGame();
+}
+
+// Screen for screen: each screen a kept game watched again waits on for its
+// next key, from the first deal to the last key, is the headless program's
+// screenshot of the game's keys up to there, at the game's time.
+TEST(ReplayScreens, EachIsTheHeadlessScreenshotOfTheKeysSoFar) {
+    const testing::FinishedGame& loss = testing::finishedGames()[1];
+    TempFolder folder;
+    playOriginal(folder.path(), loss.script.keys(), *parseTimeOfDay(loss.script.time));
+    HistoryEntry entry = onlyEntry(folder.path());
+    screensAtKeys.pngs.clear();
+    auto backend = std::make_unique<ClockBackend>();
+    backend->watcherKeys.emplace_back(1e12, "x");
+    resetGameState();
+    Machine::Options options;
+    options.dataDir = testing::kTestDataDir;
+    EXPECT_EQ(watchAgain(std::move(backend), options, planOf(entry), nullptr, playShowingScreens),
+              0);
+    ASSERT_EQ(screensAtKeys.pngs.size(), entry.keys.size());
+    std::string file = folder.path() + "/shot.png";
+    std::vector<std::string> taken;
+    // Key 1 is the menu's 2, typed unseen; from the deal on every key.
+    for (std::size_t k = 1; k < entry.keys.size(); ++k) {
+        taken.push_back(entry.keys[k - 1]);
+        testing::SpawnRequest request;
+        request.argv = {SKEL_GAME_BINARY, "--headless",       "--time",       loss.script.time,
+                        "--keys",         keyScriptOf(taken), "--screenshot", file};
+        pid_t child = testing::spawnChild(request);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "key " << k;
+        std::ifstream in(file, std::ios::binary);
+        std::string shot(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(shot.empty()) << "key " << k;
+        EXPECT_EQ(screensAtKeys.pngs[k], shot) << "the screen waiting for key " << k + 1;
+    }
 }
 
 // The program itself: a kept game watched headless with --replay ends on the

@@ -101,7 +101,8 @@ function touchKeyBoxes(page) {
                 width: box.width, height: box.height};
       }));
 }
-const kPageButtons = ["Describe", "Save picture", "New game", "Full screen", "Settings"];
+const kPageButtons = ["Describe", "Save picture", "New game", "Your games", "Full screen",
+                      "Settings"];
 
 try {
   await check("Tab goes from the game to Describe, Save picture and New game, Shift+Tab back",
