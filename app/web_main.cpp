@@ -21,6 +21,7 @@
 #include "comforts/game_history.h"
 #include "comforts/history_keeper.h"
 #include "comforts/key_caps.h"
+#include "comforts/menu_state.h"
 #include "comforts/prompt_keys.h"
 #include "comforts/watch_again.h"
 #include "host/headless/headless_backend.h"
@@ -71,24 +72,25 @@ EM_JS(void, skelWebTakeKeyScript, (char* bytes), {
 EM_JS(void, skelWebGameKept,
       (const char* ended, int rounds, int yourTotal, int computerTotal, const char* result,
        const char* timesOfDay, const char* keys, const char* keyMs, int gamesBefore,
-       const char* version), {
+       const char* version, const char* menu), {
     if (!Module.skelKeepGame) return;
     Module.skelKeepGame({
         format: 1, ended: UTF8ToString(ended), rounds: rounds, yourTotal: yourTotal,
         computerTotal: computerTotal, result: UTF8ToString(result),
         timesOfDay: JSON.parse("[" + UTF8ToString(timesOfDay) + "]"), keys: UTF8ToString(keys),
         keyMs: JSON.parse("[" + UTF8ToString(keyMs) + "]"), gamesBefore: gamesBefore,
-        version: UTF8ToString(version)});
+        version: UTF8ToString(version), menu: UTF8ToString(menu)});
 });
 
 // The kept game ?watch=N watches (Module.skelWatchEntry, set by the page), as
 // lines: the games before it, the times of day, the keys' times (commas
-// apart), the key script. Its length in bytes, or -1 without one.
+// apart), the game's state at its menu, the key script. Its length in bytes, or -1 without one.
 EM_JS(int, skelWebWatchLength, (), {
     const entry = Module.skelWatchEntry;
     if (!entry) return -1;
     Module.skelWatchBytes = new TextEncoder().encode(
-        [entry.gamesBefore, entry.timesOfDay.join(","), entry.keyMs.join(","), entry.keys]
+        [entry.gamesBefore, entry.timesOfDay.join(","), entry.keyMs.join(","), entry.menu || "",
+         entry.keys]
             .join("\n"));
     return Module.skelWatchBytes.length;
 });
@@ -216,7 +218,7 @@ std::optional<skel::WatchPlan> pageWatchPlan(int length, std::string& why) {
     skelWebTakeWatch(text.data());
     std::vector<std::string> lines;
     std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         std::size_t end = std::min(text.find('\n', at), text.size());
         lines.push_back(text.substr(at, end - at));
         at = std::min(end + 1, text.size());
@@ -227,7 +229,8 @@ std::optional<skel::WatchPlan> pageWatchPlan(int length, std::string& why) {
     auto keyMs = numbersOf<double>(lines[2]);
     std::string error;
     auto bursts = skel::parseKeyScript(text.substr(at), error);
-    if (!before || before->size() != 1 || !times || !keyMs || !bursts) {
+    if (!before || before->size() != 1 || !times || !keyMs || !bursts ||
+        (!lines[3].empty() && !skel::decodeMenuState(lines[3]))) {
         why = "the kept game is damaged";
         return std::nullopt;
     }
@@ -241,6 +244,7 @@ std::optional<skel::WatchPlan> pageWatchPlan(int length, std::string& why) {
     entry.gamesBefore = before->front();
     entry.timesOfDay = std::move(*times);
     entry.keyMs = std::move(*keyMs);
+    entry.menu = lines[3];
     return skel::planOf(entry);
 }
 
@@ -249,7 +253,7 @@ void keepOnPage(const skel::HistoryEntry& entry) {
     skelWebGameKept(entry.endedAt.c_str(), entry.rounds, entry.playerTotal, entry.computerTotal,
                     std::string(skel::outcomeName(entry.outcome)).c_str(), joined(times).c_str(),
                     skel::keyScriptOf(entry.keys).c_str(), joined(entry.keyMs).c_str(),
-                    entry.gamesBefore, entry.version.c_str());
+                    entry.gamesBefore, entry.version.c_str(), entry.menu.c_str());
 }
 
 // The player's own game on the page: every game finished or quit is kept.

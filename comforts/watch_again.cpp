@@ -5,6 +5,7 @@
 
 #include "comforts/menu_state.h"
 #include "engine/game_watch.h"
+#include "host/output_file.h"
 #include "host/run_options.h"
 #include "pc/key_script.h"
 #include "pc/keys.h"
@@ -233,6 +234,7 @@ std::optional<WatchPlan> planOfLink(const std::string& link, std::string& why) {
     rest = rest.substr(0, rest.find('#'));
     std::optional<std::string> keys;
     std::optional<std::string> time;
+    std::optional<std::string> menu;
     while (!rest.empty()) {
         std::string_view part = rest.substr(0, rest.find('&'));
         rest.remove_prefix(std::min(rest.size(), part.size() + 1));
@@ -246,6 +248,7 @@ std::optional<WatchPlan> planOfLink(const std::string& link, std::string& why) {
         }
         if (name == "keys") keys = value;
         if (name == "time") time = value;
+        if (name == "menu") menu = value;
     }
     if (!keys || keys->empty()) {
         why = "the link has no keys";
@@ -260,6 +263,15 @@ std::optional<WatchPlan> planOfLink(const std::string& link, std::string& why) {
     WatchPlan plan;
     for (const Burst& burst : *bursts) {
         plan.keys.insert(plan.keys.end(), burst.keys.begin(), burst.keys.end());
+    }
+    // A game begun at a later menu than the start-up's: what the game held
+    // there.
+    if (menu) {
+        if (!decodeMenuState(*menu)) {
+            why = "the link's menu '" + printable(*menu) + "' is not the game's state at its menu";
+            return std::nullopt;
+        }
+        plan.menu = *menu;
     }
     if (time) {
         plan.startSecondOfDay = parseTimeOfDay(*time);

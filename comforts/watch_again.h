@@ -34,7 +34,9 @@ inline constexpr double kFastestSpeed = 16;
 WatchPlan planOf(const HistoryEntry& entry);
 
 // A shared link's game: the address's keys (a key script) and time
-// (HH:MM:SS), as the page takes them: "...?keys=2%20Enter&time=12:00:00".
+// (HH:MM:SS), as the page takes them: "...?keys=2%20Enter&time=12:00:00",
+// and the state the game held at its menu (menu=, as HistoryEntry::menu)
+// when it was begun at a later menu than the start-up's.
 // Nothing, with why, for an address without a key script or with a bad one.
 std::optional<WatchPlan> planOfLink(const std::string& link, std::string& why);
 

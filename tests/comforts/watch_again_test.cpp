@@ -331,6 +331,7 @@ struct LinkCase {
     std::optional<std::vector<std::string>> keys;  // nothing: refused
     std::optional<int> second;
     const char* why;
+    std::string menu = "";
 };
 
 TEST(SharedLink, GivesItsKeysAndTime) {
@@ -348,6 +349,9 @@ TEST(SharedLink, GivesItsKeysAndTime) {
         {"a bad escape", "?keys=2%2", std::nullopt, std::nullopt, "malformed escape"},
         {"a bad key", "?keys=2%20Nokey", std::nullopt, std::nullopt, "the link's keys"},
         {"a bad time", "?keys=2&time=25:00:00", std::nullopt, std::nullopt, "not HH:MM:SS"},
+        {"the state at a later menu", "?keys=2&time=12:00:00&menu=4242%201%203%200%200&watch",
+         std::vector<std::string>{"2"}, 12 * 3600, "", "4242 1 3 0 0"},
+        {"a bad menu state", "?keys=2&menu=4242%201", std::nullopt, std::nullopt, "menu"},
     };
     for (const LinkCase& c : cases) {
         std::string why;
@@ -360,6 +364,7 @@ TEST(SharedLink, GivesItsKeysAndTime) {
         EXPECT_EQ(plan->keys, *c.keys) << c.name;
         EXPECT_EQ(plan->startSecondOfDay, c.second) << c.name;
         EXPECT_TRUE(plan->keyMs.empty()) << c.name;
+        EXPECT_EQ(plan->menu, c.menu) << c.name;
     }
 }
 
@@ -446,6 +451,46 @@ TEST(ReplayScreens, EachIsTheHeadlessScreenshotOfTheKeysSoFar) {
         ASSERT_FALSE(shot.empty()) << "key " << k;
         EXPECT_EQ(screensAtKeys.pngs[k], shot) << "the screen waiting for key " << k + 1;
     }
+}
+
+// The second game of a run is kept from the menu it was begun at: its link
+// carries what the game held there, and plays the game the kept entry does.
+TEST(SharedLink, OfALaterGameCarriesTheStateAtItsMenu) {
+    const testing::FinishedGame& loss = testing::finishedGames()[1];
+    const testing::FinishedGame& quit = testing::finishedGames()[3];
+    TempFolder folder;
+    playOriginal(folder.path(), loss.script.keys() + " 2" + quit.script.keys().substr(1),
+                 *parseTimeOfDay(loss.script.time));
+    std::vector<HistoryEntry> history = readHistory(folder.path());
+    ASSERT_EQ(history.size(), 2u);
+    const HistoryEntry& second = history[1];
+    ASSERT_FALSE(second.menu.empty());
+    std::string link = "https://example.org/?keys=" + keyScriptOf(second.keys) +
+                       "&time=" + loss.script.time + "&menu=" + second.menu + "&watch";
+    for (std::size_t at = link.find(' '); at != std::string::npos; at = link.find(' ', at)) {
+        link.replace(at, 1, "%20");
+    }
+    auto watchLink = [&](const std::string& address) {
+        std::string why;
+        std::optional<WatchPlan> plan = planOfLink(address, why);
+        EXPECT_TRUE(plan) << why;
+        auto backend = std::make_unique<ClockBackend>();
+        backend->watcherKeys.emplace_back(1e12, "x");
+        ClockBackend& clock = *backend;
+        std::vector<double> times;
+        keyTimes.times = &times;
+        resetGameState();
+        Machine::Options options;
+        options.dataDir = testing::kTestDataDir;
+        if (plan) watchAgain(std::move(backend), options, *plan, nullptr, playTimingKeys);
+        return clock.shown;
+    };
+    std::vector<Shown> kept = watch(second).shown;
+    ASSERT_GT(kept.size(), 2u);
+    EXPECT_EQ(watchLink(link), kept);
+    // Without the state the keys deal another game.
+    std::string withoutMenu = link.substr(0, link.find("&menu=")) + "&watch";
+    EXPECT_NE(watchLink(withoutMenu), kept);
 }
 
 // The program itself: a kept game watched headless with --replay ends on the

@@ -170,7 +170,12 @@ await check("a game played on the page is kept, with a link that plays it back",
   }
   const link = await page.locator("#share-last").getAttribute("href");
   if (await page.locator("#last-game").isHidden()) problems.push("no last game shown");
-  if (link !== `${base}?keys=2%20q%20y&time=12:00:00&watch`) problems.push(`share link ${link}`);
+  // The state at the menu the game was begun at goes with it.
+  const menu = encodeURIComponent(entry.menu || "");
+  if (!/^[0-9]+ 1 [0-9]+ 0 -?[0-9]+$/.test(entry.menu) ||
+      link !== `${base}?keys=2%20q%20y&time=12:00:00&menu=${menu}&watch`) {
+    problems.push(`share link ${link} of ${JSON.stringify(entry.menu)}`);
+  }
   await context.close();
   return problems;
 });

@@ -3,7 +3,8 @@
 // is kept in the origin's storage, one key a game, written as the window's
 // history files are (a kept game of either reads in the other). "Your games"
 // shows their figures, as --stats gives them, and the games themselves, each
-// to watch again (?watch=N) or to share: its link (?keys=...&time=...&watch)
+// to watch again (?watch=N) or to share: its link (?keys=...&time=...&watch,
+// with menu=... for a game begun at a later menu than the start-up's)
 // plays it back on any copy of the page, and `skelvandrium --replay LINK`
 // takes it too. A kept game that cannot be read is set aside under a key of
 // its own, the others read on.
@@ -37,7 +38,8 @@
       typeof entry.keys === "string" && Array.isArray(entry.keyMs) &&
       entry.keyMs.every((ms) => typeof ms === "number" && Number.isFinite(ms)) &&
       keyCount(entry.keys) === entry.keyMs.length && entry.keyMs.length > 0 &&
-      whole(entry.gamesBefore, 0) && typeof entry.version === "string";
+      whole(entry.gamesBefore, 0) && typeof entry.version === "string" &&
+      (entry.menu === undefined || /^[0-9]+ [01] [0-9]+ [0-9]+ -?[0-9]+$/.test(entry.menu));
   }
 
   function stamp() {
@@ -138,8 +140,10 @@
   // The address that plays the game back on this copy of the page.
   function shareLink(game) {
     const time = game.timesOfDay.length > 0 ? "&time=" + timeOfDay(game.timesOfDay[0]) : "";
+    const menu = game.menu ? "&menu=" + encodeURIComponent(game.menu) : "";
     const base = location.origin + location.pathname;
-    return `${base}?keys=${encodeURIComponent(game.keys).replace(/%2B/g, "+")}${time}&watch`;
+    return `${base}?keys=${encodeURIComponent(game.keys).replace(/%2B/g, "+")}${time}${menu}` +
+           "&watch";
   }
 
   // Keeps a game just ended, once: a game the kept record's run finished
@@ -148,7 +152,8 @@
   function keep(entry) {
     const store = storage();
     const keptAlready = read(kLatestLookedAt).some((old) =>
-      old.keys === entry.keys && old.timesOfDay.join() === entry.timesOfDay.join());
+      old.keys === entry.keys && old.timesOfDay.join() === entry.timesOfDay.join() &&
+      (old.menu || "") === (entry.menu || ""));
     if (!keptAlready) {
       const stem = kPrefix + "game-" + entry.ended.replace(/[-:]/g, "");
       try {

@@ -34,7 +34,7 @@
   // would end there), headless without a value. A key script keeps its "+"
   // (keys typed together): the query is decoded without the form rule that
   // turns "+" into a blank. Returns the program's arguments, or the problem.
-  const kAddressOptions = ["keys", "time", "headless", "watch"];
+  const kAddressOptions = ["keys", "time", "headless", "watch", "menu"];
   function addressArguments() {
     const options = new Map();
     for (const part of location.search.replace(/^\?/, "").split("&")) {
@@ -49,7 +49,7 @@
       }
       if (!kAddressOptions.includes(name)) {
         return {problem: `unknown address option "${name.slice(0, 40)}" ` +
-                         "(keys, time, headless, watch)"};
+                         "(keys, time, headless, watch, menu)"};
       }
       if (options.has(name)) return {problem: `the address gives ${name} twice`};
       if (value.includes("\0")) return {problem: `the address's ${name} holds a NUL character`};
@@ -61,6 +61,7 @@
     // a long script would cost the start milliseconds.
     const args = [];
     if (options.has("watch")) return watchArguments(options);
+    if (options.has("menu")) return {problem: "menu goes with watch, the game watched again"};
     if (options.has("time")) args.push("--time", options.get("time"));
     if (options.has("headless")) args.push("--headless");
     return {options, args, keyScript: options.get("keys")};
