@@ -185,10 +185,27 @@ await check("a game played on the page is kept, with a link that plays it back",
 async function watchToEnd(params, kept) {
   const {context, page} = await openPage(params, kept);
   await page.waitForFunction(() => window.__run.presents > 0, null, {timeout: kHangGuardMs});
+  // Every word the watch says over the picture, each shown for a while only.
+  await page.evaluate(() => {
+    window.__notices = [];
+    const show = Module.onNotice;
+    Module.onNotice = (text, shownMs) => {
+      window.__notices.push(text);
+      show(text, shownMs);
+    };
+  });
   await page.locator("#game").focus();
   for (let i = 0; i < 4; i++) await page.keyboard.press("+");
-  await page.waitForFunction(() => document.getElementById("notice").textContent
-    .startsWith("The game is over"), null, {timeout: 10 * kHangGuardMs});
+  // The game ends at its last key and waits; the program never ends before.
+  await page.waitForFunction(() => window.__notices.some((text) =>
+    text.startsWith("The game is over")) || !document.getElementById("ended").hidden, null,
+                             {timeout: 10 * kHangGuardMs});
+  const notices = await page.evaluate(() => window.__notices);
+  if (!notices.some((text) => text.startsWith("The game is over"))) {
+    const ended = await page.locator("#ended-text").textContent();
+    await context.close();
+    return {problem: `it ended before the game's last key: ${ended}; said ${notices}`};
+  }
   const picture = await gamePicture(page);
   await page.keyboard.press("x");
   await page.waitForFunction(() => !document.getElementById("ended").hidden, null,
@@ -203,6 +220,7 @@ await check("a kept game watched again (?watch=2) ends on the game's own last sc
             "and nothing of it is kept", async () => {
   const loss = kGames[1];
   const watched = await watchToEnd({watch: "2"}, keptAs(entries));
+  if (watched.problem) return [watched.problem];
   const problems = [comparePictures(watched.picture, native.screenshot(loss.time, loss.keys),
                                     "watch-2", work)];
   if (watched.ended !== "The game watched again has ended.") problems.push(watched.ended);
@@ -214,6 +232,7 @@ await check("a shared link plays the game back on the page to the same end", asy
   const loss = kGames[1];
   const link = `${base}?keys=${encodeURIComponent(loss.keys.join(" "))}&time=${loss.time}&watch`;
   const watched = await watchToEnd(link, []);
+  if (watched.problem) return [watched.problem];
   const played = native.screenshot(loss.time, loss.keys);
   const problems = [comparePictures(watched.picture, played, "shared", work)];
   if (watched.keys.length !== 0) problems.push(`the storage holds ${watched.keys}`);
