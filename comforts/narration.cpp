@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -281,6 +282,7 @@ std::string readableText(std::string_view screenLine) {
 }
 
 Narrator::Narrator(Machine& machine) : machine_(&machine) {
+    for (PrintedRow& printed : printed_) printed.cells.fill(' ');
     screenCleared();
 }
 
@@ -290,19 +292,30 @@ Narrator::Narrator(Machine& machine) : machine_(&machine) {
 void Narrator::textPrinted(int row, int column, std::string_view text) {
     if (!prose_) return;
     lastPrintedRow_ = row;
-    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-    if (!printed.told.empty()) {
-        printed.told.clear();
-        printed.stale = true;
+    const std::uint32_t bit = rowBit(row);
+    if ((toldRows_ & bit) != 0) {
+        toldRows_ &= ~bit;
+        staleRows_ |= bit;
     }
+    PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     char* at = &printed.cells[static_cast<std::size_t>(column - 1)];
     if (std::equal(text.begin(), text.end(), at)) return;
     text.copy(at, text.size());
-    printed.stale = true;
+    staleRows_ |= bit;
 }
 
 void Narrator::screenCleared() {
-    for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
+    if (prose_) {
+        for (PrintedRow& printed : printed_) printed.cells.fill(' ');
+    }
+    for (int row = 1; row <= Screen::kRows; ++row) {
+        if ((readableRows_ & rowBit(row)) != 0) {
+            printed_[static_cast<std::size_t>(row - 1)].readable.clear();
+        }
+    }
+    readableRows_ = 0;
+    staleRows_ = 0;
+    toldRows_ = 0;
     status_.reset();
     prose_ = false;
     machine_->screen().wantPrintedText(false);
@@ -313,12 +326,15 @@ void Narrator::screenCleared() {
 
 // Off the pages of prose every cell is blank already.
 void Narrator::cellsFilled(int top, int left, int bottom, int right) {
-    for (int row = top; row <= bottom; ++row) {
-        PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-        if (prose_) std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
-        printed.stale = true;
-        printed.told.clear();
+    if (prose_) {
+        for (int row = top; row <= bottom; ++row) {
+            PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
+            std::fill(printed.cells.begin() + left - 1, printed.cells.begin() + right, ' ');
+        }
     }
+    const std::uint32_t rows = (rowBit(bottom) << 1) - rowBit(top);
+    staleRows_ |= rows;
+    toldRows_ &= ~rows;
     // A box over the message row blanks the message, though the game draws
     // none there.
     if (bottom == Screen::kRows) {
@@ -331,13 +347,14 @@ void Narrator::cellsFilled(int top, int left, int bottom, int right) {
 // The pieces of a row are read as the row printed in one would be.
 void Narrator::textShown(int row, std::string_view text) {
     lastPrintedRow_ = row;
+    toldRows_ &= ~rowBit(row);
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-    printed.told.clear();
     const std::size_t before = printed.readable.size();
     if (before > 0) printed.readable += ' ';
     const std::size_t start = printed.readable.size();
     appendReadable(printed.readable, text);
     if (printed.readable.size() == start) printed.readable.resize(before);
+    if (!printed.readable.empty()) readableRows_ |= rowBit(row);
 }
 
 void Narrator::proseBegins() {
@@ -349,31 +366,37 @@ void Narrator::proseBegins() {
 void Narrator::forgetRow(int row) {
     PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
     if (prose_) printed.cells.fill(' ');
-    printed.readable.clear();
-    printed.stale = false;
-    printed.told.clear();
+    const std::uint32_t bit = rowBit(row);
+    if ((readableRows_ & bit) != 0) printed.readable.clear();
+    readableRows_ &= ~bit;
+    staleRows_ &= ~bit;
+    toldRows_ &= ~bit;
 }
 
 void Narrator::tellRow(std::string line) {
     forgetRow(lastPrintedRow_);
-    printed_[static_cast<std::size_t>(lastPrintedRow_ - 1)].told = std::move(line);
+    std::string& told = printed_[static_cast<std::size_t>(lastPrintedRow_ - 1)].told;
+    told = std::move(line);
+    if (!told.empty()) toldRows_ |= rowBit(lastPrintedRow_);
 }
 
 bool Narrator::isTold(int row) const {
-    return !printed_[static_cast<std::size_t>(row - 1)].told.empty();
+    return (toldRows_ & rowBit(row)) != 0;
 }
 
 const std::string& Narrator::printedRow(int row) const {
     const PrintedRow& printed = printed_[static_cast<std::size_t>(row - 1)];
-    if (!printed.told.empty()) return printed.told;
-    if (printed.stale) {
+    const std::uint32_t bit = rowBit(row);
+    if ((toldRows_ & bit) != 0) return printed.told;
+    if ((staleRows_ & bit) != 0) {
         // Off the pages of prose the cells are blank.
         printed.readable.clear();
         if (prose_) {
             appendReadable(printed.readable,
                            std::string_view(printed.cells.data(), printed.cells.size()));
         }
-        printed.stale = false;
+        staleRows_ &= ~bit;
+        readableRows_ = printed.readable.empty() ? readableRows_ & ~bit : readableRows_ | bit;
     }
     return printed.readable;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,13 +93,19 @@ class Narrator final : public GameEvents, public PrintListener {
     // it by textShown, kept readable; a row whose meaning an
     // event told (points, a key and what it does) keeps the line made from
     // the event instead, until something is printed on it again.
+    // The rows' states are sets of rows, row r as bit r - 1: whose told line
+    // stands, whose readable text is to be made again from the cells, and
+    // whose readable text is not empty.
     struct PrintedRow {
         std::array<char, Screen::kColumns> cells{};
         mutable std::string readable;
-        mutable bool stale = false;
         std::string told;
     };
+    static constexpr std::uint32_t rowBit(int row) { return std::uint32_t{1} << (row - 1); }
     std::array<PrintedRow, Screen::kRows> printed_{};
+    std::uint32_t toldRows_ = 0;
+    mutable std::uint32_t staleRows_ = 0;
+    mutable std::uint32_t readableRows_ = 0;
     int lastPrintedRow_ = 1;
     // The row of the game's result, said first.
     int resultRow_ = 1;
