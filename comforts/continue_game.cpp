@@ -359,7 +359,8 @@ SKEL_WAITS_THROUGH_POINTERS int runKeptGame(std::unique_ptr<Backend> backend,
             backend->notice(kElsewhereNotice);
             return playUnkept(std::move(backend), options, keep, play);
         case RecordStore::Claim::Failed:
-            printMessage("cannot keep the game for the next start: " + printable(why));
+            printMessage("cannot keep the game for the next start: " + printable(why) +
+                         "; a game left in progress there stays as it was");
             backend->notice(kNotKeptNotice);
             return playUnkept(std::move(backend), options, keep, play);
     }

@@ -334,6 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
                       expectGoodRecordInPlace(f, outcome);
                       EXPECT_TRUE(has(outcome.errors, "Too many open files")) << outcome.errors;
                       EXPECT_FALSE(has(outcome.errors, "set aside as")) << outcome.errors;
+                      // Whether the lock or the record could not be opened,
+                      // the line says the record stays.
+                      EXPECT_TRUE(has(outcome.errors, "stays as")) << outcome.errors;
                   },
                   true},
         FaultCase{
