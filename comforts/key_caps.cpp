@@ -29,6 +29,14 @@ constexpr ScreenArea kBelowMenu{0, 144, 320, 192 - 144};
 // The last two rows inside a rules or help page's frame, which no page
 // reaches.
 constexpr ScreenArea kPageFoot{8, 176, 320 - 16, 192 - 176};
+// Rows 14 to 17 of a tally of a hand and of the game's result: below the
+// result's boxes of totals (to row 13) and above its line (row 18); on a
+// hand's tally below its first row of cards (a second is pictures only) and
+// above the hand's points (row 19).
+constexpr ScreenArea kTallyMiddle{0, 104, 320, 136 - 104};
+// Rows 20 to 24 of the totals: below "(Q TO QUIT)" (row 19), above the
+// message line.
+constexpr ScreenArea kBelowTotals{0, 152, 320, 192 - 152};
 
 constexpr std::array<Suit, 4> kSuits = {Suit::Spades, Suit::Hearts, Suit::Diamonds, Suit::Clubs};
 
@@ -78,6 +86,10 @@ PromptCaps promptCaps(Prompt prompt, Suit shownSuit) {
         caps.quiet = kBelowMenu;
     } else if (prompt == Prompt::Rules || prompt == Prompt::Help) {
         caps.quiet = kPageFoot;
+    } else if (prompt == Prompt::Continue) {
+        caps.quiet = kTallyMiddle;
+    } else if (prompt == Prompt::AnotherRound) {
+        caps.quiet = kBelowTotals;
     }
     switch (prompt) {
         case Prompt::Turn:

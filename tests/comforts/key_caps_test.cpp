@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,7 @@ TEST(KeyCaps, TheQuietPartHoldsNoText) {
     for (const auto& script : testing::wholeGameScripts())
         runs.emplace_back(script.keys(), script.time);
     int looked = 0;
+    std::map<Prompt, int> lookedAt;
     for (const auto& [keys, time] : runs) {
         testing::GameRun run = testing::playHeadless(keys, time);
         for (const nlohmann::json& record : run.trace) {
@@ -176,6 +178,7 @@ TEST(KeyCaps, TheQuietPartHoldsNoText) {
             const ScreenArea quiet = promptCaps(*prompt, Suit::Spades).quiet;
             if (quiet.width == 0) continue;
             ++looked;
+            ++lookedAt[*prompt];
             auto screen = record.at("screen").get<std::vector<std::string>>();
             for (int row = quiet.y / 8; row <= (quiet.y + quiet.height - 1) / 8; ++row) {
                 std::vector<std::string> cells =
@@ -192,6 +195,24 @@ TEST(KeyCaps, TheQuietPartHoldsNoText) {
         }
     }
     EXPECT_GT(looked, 100) << "too few waits at prompts with a quiet part";
+    // Every screen a notice may stand over was looked at: the tally's hands
+    // and the game's result (continue), the totals (another-round).
+    for (Prompt prompt : {Prompt::Turn, Prompt::Menu, Prompt::Rules, Prompt::Help, Prompt::Continue,
+                          Prompt::AnotherRound}) {
+        EXPECT_GT(lookedAt[prompt], 0) << promptName(prompt) << " was never looked at";
+    }
+}
+
+// Every prompt that stands over the game's text names a part without text
+// for a notice, as tall as a caption's line at least (a row and its margins).
+TEST(KeyCaps, EveryScreenWithTextHasAQuietPart) {
+    for (Prompt prompt : {Prompt::Turn, Prompt::Suit, Prompt::Delay, Prompt::Quit, Prompt::Menu,
+                          Prompt::Rules, Prompt::Help, Prompt::Continue, Prompt::AnotherRound}) {
+        const ScreenArea quiet = promptCaps(prompt, Suit::Spades).quiet;
+        EXPECT_GE(quiet.height, 16) << promptName(prompt);
+        EXPECT_GE(quiet.width, 160) << promptName(prompt);
+        EXPECT_LE(quiet.y + quiet.height, 192) << promptName(prompt) << " reaches the message line";
+    }
 }
 
 }  // namespace
