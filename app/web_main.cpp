@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -202,12 +202,16 @@ std::optional<std::vector<Number>> numbersOf(const std::string& text) {
     return numbers;
 }
 
+// To the microsecond, far finer than any pace the game is watched at, in
+// whole numbers: no floating-point printing is linked for it.
 std::string joined(const std::vector<double>& numbers) {
     std::string text;
     for (double number : numbers) {
-        char part[32];
-        std::snprintf(part, sizeof part, "%.17g", number);
-        text += (text.empty() ? "" : ",") + std::string(part);
+        long long micro = std::llround(number * 1000);
+        std::string fraction = std::to_string(std::llabs(micro) % 1000);
+        fraction.insert(0, 3 - fraction.size(), '0');
+        text += (text.empty() ? "" : ",") + std::string(micro < 0 ? "-" : "") +
+                std::to_string(std::llabs(micro) / 1000) + "." + fraction;
     }
     return text;
 }
