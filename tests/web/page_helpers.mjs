@@ -77,6 +77,44 @@ export function recorder() {
   };
 }
 
+// Runs in the page before its own scripts: one connected gamepad of the
+// standard layout, whose buttons and left stick the test sets.
+export function standInGamepad() {
+  const pad = {id: "stand-in", index: 0, connected: true, mapping: "standard", timestamp: 0,
+               axes: [0, 0, 0, 0],
+               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  window.__pad = {
+    reads: 0,
+    hold({button, stickX = 0}) {
+      pad.buttons.forEach((b, i) => {
+        b.pressed = i === button;
+        b.value = b.pressed ? 1 : 0;
+      });
+      pad.axes[0] = stickX;
+      pad.timestamp = performance.now();
+    },
+  };
+  Object.defineProperty(Navigator.prototype, "getGamepads", {
+    configurable: true,
+    value() {
+      window.__pad.reads++;
+      return [pad, null, null, null];
+    },
+  });
+}
+
+// Presses a button of the stand-in gamepad: held until the page has read the
+// pad twice (so it saw the press), then let go until it has read it twice
+// more (so it saw the release).
+export async function pressPadButton(page, hold) {
+  const reads = await page.evaluate(() => window.__pad.reads);
+  await page.evaluate((held) => window.__pad.hold(held), hold);
+  await page.waitForFunction((n) => window.__pad.reads >= n + 2, reads, {timeout: kHangGuardMs});
+  const held = await page.evaluate(() => window.__pad.reads);
+  await page.evaluate(() => window.__pad.hold({}));
+  await page.waitForFunction((n) => window.__pad.reads >= n + 2, held, {timeout: kHangGuardMs});
+}
+
 // Runs in the page before its own scripts, for the checks that each start a
 // game of their own: the game a page before it kept is dropped.
 export function forgetKeptGame() {

@@ -1,6 +1,6 @@
 // Browser tests of the page's settings panel (F9, the Settings button): each
 // setting survives a reload in the origin's storage, the scaling and full
-// screen take effect at once, a key given to a game key
+// screen take effect at once, a pad button given to another's part does it, a key given to a game key
 // types it and the game key's own key no longer does, the volume and mute
 // reach the tones' gain, and while the panel is open nothing reaches the game,
 // whose picture never holds the panel.
@@ -11,8 +11,8 @@
 
 import {mkdirSync} from "node:fs";
 import {resolve} from "node:path";
-import {address, checks, forgetKeptGame, gameAsleep, kTime, launchBrowser, nativeGame, recorder,
-        settlesOn} from "./page_helpers.mjs";
+import {address, checks, forgetKeptGame, gameAsleep, kTime, launchBrowser, nativeGame,
+        pressPadButton, recorder, settlesOn, standInGamepad} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -191,6 +191,46 @@ await check("while the panel is open nothing reaches the game, and its picture n
   problems.push(await settlesOn(page, native.screenshot(kTime, ["2", "d", "d"]), "panel", work));
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("skelvandrium.settings")));
   if (stored.keys.D !== "K") problems.push(`the keys kept are ${JSON.stringify(stored.keys)}`);
+  return problems;
+});
+
+await check("a pad button given to another's part does it after a reload, and its own no longer",
+            async () => {
+  // A context of its own: its storage starts empty, with a pad.
+  const padContext = await browser.newContext({viewport: {width: 1280, height: 800}});
+  await padContext.addInitScript(forgetKeptGame);
+  await padContext.addInitScript(recorder);
+  await padContext.addInitScript(standInGamepad);
+  const padPage = await padContext.newPage();
+  const kA = 0, kB = 1;
+  async function open() {
+    await padPage.goto(address(base, {time: kTime}));
+    await padPage.waitForFunction(() => window.__run.presents > 0);
+    await padPage.locator("#game").focus();
+    await padPage.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+    await gameAsleep(padPage);
+  }
+  const padRow = () => padPage.locator('#set-pad [data-name="A"]').textContent();
+  await open();
+  await padPage.keyboard.press("F9");
+  await padPage.locator('#set-pad [data-name="A"]').click();
+  await pressPadButton(padPage, {button: kB});
+  const problems = [];
+  if ((await padRow()) !== "B") problems.push(`the A row says ${await padRow()}, not B`);
+  await padPage.keyboard.press("F9");
+  await open();
+  await padPage.keyboard.press("F9");
+  if ((await padRow()) !== "B") problems.push(`after a reload the A row says ${await padRow()}`);
+  await padPage.keyboard.press("F9");
+  // B does A's part (the menu's 2, then a turn's Enter); A does nothing.
+  await pressPadButton(padPage, {button: kB});
+  problems.push(await settlesOn(padPage, native.screenshot(kTime, ["2"]), "pad B", work));
+  await pressPadButton(padPage, {button: kA});
+  await gameAsleep(padPage);
+  problems.push(await settlesOn(padPage, native.screenshot(kTime, ["2"]), "pad A", work));
+  await pressPadButton(padPage, {button: kB});
+  problems.push(await settlesOn(padPage, native.screenshot(kTime, ["2", "Enter"]), "pad B", work));
+  await padContext.close();
   return problems;
 });
 

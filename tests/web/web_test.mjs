@@ -16,7 +16,7 @@ import {PNG} from "pngjs";
 import {execFileSync} from "node:child_process";
 import {address, checks, comparePictures as compareIn, decodeDataUrl, forgetKeptGame, gameAsleep,
         gamePicture, kHangGuardMs, kTime, launchBrowser, nativeGame, nextFrame, recorder,
-        settlesOn as settlesIn} from "./page_helpers.mjs";
+        settlesOn as settlesIn, standInGamepad} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -36,32 +36,6 @@ const {screenshot: nativeScreenshot, trace: nativeTrace} = nativeGame(native, wo
 const comparePictures = (web, want, label) => compareIn(web, want, label, work);
 const settlesOn = (page, want, label) => settlesIn(page, want, label, work);
 const canvasPicture = gamePicture;
-
-// Runs in the page before its own scripts: one connected gamepad of the
-// standard layout, whose buttons and left stick the test sets.
-function standInGamepad() {
-  const pad = {id: "stand-in", index: 0, connected: true, mapping: "standard", timestamp: 0,
-               axes: [0, 0, 0, 0],
-               buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
-  window.__pad = {
-    reads: 0,
-    hold({button, stickX = 0}) {
-      pad.buttons.forEach((b, i) => {
-        b.pressed = i === button;
-        b.value = b.pressed ? 1 : 0;
-      });
-      pad.axes[0] = stickX;
-      pad.timestamp = performance.now();
-    },
-  };
-  Object.defineProperty(Navigator.prototype, "getGamepads", {
-    configurable: true,
-    value() {
-      window.__pad.reads++;
-      return [pad, null, null, null];
-    },
-  });
-}
 
 // --- checks ---------------------------------------------------------------
 
