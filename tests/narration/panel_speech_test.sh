@@ -4,7 +4,8 @@
 # before the first line; the panel says its title and each row it comes to;
 # a new rate is sent before the next line; closing it is said. Speech turned
 # on in the panel of a run without it speaks at once, the game playing on
-# meanwhile; turned off, what is being said stops and nothing more is sent.
+# meanwhile; turned off, what is being said stops and nothing more is sent;
+# turned on again after the service was lost, a new client reaches it.
 #
 #   panel_speech_test.sh GAME
 
@@ -34,6 +35,7 @@ printf '[speech]\nrate = -30\nvolume = 50\n' >"$XDG_CONFIG_HOME/skelvandrium/set
 
 # logged PATTERN: the log holds a line matching it (extended, any case).
 logged() { grep -qiE "$1" "$LOG" 2>/dev/null; }
+logged_in() { grep -qiE "$2" "$1" 2>/dev/null; }
 # said TEXT: the last line spoken is TEXT.
 last_said() { sed -n 's/^[0-9]* SPEAK //p' "$LOG" 2>/dev/null | tail -n 1; }
 said() { [ "$(last_said)" = "$1" ]; }
@@ -119,4 +121,38 @@ kill -TERM "$GAME_PID"
 expect_exit_zero "SIGTERM"
 grep -qx 'speak = yes' "$XDG_CONFIG_HOME/skelvandrium/settings.ini" ||
     fail "speech turned on was not kept: $(cat "$XDG_CONFIG_HOME/skelvandrium/settings.ini")"
+stop_standin
+
+echo "-- speech lost, then turned off and on: a new client reaches the service"
+# The socket of a stand-in stopped stays behind: a new one binds afresh.
+rm -f "$WORK/speech.sock"
+DIED_LOG="$WORK/died.log"
+python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" dies "$DIED_LOG" 1 &
+STANDIN_PID=$!
+poll 0.05 test -S "$WORK/speech.sock" || fail "the stand-in service did not start"
+start_game --window --scale 2 --new
+poll 0.05 grep -q '^skelvandrium: no speech, playing on without it: ' "$WORK/game.err" ||
+    fail "the service's end was not told: $(cat "$WORK/game.err")"
+poll 0.05 logged_in "$DIED_LOG" DIES || fail "the stand-in did not end: $(cat "$DIED_LOG")"
+wait "$STANDIN_PID"
+STANDIN_PID=""
+rm -f "$WORK/speech.sock"
+: >"$LOG"
+python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" log "$LOG" &
+STANDIN_PID=$!
+poll 0.05 test -S "$WORK/speech.sock" || fail "the stand-in service did not start again"
+xdotool key F9
+press Down "Mute: off"
+for _ in 1 2 3 4 5; do xdotool key Down; done
+poll 0.05 panel_is "Speech: on" || fail "the panel is not on the speech row: $(panel_rows | tail -n 1)"
+press Return "Speech: off"
+press Return "Speech: on"
+expect_said "Speech: on" "speech turned on after it was lost"
+# One client lives, the lost one reaped: no zombie is left behind.
+children() { ps -o stat= --ppid "$GAME_PID"; }
+if [ "$(children | wc -l)" != 1 ] || children | grep -q Z; then
+    fail "the game's children: $(ps -o pid=,stat=,args= --ppid "$GAME_PID")"
+fi
+kill -TERM "$GAME_PID"
+expect_exit_zero "SIGTERM"
 echo "PASS"
