@@ -513,8 +513,18 @@ std::vector<std::string> Narrator::describeScreen() const {
 
 // A line built in said_ becomes the last line said without a copy; said_
 // then holds what is left of the line before, and is built afresh.
+// A move held for the line after it goes first, in the same line: the two are
+// heard as one, without the gap between two lines.
 void Narrator::say(const std::string& line, bool aboutCursor) {
     if (line.empty()) return;
+    if (!heldMove_.empty()) {
+        heldMove_ += ' ';
+        heldMove_ += line;
+        lastSaid_.swap(heldMove_);
+        heldMove_.clear();
+        machine_->narrate(lastSaid_, false);
+        return;
+    }
     if (&line == &said_) {
         lastSaid_.swap(said_);
     } else {
@@ -559,10 +569,14 @@ void Narrator::tellScreen(Prompt prompt, bool result) {
         for (int row = 1; row <= Screen::kRows; ++row) forgetRow(row);
     }
     messageUnsaid_ = false;
+    // The table is said in one line, its parts a sentence each, so that no
+    // gap stands between them.
     if (prompt == Prompt::Turn && !result) {
         std::size_t used = 0;
         describeTable(tableLines_, used);
-        for (std::size_t i = 0; i < used; ++i) say(tableLines_[i]);
+        tableLines_.resize(used);
+        said_ = spokenAsOne(tableLines_);
+        say(said_);
         return;
     }
     for (const std::string& line : describeScreen()) say(line);
@@ -678,10 +692,10 @@ void Narrator::cursorMoved() {
     if (cursorLine(line)) say(line.text(), true);
 }
 
+// The cards left are not said: the next prompt says them ("card 1 of 6").
 void Narrator::playerLaid() {
     Line line(said_);
     card(line << "You lay ", gs.topCard) << ".";
-    if (gs.playerCount > 0) cards(line << " ", gs.playerCount) << " left.";
     say(line.text());
 }
 
@@ -734,14 +748,21 @@ void Narrator::computerTurnBegins() {
     computerDraws_ = 0;
 }
 
-// An eight's line waits for the suit the computer names.
+// An eight's line waits for the suit the computer names. A card that leaves
+// the computer cards to play is followed at once by the player's prompt,
+// with which it is said: "The computer lays 7 of hearts; it holds 6. Your
+// play: 9 of clubs, card 1 of 6."
 void Narrator::computerLaid() {
     if (gs.computerCount > 0 && gs.cardValue[gs.topCard] == kWildValue) return;
     Line line(said_);
     computerTurnLine(line, computerDraws_);
     if (gs.computerCount > 0) line << "; it holds " << gs.computerCount;
-    say((line << ".").text());
-    computerMove_ = lastSaid_;
+    computerMove_ = (line << ".").text();
+    if (gs.computerCount > 0) {
+        heldMove_ = computerMove_;
+        return;
+    }
+    say(said_);
 }
 
 void Narrator::computerNamedSuit() {

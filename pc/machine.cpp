@@ -91,9 +91,23 @@ void Machine::quitRequested() {
 
 // A repeat is for the player who asked; it is not part of what the game
 // said as it ran, so the observer does not see it.
+// The lines go in one, so that no gap stands between them.
 void Machine::describeRequested() {
     backend_->keyTaken();
-    for (const std::string& line : screenDescription()) backend_->narrate(line, false);
+    std::string said = spokenAsOne(screenDescription());
+    if (!said.empty()) backend_->narrate(said, false);
+}
+
+std::string spokenAsOne(const std::vector<std::string>& lines) {
+    std::string said;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        if (!said.empty()) said += ' ';
+        said += line;
+        char last = line.back();
+        if (last != '.' && last != '!' && last != '?' && last != ':' && last != ';') said += '.';
+    }
+    return said;
 }
 
 // Answered as a description is: not part of what the game said.

@@ -54,6 +54,10 @@ enum class EndReason {
     HandOver,      // the game leaves for another program (program)
 };
 
+// Lines said one after another as one line, each a sentence of its own: a
+// line that ends without a stop gets one.
+std::string spokenAsOne(const std::vector<std::string>& lines);
+
 // Thrown by Machine::endRun: the waits that end the run unwind to the entry
 // point, which has the host end it and returns the exit status, so that
 // whatever the way out must do is done on every way out.

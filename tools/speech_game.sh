@@ -14,7 +14,16 @@
 #   - from a turn's wait to hearing its prompt, median and worst;
 #   - from a computer's move to hearing it, median and worst;
 #   - the lines of the play (not the cursor's, not a description) lost
-#     unheard: queued and never spoken to their end.
+#     unheard: queued and never spoken to their end;
+#   - what was being said in those waits, per kind of line, and the gaps.
+# A line the game says may hold several (the table, the computer's move and
+# the prompt after it): the player takes its parts, a sentence each, in
+# order, once the whole line is heard. Speech-dispatcher's log gives when a
+# line began and ended, not its parts: a part is taken to begin as far into
+# the line's time as its first letter is into the line's letters (espeak-ng
+# speaks at an even pace: a line's length in letters gives its time to
+# within 0.2 s, median). The figures for a prompt said after a move are given
+# both to that part and to the line's start.
 # A figure, not a test: it judges nothing.
 #
 #   tools/speech_game.sh [GAME [ROUNDS]]   (GAME: build/release/skelvandrium;
@@ -125,13 +134,33 @@ def seconds(match):
     return when.replace(tzinfo=datetime.timezone.utc).timestamp() + int(match.group(2)) / 1e6
 
 
+def parts_of(text):
+    """A said line's parts, a sentence each: dicts of text and offset."""
+    parts = []
+    start = 0
+    for m in re.finditer(r"(?<=[.!?]) (?=[A-Z(\[])", text):
+        parts.append({"text": text[start:m.start()], "offset": start})
+        start = m.end()
+    parts.append({"text": text[start:], "offset": start})
+    return parts
+
+
+def time_parts(line):
+    """Each part's begin, as far into the line's time as into its letters."""
+    span = line["ended"] - line["begun"]
+    for part in line["parts"]:
+        part["begun"] = line["begun"] + span * part["offset"] / max(1, len(line["text"]))
+        part["ended"] = line["ended"]
+        part["line"] = line
+
+
 class Log:
     """Speech-dispatcher's log as it grows: each line queued, begun, ended."""
 
     def __init__(self, path):
         self.file = open(path, errors="replace")
         self.partial = ""
-        self.lines = []  # dicts: text, queued, begun, ended, stopped
+        self.lines = []  # dicts: text, queued, begun, ended, stopped, parts
         self.speaking = None
         self.heard = []  # lines spoken to their end, in order
 
@@ -149,7 +178,8 @@ class Log:
             t = seconds(at)
             if m := queued_re.search(row):
                 self.lines.append({"text": m.group(1), "queued": t, "begun": None,
-                                   "ended": None, "stopped": False})
+                                   "ended": None, "stopped": False,
+                                   "parts": parts_of(m.group(1))})
             elif m := spoken_re.search(row):
                 text = re.sub(r'<mark name="[^"]*"/>', "", m.group(1))
                 text = text.replace("&apos;", "'").replace("&amp;", "&").replace("&quot;", '"')
@@ -165,6 +195,7 @@ class Log:
                     self.speaking["begun"] = t
                 elif m.group(1) == "2":
                     self.speaking["ended"] = t
+                    time_parts(self.speaking)
                     self.heard.append(self.speaking)
                     self.speaking = None
                 else:
@@ -287,8 +318,21 @@ def act(cue):
 
 
 in_turn = False
+heard_parts = []
+
+
+def next_part():
+    """The next part of the lines heard in full, in order."""
+    while not heard_parts:
+        line = next_heard(90)
+        if line is None:
+            return None
+        heard_parts.extend(line["parts"])
+    return heard_parts.pop(0)
+
+
 while True:
-    item = next_heard(90)
+    item = next_part()
     if item is None:
         ended_reason = "nothing was heard for 90 s"
         break
@@ -358,14 +402,57 @@ for (pressed_at, key), (cue, _) in zip(keys, acted):
         continue
     delays.append(max(0.0, cue["begun"] - wait_start))
 prompt_delays = []
+prompt_line_delays = []
 for prompt, k in turn_prompts:
     wait_start = wait_before(keys[k][0]) if k < len(keys) else None
     if wait_start is not None and prompt["begun"] is not None:
         prompt_delays.append(max(0.0, prompt["begun"] - wait_start))
+        prompt_line_delays.append(max(0.0, prompt["line"]["begun"] - wait_start))
 
-computer = [l for l in log.lines if l["text"].startswith("The computer ") and
-            not l["text"].startswith("The computer holds")]
-computer_delays = [l["begun"] - l["queued"] for l in computer if l["begun"] is not None]
+
+def kind_of(text):
+    if patterns["cursor_new"].match(text) and not text.startswith("Your play"):
+        return "cursor line"
+    for start, kind in (("Your play", "your prompt"), ("The computer holds", "the computer holds"),
+                        ("The computer draws", "the computer draws and lays / passes"),
+                        ("The computer", "the computer lays"), ("You draw", "you draw"),
+                        ("You hold", "you draw"), ("You lay", "you lay"),
+                        ("Choose a suit", "suit choice"), ("Suit to match", "table: suit to match"),
+                        ("Top card", "table: top card"), ("Your hand:", "table: hand / points"),
+                        ("Cards:", "tally: cards"), ("Mixing", "round start"),
+                        ("Sound:", "tone caption"), ("Your total", "tally: totals"),
+                        ("Computer total", "tally: totals")):
+        if text.startswith(start):
+            return kind
+    return "other (tally, result, prompts)"
+
+
+# What was being said between each wait's start and the begin of the part
+# the key was chosen on, per kind of part; the rest is silence between lines.
+said_in_waits = {}
+gaps = 0.0
+spoken = [l for l in log.lines if l["begun"] is not None and l["ended"] is not None]
+for (pressed_at, key), (cue, _) in zip(keys, acted):
+    wait_start = wait_before(pressed_at)
+    if wait_start is None or cue["begun"] is None or cue["begun"] <= wait_start:
+        continue
+    covered = 0.0
+    for line in spoken:
+        for part in line["parts"]:
+            begin, end = max(part["begun"], wait_start), min(part["ended"], cue["begun"])
+            nxt = line["parts"].index(part) + 1
+            if nxt < len(line["parts"]):
+                end = min(end, line["parts"][nxt]["begun"])
+            if end > begin:
+                kind = kind_of(part["text"])
+                said_in_waits[kind] = said_in_waits.get(kind, 0.0) + end - begin
+                covered += end - begin
+    gaps += cue["begun"] - wait_start - covered
+
+computer = [p for l in log.lines if l["ended"] is not None for p in l["parts"]
+            if p["text"].startswith("The computer ") and
+            not p["text"].startswith("The computer holds")]
+computer_delays = [p["begun"] - p["line"]["queued"] for p in computer]
 cursorish = re.compile(r"^(Card \d+ of \d+: |\d+ of \w+, card \d+ of \d+$|Suit to match: \w+$)")
 lost = [l for l in log.lines if l["ended"] is None and not cursorish.match(l["text"])
         and l["queued"] < finished]
@@ -382,11 +469,16 @@ print(f"played until: {ended_reason}; {rounds} rounds, {len(keys)} keys, {total 
 print(f"waiting for stale speech: {sum(delays):.1f} s of {total:.1f} s "
       f"({100 * sum(delays) / total:.1f} %)")
 print(f"from a turn's wait to hearing its prompt (\"Your play\"): {figures(prompt_delays)}")
+print(f"  ... to the start of the line that holds it: {figures(prompt_line_delays)}")
 print(f"from any wait to hearing the line acted on: {figures(delays)}")
 print(f"from a computer's move to hearing it: {figures(computer_delays)}")
 print(f"lines of the play lost unheard: {len(lost)} of {len(log.lines)} queued")
 for l in lost[:10]:
     print(f"    lost: {l['text']}")
+print("said in the waits before the line acted on, per kind:")
+for kind, secs in sorted(said_in_waits.items(), key=lambda kv: -kv[1]):
+    print(f"  {secs:7.1f} s  {kind}")
+print(f"  {gaps:7.1f} s  silence between lines")
 PY
 echo "game's standard error (frame log left out):"
 grep -v '^frame-log ' "$WORK/game.err"

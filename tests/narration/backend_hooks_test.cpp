@@ -90,9 +90,14 @@ TEST_F(BackendHooks, EachShortQuestionIsAnsweredInOneLine) {
         ASSERT_FALSE(heardBefore_.empty());
         std::string computerLine;
         for (const Heard& heard : heardBefore_) {
-            if (heard.line.rfind("The computer lays ", 0) == 0) computerLine = heard.line;
+            // The move is said with the prompt that follows it; the
+            // question has the move alone.
+            std::size_t prompt = heard.line.find(". Your play: ");
+            if (heard.line.rfind("The computer lays ", 0) == 0 && prompt != std::string::npos) {
+                computerLine = heard.line.substr(0, prompt + 1);
+            }
         }
-        ASSERT_FALSE(computerLine.empty()) << "the computer did not answer the lay";
+        ASSERT_FALSE(computerLine.empty()) << "the computer did not answer the lay with the prompt";
         const std::string want[] = {heardBefore_.back().line, "Top card " + topCard_ + ".",
                                     computerLine, "Your total: 0. The computer's total: 0."};
         ASSERT_GE(listener_->narrated.size(), 2u);
@@ -130,7 +135,10 @@ TEST_F(BackendHooks, EachKeyIsToldBeforeItsAnswer) {
     play({"2", kRight}, 1);
     ASSERT_EQ(listener_->keysTakenAt.size(), 3u) << "the request was not told as a key";
     EXPECT_EQ(listener_->keysTakenAt[1], 0u) << "the description was not told before its lines";
-    EXPECT_EQ(listener_->keysTakenAt[2], description_.size());
+    // The description is said in one line.
+    EXPECT_EQ(listener_->keysTakenAt[2], 1u);
+    ASSERT_FALSE(listener_->narrated.empty());
+    EXPECT_EQ(listener_->narrated[0], (Heard{spokenAsOne(description_), false}));
 }
 
 TEST_F(BackendHooks, ARefusedCardIsCaptionedOnlyWithTheSoundOn) {
@@ -153,10 +161,14 @@ TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
         "The computer holds 7 cards.", "Sound Off", "Your play.",
         "Cursor on 9 of clubs, card 1 of 7."};
     EXPECT_EQ(description_, expected);
-    ASSERT_EQ(listener_->narrated.size(), expected.size() + 1);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(listener_->narrated[i], (Heard{expected[i], false}));
-    }
+    // Said in one line, each line a sentence; the message line gets its stop.
+    ASSERT_EQ(listener_->narrated.size(), 2u);
+    EXPECT_EQ(listener_->narrated[0],
+              (Heard{"Top card 5 of diamonds. Suit to match: diamonds. Your hand: 9 of clubs, 9 of "
+                     "spades, 6 of spades, 2 of spades, 3 of clubs, 5 of hearts, 8 of spades. The "
+                     "computer holds 7 cards. Sound Off. Your play. Cursor on 9 of clubs, card 1 "
+                     "of 7.",
+                     false}));
     EXPECT_EQ(listener_->narrated.back(), (Heard{"9 of spades, card 2 of 7", true}));
     EXPECT_EQ(gs.cursorX, 21) << "the key after the request was not the next key taken";
 }

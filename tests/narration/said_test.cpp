@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/screens/screen_texts.h"
@@ -72,15 +73,13 @@ Lines concat(Lines first, const Lines& second) {
 const Lines kMenu = {"SKELVANDRIUM",     "By Quorridanthevelyn",     "1..Read the Rules",
                      "2..Play the Game", "3..Exit to Vendraquillon", "Your Choice?"};
 
-// The table as a new round or the return from the help screen tells it: what
-// to match first, then the hand.
+// The table as a new round or the return from the help screen tells it, in
+// one line: what to match first, then the hand.
 Lines tableLines(const json& state) {
-    return {"Top card " + nameOf(state, state["topCard"].get<int>()) + ".",
-            "Suit to match: " + suitOf(state["suitToMatch"].get<int>()) + ".",
-            "Your hand: " + handOf(state) + ".",
-            "The computer holds " + std::to_string(state["computerCount"].get<int>()) + " cards.",
-            "Your play.",
-            "Cursor on " + cardLine(state) + "."};
+    return {"Top card " + nameOf(state, state["topCard"].get<int>()) + ". Suit to match: " +
+            suitOf(state["suitToMatch"].get<int>()) + ". Your hand: " + handOf(state) +
+            ". The computer holds " + std::to_string(state["computerCount"].get<int>()) +
+            " cards. Your play. Cursor on " + cardLine(state) + "."};
 }
 
 // A deal whose hand holds an eight at position 7 and refuses its second card.
@@ -179,14 +178,17 @@ TEST(Said, DrawsCursorAcrossTwoRowsAndAPassOnTheEmptyPile) {
         EXPECT_EQ(saidAt(run, record), Lines{cardLine(state)}) << "record " << record;
     }
     Lines pass = saidAt(run, 52);
-    ASSERT_GE(pass.size(), 4u);
+    ASSERT_GE(pass.size(), 3u);
     EXPECT_EQ(pass[0], "The pile is exhausted.");
     EXPECT_EQ(pass[1], "You pass...");
     // The computer's turn is one line, with no word of its own before it,
-    // and the next turn one more, with the card under the cursor.
-    ASSERT_EQ(pass.size(), 4u);
+    // and the next turn's prompt in the same line, with the card under the
+    // cursor.
+    ASSERT_EQ(pass.size(), 3u);
     EXPECT_EQ(pass[2].rfind("The computer lays ", 0), 0u) << pass[2];
-    EXPECT_EQ(pass.back(), "Your play: " + underCursor(stateAt(run, 52)) + ", card 1 of 36.");
+    std::string prompt = ". Your play: " + underCursor(stateAt(run, 52)) + ", card 1 of 36.";
+    ASSERT_GT(pass[2].size(), prompt.size());
+    EXPECT_EQ(pass[2].substr(pass[2].size() - prompt.size()), prompt) << pass[2];
 }
 
 TEST(Said, ALayAndTheComputersAnswer) {
@@ -195,12 +197,13 @@ TEST(Said, ALayAndTheComputersAnswer) {
     const json& before = stateAt(run, 6);
     const json& after = stateAt(run, 7);
     Lines said = saidAt(run, 7);
-    // The computer's whole turn is one line.
-    ASSERT_EQ(said.size(), 3u);
-    EXPECT_EQ(said[0], "You lay " + underCursor(before) + ". 6 cards left.");
+    // The computer's whole turn is one line, and the prompt after it in the
+    // same line; the cards left are the prompt's to say.
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "You lay " + underCursor(before) + ".");
     EXPECT_EQ(said[1], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
-                           "; it holds " + std::to_string(after["computerCount"].get<int>()) + ".");
-    EXPECT_EQ(said[2], "Your play: " + underCursor(after) + ", card 1 of 6.");
+                           "; it holds " + std::to_string(after["computerCount"].get<int>()) +
+                           ". Your play: " + underCursor(after) + ", card 1 of 6.");
 }
 
 // The refused card's tones are captioned only while the sound is on, and
@@ -238,7 +241,7 @@ TEST(Said, AnEightAndItsSuitChoice) {
     ASSERT_EQ(underCursor(onEight).substr(0, 5), "8 of ") << "the deal changed";
     int ownSuit = onEight["cardSuit"][onEight["playerHand"][6].get<int>() - 1].get<int>();
     EXPECT_EQ(saidAt(run, 3),
-              (Lines{"You lay " + underCursor(onEight) + ". 6 cards left.",
+              (Lines{"You lay " + underCursor(onEight) + ".",
                      "Choose a suit with left and right, then Enter. Suit to match: " +
                          suitOf(ownSuit) + "."}));
     for (std::size_t record = 4; record <= 6; ++record) {
@@ -303,6 +306,27 @@ bool inHand(const json& state, const char* hand, const std::string& name) {
         if (nameOf(state, card.get<int>()) == name) return true;
     }
     return false;
+}
+
+// A line said as several (the table, a move and the prompt after it), split
+// before each part's first words.
+Lines partsOf(const std::string& line) {
+    static const std::array<std::string_view, 6> kStarts = {
+        "Top card ", "Suit to match: ", "Your hand", "The computer ", "Your play", "Cursor on "};
+    Lines parts;
+    std::size_t start = 0;
+    for (std::size_t at = line.find(". "); at != std::string::npos; at = line.find(". ", at + 1)) {
+        std::string_view rest = std::string_view(line).substr(at + 2);
+        for (std::string_view first : kStarts) {
+            if (rest.substr(0, first.size()) == first) {
+                parts.push_back(line.substr(start, at + 1 - start));
+                start = at + 2;
+                break;
+            }
+        }
+    }
+    parts.push_back(line.substr(start));
+    return parts;
 }
 
 // Every line is checked against the state at the wait it belongs to (after)
@@ -374,10 +398,12 @@ TEST(Said, AWholeGameAgreesWithTheStateLineByLine) {
     ASSERT_EQ(saidAt(run, run.trace.size() - 1), kMenu) << "the game did not end";
     std::vector<std::string> heard;
     for (std::size_t i = 1; i < run.trace.size(); ++i) {
-        for (const std::string& line : saidAt(run, i)) {
-            SCOPED_TRACE("record " + std::to_string(i) + ": " + line);
-            checkLine(line, stateAt(run, i - 1), stateAt(run, i));
-            heard.push_back(line);
+        for (const std::string& said : saidAt(run, i)) {
+            for (const std::string& line : partsOf(said)) {
+                SCOPED_TRACE("record " + std::to_string(i) + ": " + line);
+                checkLine(line, stateAt(run, i - 1), stateAt(run, i));
+                heard.push_back(line);
+            }
         }
     }
     // Each side's going out has its own tune, named right after the message.

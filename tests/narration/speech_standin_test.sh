@@ -152,10 +152,10 @@ expect_exit_zero "closing the window"
 # The game has ended: all it sent is in, and nothing was said after Ctrl.
 tail -n "+$((logged + 1))" "$LOG" | grep ' SPEAK ' && fail "the game spoke after Ctrl"
 
-# 3. A service that dies after the menu's six lines and four of the deal.
+# 3. A service that dies after the menu's six lines and the deal's first.
 stop_standin
 rm -f "$LOG"
-start_standin dies "$LOG" 10
+start_standin dies "$LOG" 7
 headless_run laid "2 Right Right Right Right Right Enter"
 start_game --window --scale 2 --speech --new
 poll 0.05 menu_said || fail "the menu was not said: $(cat "$LOG")"
