@@ -133,6 +133,12 @@ void Speaker::releaseIfQuiet() {
     if (!left || *left > 0) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    // The audio subsystem goes too: some of SDL's drivers keep a thread of
+    // their own while it is up (ALSA's looks for new devices ten times a
+    // second), which would wake a game waiting for a key. The next tone
+    // starts it again, a few milliseconds.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioStarted_ = false;
 }
 
 }  // namespace skel

@@ -9,8 +9,9 @@ namespace skel {
 
 // The PC speaker: square-wave tones queued on an SDL audio device and played
 // one after the other while the game goes on. The device is opened at the
-// first tone and closed again once everything has sounded, so a game that
-// waits for a key keeps no audio thread busy. Without a usable audio device
+// first tone and closed again once everything has sounded, together with
+// SDL's audio subsystem, so a game that waits for a key keeps no audio
+// thread at all. Without a usable audio device
 // it stays silent and says nothing.
 class Speaker {
   public:
