@@ -16,6 +16,35 @@ set_target_properties(skelvandrium PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKEL_SI
 # Built at the release preset's -O3: -Oz made the wasm 84 -> 72 KB gzipped but
 # the page's games about 40 % slower, and the page is well inside its size
 # budget at -O3 without iostreams.
+# The parts the page runs once or now and then (the address's options, the
+# history's entries, the end of a run, the record files, the memory image,
+# the pointer and pad key helpers, the key caps and the delay dial) are
+# built at -Os: WASM 123.7 -> 120.6 KB gzipped, the games per second as
+# before. The narration, the key script, the prompt's keys, the history
+# keeper, the menu state, the hints and the page's main stay at -O3: with
+# them at -Os the page's games ran about 10 % slower (the narration alone,
+# 7 %). So do the files with a caller of mayWait() (pc/machine.cpp,
+# engine/shell_hooks.cpp, the kept game and watching again): at -Os, a
+# helper of theirs that -O3 merges into them would keep a call through a
+# pointer of its own, outside the list below, and a wait behind it could
+# not unwind.
+set(SKEL_WEB_COLD_SOURCES
+  skel_comforts key_caps.cpp
+  skel_comforts delay_dial.cpp
+  skel_comforts pad_keys.cpp
+  skel_comforts pointer_keys.cpp
+  skel_comforts history_entry.cpp
+  skel_host run_options.cpp
+  skel_host game_record.cpp
+  skel_host output_file.cpp
+  skel_host run_end.cpp
+  skel_host pictures_folder.cpp
+  skel_pc memory_image.cpp)
+while(SKEL_WEB_COLD_SOURCES)
+  list(POP_FRONT SKEL_WEB_COLD_SOURCES cold_target cold_source)
+  get_target_property(cold_dir ${cold_target} SOURCE_DIR)
+  set_property(SOURCE ${cold_dir}/${cold_source} TARGET_DIRECTORY ${cold_target} APPEND PROPERTY COMPILE_OPTIONS -Os)
+endwhile()
 set(SKEL_WEB_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/web_waits_through_pointers.txt)
 # emmalloc: 2 KB smaller gzipped than the default allocator, no slower here.
 target_link_options(skelvandrium PRIVATE -sMALLOC=emmalloc)

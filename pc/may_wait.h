@@ -14,11 +14,12 @@ namespace skel {
 // by name: SKEL_WAITS_THROUGH_POINTERS keeps each of them a function of its
 // own, never merged into its one caller, so that the name stays.
 // The call sits behind a flag that is never set: Asyncify sees it, while the
-// game pays no call out to the page at every wait.
+// game pays no call out to the page at every wait. It is always inlined, so
+// that the caller itself, at any optimisation, is the one that calls out.
 #ifdef __EMSCRIPTEN__
 extern "C" void skel_may_wait();
 extern "C" volatile bool skel_may_wait_called;
-inline void mayWait() {
+[[gnu::always_inline]] inline void mayWait() {
     if (skel_may_wait_called) skel_may_wait();
 }
 #define SKEL_WAITS_THROUGH_POINTERS __attribute__((used))
