@@ -11,6 +11,14 @@ import {PNG} from "pngjs";
 export const kTime = "12:00:00";
 
 // The native headless game's last screen and trace of a key script.
+// A description asked for (F2, Describe) is said as one line: the screen's
+// lines in order, each ending in a stop unless it ends in its own mark.
+export function spokenAsOne(lines) {
+  return lines.filter((line) => line !== "")
+      .map((line) => (/[.!?:;]$/.test(line) ? line : `${line}.`))
+      .join(" ");
+}
+
 export function nativeGame(native, work) {
   return {
     screenshot(time, bursts) {

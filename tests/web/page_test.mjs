@@ -13,7 +13,7 @@ import {createRequire} from "node:module";
 import {resolve} from "node:path";
 import {PNG} from "pngjs";
 import {address, checks, forgetKeptGame, gameAsleep, kHangGuardMs, kTime, launchBrowser,
-        nativeGame, recorder, settlesOn} from "./page_helpers.mjs";
+        nativeGame, recorder, settlesOn, spokenAsOne} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -155,8 +155,12 @@ try {
         await page.waitForFunction((n) => document.querySelectorAll("#narration p").length > n,
                                    before, {timeout: kHangGuardMs}).catch(() => {});
         await gameAsleep(page);
+        // The description of the menu, said in one line.
         const added = (await saidLines(page)).slice(before).join(" ");
-        if (added !== label) problems.push(`said "${added}", the picture is named "${label}"`);
+        const menu = native.trace(kTime, [])[0].said;
+        const want = spokenAsOne(menu);
+        if (added !== want) problems.push(`said "${added}", want "${want}"`);
+        if (label !== menu.join(" ")) problems.push(`the picture is named "${label}"`);
       }
       await gameAsleep(page);
       // The key went to the button, not to the game: still the menu.

@@ -16,7 +16,7 @@ import {PNG} from "pngjs";
 import {execFileSync} from "node:child_process";
 import {address, checks, comparePictures as compareIn, decodeDataUrl, forgetKeptGame, gameAsleep,
         gamePicture, kHangGuardMs, kTime, launchBrowser, nativeGame, nextFrame, recorder,
-        settlesOn as settlesIn, standInGamepad} from "./page_helpers.mjs";
+        settlesOn as settlesIn, spokenAsOne, standInGamepad} from "./page_helpers.mjs";
 import {serveFolder} from "./serve.mjs";
 
 const [siteArg, nativeArg, workArg] = process.argv.slice(2);
@@ -985,11 +985,11 @@ try {
     const menu = nativeTrace(kTime, [])[0].said;
     await button.tap();
     await page.waitForFunction((n) => document.querySelectorAll("#narration p").length >= n,
-                               menu.length * 2, {timeout: kHangGuardMs}).catch(() => {});
+                               menu.length + 1, {timeout: kHangGuardMs}).catch(() => {});
     await gameAsleep(page);
     const said = await page.getByRole("log").locator("p").allTextContents();
-    // The menu is said as it is shown, then once more on request.
-    const want = [...menu, ...menu];
+    // The menu is said as it is shown, then once more on request, in one line.
+    const want = [...menu, spokenAsOne(menu)];
     if (JSON.stringify(said) !== JSON.stringify(want)) {
       problems.push(`the live region has ${JSON.stringify(said)}, want ${JSON.stringify(want)}`);
     }
