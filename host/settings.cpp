@@ -52,18 +52,6 @@ std::optional<int> signedNumber(std::string_view text, int lowest, int highest) 
     return number;
 }
 
-std::string_view scalingName(WindowScaling scaling) {
-    switch (scaling) {
-        case WindowScaling::Nearest:
-            return "nearest";
-        case WindowScaling::Square:
-            return "square";
-        case WindowScaling::Sharp:
-            break;
-    }
-    return "sharp";
-}
-
 // The text is read a line at a time, so that the handler knows which line
 // it is given: inih calls it before it reads the next.
 struct Reading {
@@ -203,6 +191,18 @@ std::string homeFolder() {
 }
 
 }  // namespace
+
+std::string_view scalingName(WindowScaling scaling) {
+    switch (scaling) {
+        case WindowScaling::Nearest:
+            return "nearest";
+        case WindowScaling::Square:
+            return "square";
+        case WindowScaling::Sharp:
+            break;
+    }
+    return "sharp";
+}
 
 std::string_view padButtonName(PadButton button) {
     return kPadNames[static_cast<std::size_t>(button)];

@@ -46,6 +46,10 @@ struct Settings {
 // 'colour' in [picture]").
 Settings parseSettings(std::string_view text, std::vector<std::string>& problems);
 
+// The settings file's word for a scaling ("sharp", "nearest", "square"), as
+// the panel shows it too.
+std::string_view scalingName(WindowScaling scaling);
+
 // The file's text for the settings: every setting, the defaults included, so
 // that a person editing it sees what there is.
 std::string settingsText(const Settings& settings);

@@ -11,18 +11,6 @@ std::string onOff(bool on) {
     return on ? "on" : "off";
 }
 
-std::string scalingWord(WindowScaling scaling) {
-    switch (scaling) {
-        case WindowScaling::Nearest:
-            return "nearest";
-        case WindowScaling::Square:
-            return "square";
-        case WindowScaling::Sharp:
-            break;
-    }
-    return "sharp";
-}
-
 WindowScaling nextScaling(WindowScaling scaling, int step) {
     // Sharp, nearest, square, round again either way.
     switch (scaling) {
@@ -86,7 +74,7 @@ std::string SettingsPanel::rowText(const Row& row) const {
         case Kind::Picture:
             return std::string("Picture: ") + (s.fullScreen ? "full screen" : "window");
         case Kind::Scaling:
-            return "Scaling: " + scalingWord(s.scaling);
+            return "Scaling: " + std::string(scalingName(s.scaling));
         case Kind::Captions:
             return "Captions: " + onOff(s.captions);
         case Kind::CaptionSize:

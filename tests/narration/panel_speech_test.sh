@@ -14,16 +14,8 @@ GAME=$1
 source "$(dirname "$0")/../e2e/x_session.sh"
 require Xvfb xdotool python3
 
-STANDIN_PID=""
-stop_standin() {
-    [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null && wait "$STANDIN_PID" 2>/dev/null
-    STANDIN_PID=""
-}
-trap 'stop_standin; cleanup' EXIT
-cat "$(dirname "$0")/../e2e/sdl_lsan.supp" "$(dirname "$0")/speechd_lsan.supp" >"$WORK/lsan.supp"
-export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
-export SPEECHD_ADDRESS="unix_socket:$WORK/speech.sock"
-export SPEECHD_CMD=/bin/false
+# shellcheck source=standin_session.sh
+source "$(dirname "$0")/standin_session.sh"
 
 LOG="$WORK/commands.log"
 python3 "$(dirname "$0")/speech_standin.py" "$WORK/speech.sock" log "$LOG" &

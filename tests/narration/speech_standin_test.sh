@@ -26,17 +26,8 @@ term_ends_game() {
 }
 require Xvfb xdotool import convert compare python3
 
-STANDIN_PID=""
-stop_standin() {
-    [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null && wait "$STANDIN_PID" 2>/dev/null
-    STANDIN_PID=""
-}
-trap 'stop_standin; cleanup' EXIT
-
-cat "$(dirname "$0")/../e2e/sdl_lsan.supp" "$(dirname "$0")/speechd_lsan.supp" >"$WORK/lsan.supp"
-export LSAN_OPTIONS="suppressions=$WORK/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
-export SPEECHD_ADDRESS="unix_socket:$WORK/speech.sock"
-export SPEECHD_CMD=/bin/false
+# shellcheck source=standin_session.sh
+source "$(dirname "$0")/standin_session.sh"
 
 # start_standin MODE [LOG]
 start_standin() {
