@@ -185,22 +185,25 @@ await check("a game played on the page is kept, with a link that plays it back",
 async function watchToEnd(params, kept) {
   const {context, page} = await openPage(params, kept);
   await page.waitForFunction(() => window.__run.presents > 0, null, {timeout: kHangGuardMs});
-  // Every word the watch says over the picture, each shown for a while only.
-  await page.evaluate(() => {
-    window.__notices = [];
-    const show = Module.onNotice;
-    Module.onNotice = (text, shownMs) => {
-      window.__notices.push(text);
-      show(text, shownMs);
-    };
-  });
   await page.locator("#game").focus();
   for (let i = 0; i < 4; i++) await page.keyboard.press("+");
   // The game ends at its last key and waits; the program never ends before.
-  await page.waitForFunction(() => window.__notices.some((text) =>
-    text.startsWith("The game is over")) || !document.getElementById("ended").hidden, null,
-                             {timeout: 10 * kHangGuardMs});
-  const notices = await page.evaluate(() => window.__notices);
+  // The page is looked at every 100 ms rather than at its frames, and one
+  // that never gets there says where it stands.
+  try {
+    await page.waitForFunction(() => window.__run.notices.some((text) =>
+      text.startsWith("The game is over")) || !document.getElementById("ended").hidden, null,
+                               {polling: 100, timeout: 2 * kHangGuardMs});
+  } catch (error) {
+    const state = await page.evaluate(() => ({
+      notices: window.__run.notices, presents: window.__run.presents,
+      label: document.getElementById("screen").getAttribute("aria-label"),
+      prompt: window.__run.prompts.at(-1),
+      wakeups: Module.skelWeb && Module.skelWeb.wakeups, pageMs: performance.now()}));
+    await context.close();
+    return {problem: `${error.message.split("\n")[0]}; the page: ${JSON.stringify(state)}`};
+  }
+  const notices = await page.evaluate(() => window.__run.notices);
   if (!notices.some((text) => text.startsWith("The game is over"))) {
     const ended = await page.locator("#ended-text").textContent();
     await context.close();

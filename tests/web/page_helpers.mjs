@@ -39,8 +39,8 @@ export function nativeGame(native, work) {
 // the tones, the times, every line the live region got (heard, in order:
 // narration holds them as they stood at each burst; region, the lines the
 // region still holds, since a cursor line replaces the one before), the
-// picture's name and the prompts, and counts the oscillators the speaker
-// starts.
+// picture's name, the prompts and the notices, and counts the oscillators
+// the speaker starts.
 export function recorder() {
   const run = (window.__run = {frames: [], keys: [], times: [], tones: [[]], done: false,
                                firstPresentMs: null, presents: 0, oscillators: 0,
@@ -78,6 +78,24 @@ export function recorder() {
       if (run.firstPresentMs === null) run.firstPresentMs = performance.now();
     },
   };
+  // Every notice and prompt the program gives, from the start: the page sets
+  // its own handlers later, and each is called through the recorder's.
+  run.notices = [];
+  for (const [name, list] of [["onNotice", run.notices], ["onPrompt", run.prompts]]) {
+    let handler = null;
+    const recorded = (first, ...rest) => {
+      list.push(first);
+      if (handler) handler(first, ...rest);
+    };
+    Object.defineProperty(window.Module, name, {
+      configurable: true,
+      get: () => recorded,
+      // The runtime may hand the module's own properties back to it.
+      set(given) {
+        if (given !== recorded) handler = given;
+      },
+    });
+  }
   const start = AudioScheduledSourceNode.prototype.start;
   AudioScheduledSourceNode.prototype.start = function (...args) {
     run.oscillators++;
