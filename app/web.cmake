@@ -36,7 +36,7 @@ set(SKEL_WEB_COLD_SOURCES
   skel_comforts history_entry.cpp
   skel_host run_options.cpp
   skel_host game_record.cpp
-  skel_host output_file.cpp
+  skel_host output_stream.cpp
   skel_host run_end.cpp
   skel_host pictures_folder.cpp
   skel_pc memory_image.cpp)
@@ -67,7 +67,11 @@ target_link_options(skelvandrium PRIVATE
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   -sEXIT_RUNTIME=1
   -sENVIRONMENT=web
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/pirnel.DAT@/data/pirnel.DAT")
+  # No file system: the page fetches the data file itself (data_files.js)
+  # and the program reads it from there (host/web/page_files.cpp). The page
+  # holds the start for it, and for the kept game's lock (page.js).
+  -sFILESYSTEM=0
+  "-sEXPORTED_RUNTIME_METHODS=['addRunDependency','removeRunDependency']")
 set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${SKEL_WEB_WAITS})
 # Asyncify's report of what it builds to unwind and why, which
 # tools/build_web.sh checks against the list.
@@ -75,7 +79,10 @@ option(SKEL_WEB_ASYNCIFY_REPORT "Print Asyncify's report when linking the page" 
 if(SKEL_WEB_ASYNCIFY_REPORT)
   target_link_options(skelvandrium PRIVATE -sASYNCIFY_ADVISE)
 endif()
-set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/data/pirnel.DAT)
+set(SKEL_WEB_DATA_FILES ${PROJECT_SOURCE_DIR}/host/web/data_files.js)
+target_link_options(skelvandrium PRIVATE "SHELL:--pre-js ${SKEL_WEB_DATA_FILES}")
+set_property(TARGET skelvandrium APPEND PROPERTY LINK_DEPENDS ${SKEL_WEB_DATA_FILES})
+configure_file(${PROJECT_SOURCE_DIR}/data/pirnel.DAT ${SKEL_SITE_DIR}/skelvandrium.data COPYONLY)
 
 # The page, its app manifest and icons; the service worker is written last,
 # with the other files' contents in its cache's name, and every file that

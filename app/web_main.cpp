@@ -82,21 +82,25 @@ EM_JS(void, skelWebGameKept,
         version: UTF8ToString(version), menu: UTF8ToString(menu)});
 });
 
-// The kept game ?watch=N watches (Module.skelWatchEntry, set by the page), as
-// lines: the games before it, the times of day, the keys' times (commas
-// apart), the game's state at its menu, the key script. Its length in bytes, or -1 without one.
+// The kept game ?watch=N watches (Module.skelWatchEntry, set by the page):
+// its numbers (the games before it, the count of times of day, the times of
+// day, the keys' times), which go over as they are, then its text as lines:
+// the game's state at its menu, the key script. The text's length in bytes,
+// or -1 without one.
 EM_JS(int, skelWebWatchLength, (), {
     const entry = Module.skelWatchEntry;
     if (!entry) return -1;
-    Module.skelWatchBytes = new TextEncoder().encode(
-        [entry.gamesBefore, entry.timesOfDay.join(","), entry.keyMs.join(","), entry.menu || "",
-         entry.keys]
-            .join("\n"));
+    Module.skelWatchNumbers = [entry.gamesBefore, entry.timesOfDay.length]
+                                  .concat(entry.timesOfDay, entry.keyMs).map(Number);
+    Module.skelWatchBytes = new TextEncoder().encode((entry.menu || "") + "\n" + entry.keys);
     return Module.skelWatchBytes.length;
 });
-EM_JS(void, skelWebTakeWatch, (char* bytes), {
+EM_JS(int, skelWebWatchNumberCount, (), { return Module.skelWatchNumbers.length; });
+EM_JS(void, skelWebTakeWatch, (char* bytes, double* numbers), {
     HEAPU8.set(Module.skelWatchBytes, bytes);
+    HEAPF64.set(Module.skelWatchNumbers, numbers >> 3);
     Module.skelWatchBytes = null;
+    Module.skelWatchNumbers = null;
 });
 
 // Module.skelPromptOffers(prompt, key): whether the prompt of a trace name
@@ -185,23 +189,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skel_web_caps(char* out, int size) {
 
 namespace {
 
-// Numbers a comma apart; nothing when one is not a number.
-template <typename Number>
-std::optional<std::vector<Number>> numbersOf(const std::string& text) {
-    std::vector<Number> numbers;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = std::min(text.find(',', at), text.size());
-        std::string part = text.substr(at, end - at);
-        char* stop = nullptr;
-        double value = std::strtod(part.c_str(), &stop);
-        if (part.empty() || *stop != '\0') return std::nullopt;
-        numbers.push_back(static_cast<Number>(value));
-        at = end + 1;
-    }
-    return numbers;
-}
-
 // To the microsecond, far finer than any pace the game is watched at, in
 // whole numbers: no floating-point printing is linked for it.
 std::string joined(const std::vector<double>& numbers) {
@@ -219,36 +206,36 @@ std::string joined(const std::vector<double>& numbers) {
 // The kept game the page hands over to watch again; nothing with why.
 std::optional<skel::WatchPlan> pageWatchPlan(int length, std::string& why) {
     std::string text(static_cast<std::size_t>(length), '\0');
-    skelWebTakeWatch(text.data());
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::size_t end = std::min(text.find('\n', at), text.size());
-        lines.push_back(text.substr(at, end - at));
-        at = std::min(end + 1, text.size());
-    }
-    skel::HistoryEntry entry;
-    auto before = numbersOf<int>(lines[0]);
-    auto times = numbersOf<int>(lines[1]);
-    auto keyMs = numbersOf<double>(lines[2]);
+    std::vector<double> numbers(static_cast<std::size_t>(skelWebWatchNumberCount()));
+    skelWebTakeWatch(text.data(), numbers.data());
+    std::size_t menuEnd = std::min(text.find('\n'), text.size());
+    std::string menu = text.substr(0, menuEnd);
     std::string error;
-    auto bursts = skel::parseKeyScript(text.substr(at), error);
-    if (!before || before->size() != 1 || !times || !keyMs || !bursts ||
-        (!lines[3].empty() && !skel::decodeMenuState(lines[3]))) {
+    auto bursts = skel::parseKeyScript(text.substr(std::min(menuEnd + 1, text.size())), error);
+    bool finite = std::all_of(numbers.begin(), numbers.end(),
+                              [](double number) { return std::isfinite(number); });
+    std::size_t times = finite && numbers.size() >= 2 ? static_cast<std::size_t>(numbers[1]) : 0;
+    if (!finite || numbers.size() < 2 || numbers.size() - 2 < times || !bursts ||
+        (!menu.empty() && !skel::decodeMenuState(menu))) {
         why = "the kept game is damaged";
         return std::nullopt;
     }
+    skel::HistoryEntry entry;
     for (const skel::Burst& burst : *bursts) {
         entry.keys.insert(entry.keys.end(), burst.keys.begin(), burst.keys.end());
     }
-    if (entry.keys.size() != keyMs->size() || entry.keys.empty()) {
+    auto firstKeyMs = numbers.begin() + 2 + static_cast<std::ptrdiff_t>(times);
+    if (entry.keys.size() != static_cast<std::size_t>(numbers.end() - firstKeyMs) ||
+        entry.keys.empty()) {
         why = "the kept game is damaged";
         return std::nullopt;
     }
-    entry.gamesBefore = before->front();
-    entry.timesOfDay = std::move(*times);
-    entry.keyMs = std::move(*keyMs);
-    entry.menu = lines[3];
+    entry.gamesBefore = static_cast<int>(numbers[0]);
+    for (auto time = numbers.begin() + 2; time != firstKeyMs; ++time) {
+        entry.timesOfDay.push_back(static_cast<int>(*time));
+    }
+    entry.keyMs.assign(firstKeyMs, numbers.end());
+    entry.menu = menu;
     return skel::planOf(entry);
 }
 

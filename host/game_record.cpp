@@ -103,8 +103,11 @@ std::string fingerprintOf(std::string_view bytes) {
         hash ^= byte;
         hash *= 0x100000001b3ULL;
     }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    // Sixteen hex digits, as %016llx gives them.
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        text[static_cast<std::size_t>(i)] = kDigits[hash & 0xF];
     return text;
 }
 

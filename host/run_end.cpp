@@ -4,14 +4,15 @@
 #include <unistd.h>
 #ifndef __EMSCRIPTEN__
 #include <linux/close_range.h>
+
+#include <filesystem>
+#include <system_error>
 #endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -90,26 +91,31 @@ int stoppedStatus(Machine& machine, int signo) {
 // started, whoever opened it (a library's socket, say): the started program
 // inherits nothing of this run. Marked rather than closed, so that the run
 // can still end normally if no program starts.
+// (A page has no descriptors of its own to pass on, nor any program to
+// start: there, the start fails whatever is open.)
 void closeOnHandOver() {
 #ifndef __EMSCRIPTEN__
     if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-#endif
     std::error_code error;
     for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end;
          !error && entry != end; entry.increment(error)) {
         int fd = std::atoi(entry->path().filename().c_str());
         if (fd > 2) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+#endif
 }
 
+// (The page's environment always has a PATH.)
 std::vector<std::string> programFolders() {
     std::string path;
     if (const char* value = std::getenv("PATH")) {
         path = value;
     } else {
+#ifndef __EMSCRIPTEN__
         path.resize(confstr(_CS_PATH, nullptr, 0));
         confstr(_CS_PATH, path.data(), path.size());
         path.resize(std::strlen(path.c_str()));
+#endif
     }
     std::vector<std::string> folders;
     std::size_t start = 0;

@@ -1,7 +1,6 @@
 #include "pc/machine.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -234,15 +233,14 @@ std::string Machine::timeOfDay() {
     }
     if (recorder_ != nullptr) recorder_->timeOfDayRead(static_cast<int>(seconds));
     // A time of the day is written by hand: printf's first call costs the
-    // page milliseconds to compile. printf keeps a time no input can give.
-    if (seconds < 0 || seconds >= 86400) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
-        return text;
-    }
+    // page milliseconds to compile, and the page links it for nothing else.
+    // Each field has two digits at least, as %02ld gives them (a time out of
+    // the day, which no input gives, keeps its signs).
     auto twoDigits = [](long n) {
-        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        if (n >= 0 && n < 100) {
+            return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        }
+        return std::to_string(n);
     };
     return twoDigits(seconds / 3600) + ':' + twoDigits(seconds / 60 % 60) + ':' +
            twoDigits(seconds % 60);

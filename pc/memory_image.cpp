@@ -1,19 +1,57 @@
 #include "pc/memory_image.h"
 
+#include <algorithm>
+
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <vector>
+#endif
 
 namespace skel {
 namespace {
 
 constexpr std::size_t kHeaderSize = 7;
 constexpr std::uint8_t kMagic = 0xFD;
+
+std::string byteCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
+
+// The header is 0xFD, a segment and an offset (ignored) and the data length,
+// all 16-bit low byte first. The length must be the destination's size: a
+// larger one would write past it, a smaller one would leave it half filled.
+std::string memoryImageFrom(std::span<const std::uint8_t> bytes,
+                            std::span<std::uint8_t> destination) {
+    if (bytes.size() < kHeaderSize) {
+        return "too short for a memory-image header (" + byteCount(bytes.size()) + ")";
+    }
+    if (bytes[0] != kMagic) {
+        static const char kDigits[] = "0123456789ABCDEF";
+        return std::string("not a memory image (first byte 0x") + kDigits[bytes[0] >> 4] +
+               kDigits[bytes[0] & 0xF] + ", not 0xFD)";
+    }
+    std::size_t length = bytes[5] | (bytes[6] << 8);
+    if (length != destination.size()) {
+        return "length field " + std::to_string(length) + " is not the expected " +
+               std::to_string(destination.size()) + " bytes";
+    }
+    std::size_t got = std::min(bytes.size() - kHeaderSize, length);
+    if (got < length) {
+        return "data is short: " + std::to_string(got) + " of " + std::to_string(length) + " bytes";
+    }
+    std::copy_n(bytes.begin() + kHeaderSize, length, destination.begin());
+    return "";
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
 
 class FileDescriptor {
   public:
@@ -41,10 +79,6 @@ const char* kindOf(mode_t mode) {
     return "not a plain file";
 }
 
-std::string byteCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
-
 // Reads until the buffer is full or the file ends; the count read, or -1.
 long readFully(int fd, std::span<std::uint8_t> buffer) {
     std::size_t done = 0;
@@ -60,11 +94,9 @@ long readFully(int fd, std::span<std::uint8_t> buffer) {
 
 }  // namespace
 
-// The header is 0xFD, a segment and an offset (ignored) and the data length,
-// all 16-bit low byte first. The length must be the destination's size: a
-// larger one would write past it, a smaller one would leave it half filled.
-// O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the type is
-// checked on the open file so that it cannot change between check and read.
+// No more than the header and the data are read. O_NONBLOCK keeps the open
+// of a FIFO from waiting for a writer; the type is checked on the open file
+// so that it cannot change between check and read.
 std::string readMemoryImage(const std::string& path, std::span<std::uint8_t> destination) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) return systemError("cannot open");
@@ -73,29 +105,12 @@ std::string readMemoryImage(const std::string& path, std::span<std::uint8_t> des
     if (!S_ISREG(info.st_mode))
         return std::string("not a regular file (") + kindOf(info.st_mode) + ")";
 
-    std::array<std::uint8_t, kHeaderSize> header{};
-    long got = readFully(file.get(), header);
+    std::vector<std::uint8_t> bytes(kHeaderSize + destination.size());
+    long got = readFully(file.get(), bytes);
     if (got < 0) return systemError("cannot read");
-    if (static_cast<std::size_t>(got) < kHeaderSize) {
-        return "too short for a memory-image header (" + byteCount(static_cast<std::size_t>(got)) +
-               ")";
-    }
-    if (header[0] != kMagic) {
-        char found[8];
-        std::snprintf(found, sizeof found, "0x%02X", header[0]);
-        return std::string("not a memory image (first byte ") + found + ", not 0xFD)";
-    }
-    std::size_t length = header[5] | (header[6] << 8);
-    if (length != destination.size()) {
-        return "length field " + std::to_string(length) + " is not the expected " +
-               std::to_string(destination.size()) + " bytes";
-    }
-    got = readFully(file.get(), destination);
-    if (got < 0) return systemError("cannot read");
-    if (static_cast<std::size_t>(got) < length) {
-        return "data is short: " + std::to_string(got) + " of " + std::to_string(length) + " bytes";
-    }
-    return "";
+    bytes.resize(static_cast<std::size_t>(got));
+    return memoryImageFrom(bytes, destination);
 }
+#endif
 
 }  // namespace skel
