@@ -409,7 +409,11 @@ void Narrator::describeTable(std::vector<std::string>& lines, std::size_t& used)
         return lines[used++];
     };
     (card(Line(slot()) << "Top card ", gs.topCard) << ".").text();
-    (Line(slot()) << "Suit to match: " << suitWord(gs.suitToMatch) << ".").text();
+    // The top card names its own suit; the suit to match is said only when
+    // an eight has named another.
+    const bool ownSuit =
+        gs.topCard >= 1 && gs.topCard <= kDeckSize && gs.cardSuit[gs.topCard] == gs.suitToMatch;
+    if (!ownSuit) (Line(slot()) << "Suit to match: " << suitWord(gs.suitToMatch) << ".").text();
     if (gs.playerCount > 0) {
         (handList(Line(slot()) << "Your hand: ", gs.playerCount) << ".").text();
     } else {
@@ -513,18 +517,8 @@ std::vector<std::string> Narrator::describeScreen() const {
 
 // A line built in said_ becomes the last line said without a copy; said_
 // then holds what is left of the line before, and is built afresh.
-// A move held for the line after it goes first, in the same line: the two are
-// heard as one, without the gap between two lines.
 void Narrator::say(const std::string& line, bool aboutCursor) {
     if (line.empty()) return;
-    if (!heldMove_.empty()) {
-        heldMove_ += ' ';
-        heldMove_ += line;
-        lastSaid_.swap(heldMove_);
-        heldMove_.clear();
-        machine_->narrate(lastSaid_, false);
-        return;
-    }
     if (&line == &said_) {
         lastSaid_.swap(said_);
     } else {
@@ -742,33 +736,23 @@ void Narrator::pileExhausted() {
     sayText("The pile is exhausted.");
 }
 
-// The computer's whole turn is one line, said when it has laid: "The
-// computer draws 6 and lays 3 of spades; it holds 9."
+// The computer's whole turn is one line, said as soon as it has chosen its
+// card, while the pause before the card is shown runs: "The computer draws 6
+// and lays 3 of spades; it holds 9." The player's prompt follows on its own
+// when the turn begins.
 void Narrator::computerTurnBegins() {
     computerDraws_ = 0;
 }
 
-// An eight's line waits for the suit the computer names. A card that leaves
-// the computer cards to play is followed at once by the player's prompt,
-// with which it is said: "The computer lays 7 of hearts; it holds 6. Your
-// play: 9 of clubs, card 1 of 6."
-void Narrator::computerLaid() {
-    if (gs.computerCount > 0 && gs.cardValue[gs.topCard] == kWildValue) return;
+// The card is still counted in the computer's hand.
+void Narrator::computerChose(Suit named) {
+    const int holds = gs.computerCount - 1;
     Line line(said_);
     computerTurnLine(line, computerDraws_);
-    if (gs.computerCount > 0) line << "; it holds " << gs.computerCount;
-    computerMove_ = (line << ".").text();
-    if (gs.computerCount > 0) {
-        heldMove_ = computerMove_;
-        return;
-    }
-    say(said_);
-}
-
-void Narrator::computerNamedSuit() {
-    Line line(said_);
-    computerTurnLine(line, computerDraws_) << " and names " << suitWord(gs.suitToMatch);
-    say((line << "; it holds " << gs.computerCount << ".").text());
+    if (holds > 0 && gs.cardValue[gs.topCard] == kWildValue)
+        line << " and names " << suitWord(named);
+    if (holds > 0) line << "; it holds " << holds;
+    say((line << ".").text());
     computerMove_ = lastSaid_;
 }
 

@@ -56,8 +56,7 @@ class Narrator final : public GameEvents, public PrintListener {
     void playerDrew() override;
     void pileExhausted() override;
     void computerTurnBegins() override;
-    void computerLaid() override;
-    void computerNamedSuit() override;
+    void computerChose(Suit named) override;
     void computerDrew() override;
     void delayAsked() override;
     void delayAnswered() override;
@@ -131,9 +130,6 @@ class Narrator final : public GameEvents, public PrintListener {
     // player's questions.
     std::string lastSaid_;
     std::string computerMove_;
-    // The computer's move, held for the prompt that follows it at once, to
-    // be said in one line with it.
-    std::string heldMove_;
     // Cards the computer has drawn in its turn, said with what ends it.
     int computerDraws_ = 0;
     // Between a refused card's tone and its reason.

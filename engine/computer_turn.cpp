@@ -75,6 +75,7 @@ void computerPlayMatch() {
     gs.topCard = gs.computerHand[position];
     gs.suitToMatch = gs.cardSuit[gs.topCard];
     gs.passCount = 0;
+    gameEvents().computerChose(gs.suitToMatch);
     pauseForDelay();
     drawTopCard();
     drawSuitBox();
@@ -89,18 +90,25 @@ void computerPlayMatch() {
 }
 
 // The new suit is one of the three other than the suit to match before the
-// eight, each as likely, whatever the computer holds.
+// eight, each as likely, whatever the computer holds. It is drawn as the
+// eight is chosen, to be told with it, and stands once the eight is shown
+// (nothing in between draws a random number).
 void computerPlayEight() {
     int position = gs.handPos;
     gs.topCard = gs.computerHand[position];
+    Suit named = gs.suitToMatch;
+    if (gs.computerCount > 1) {
+        const Suit formerSuit = gs.suitToMatch;
+        named = suitFromNumber(randomInt(kSuitCount));
+        while (named == formerSuit) named = suitFromNumber(randomInt(kSuitCount));
+    }
+    gameEvents().computerChose(named);
     --gs.computerCount;
     gameEvents().computerLaid();
     pauseForDelay();
     drawTopCard();
     if (gs.computerCount > 0) {
-        Suit formerSuit = gs.suitToMatch;
-        gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
-        while (gs.suitToMatch == formerSuit) gs.suitToMatch = suitFromNumber(randomInt(kSuitCount));
+        gs.suitToMatch = named;
         gs.passCount = 0;
         showStatus(Status::SuitChange);
         gameEvents().computerNamedSuit();

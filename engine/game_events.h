@@ -65,6 +65,12 @@ class GameEvents {
     // Either side found the pile empty and passes.
     virtual void pileExhausted() {}
     virtual void computerTurnBegins() {}
+    // The computer has chosen the card it lays: it is the top card, still
+    // counted in the computer's hand and not yet shown, which the pause for
+    // the delay setting comes before. named is the suit to match once it is
+    // shown: the card's own, or the suit named for an eight that leaves the
+    // computer cards to play.
+    virtual void computerChose(Suit /*named*/) {}
     virtual void computerLaid() {}
     virtual void computerNamedSuit() {}
     virtual void computerDrew() {}

@@ -268,7 +268,10 @@ def cursor_of(text):
 
 def learn(text):
     if m := patterns["top"].match(text):
+        # The suit to match is said after the top card only when it is not
+        # the card's own.
         state["top"] = m.group(1)
+        state["suit"] = suit_of(m.group(1))
     elif m := patterns["suit"].match(text):
         state["suit"] = m.group(1)
     elif m := patterns["hand"].match(text):

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ class BackendHooks : public ::testing::Test {
         for (const std::string& key : keys) backend->bursts.push_back({key});
         listener_ = backend.get();
         description_.clear();
+        pauses_.clear();
+        backend->onPause = [this](KeySink&) {
+            pauses_.push_back({listener_->narrated.size(), gs.suitToMatch});
+        };
         backend->onWait = [this, describeAtWait, question](KeySink& sink) {
             if (listener_->waits - 1 != describeAtWait) return;
             description_ = sink.screenDescription();
@@ -66,6 +71,13 @@ class BackendHooks : public ::testing::Test {
         installShellHooks(ShellHooks{});
     }
 
+    // At the start of each pause: how many lines had been said, and the
+    // suit to match.
+    struct PauseBegun {
+        std::size_t said = 0;
+        Suit suitToMatch = Suit::Spades;
+    };
+    std::vector<PauseBegun> pauses_;
     testing::FakeBackend* listener_ = nullptr;
     std::vector<std::string> description_;
     std::vector<Heard> heardBefore_;
@@ -89,15 +101,15 @@ TEST_F(BackendHooks, EachShortQuestionIsAnsweredInOneLine) {
         play(keys, 7, c.question);
         ASSERT_FALSE(heardBefore_.empty());
         std::string computerLine;
-        for (const Heard& heard : heardBefore_) {
-            // The move is said with the prompt that follows it; the
-            // question has the move alone.
-            std::size_t prompt = heard.line.find(". Your play: ");
-            if (heard.line.rfind("The computer lays ", 0) == 0 && prompt != std::string::npos) {
-                computerLine = heard.line.substr(0, prompt + 1);
+        for (std::size_t i = 0; i + 1 < heardBefore_.size(); ++i) {
+            // The move is said on its own, and the prompt right after it.
+            if (heardBefore_[i].line.starts_with("The computer lays ") &&
+                heardBefore_[i + 1].line.starts_with("Your play: ")) {
+                computerLine = heardBefore_[i].line;
             }
         }
-        ASSERT_FALSE(computerLine.empty()) << "the computer did not answer the lay with the prompt";
+        ASSERT_FALSE(computerLine.empty())
+            << "the computer did not answer the lay, then the prompt";
         const std::string want[] = {heardBefore_.back().line, "Top card " + topCard_ + ".",
                                     computerLine, "Your total: 0. The computer's total: 0."};
         ASSERT_GE(listener_->narrated.size(), 2u);
@@ -108,6 +120,42 @@ TEST_F(BackendHooks, EachShortQuestionIsAnsweredInOneLine) {
         EXPECT_TRUE(last.aboutCursor && last.line.ends_with(", card 2 of 6"))
             << "the key after the question was not the next key taken: " << last.line;
     }
+}
+
+// The computer's move is said as soon as it has chosen its card, so that it
+// is heard during the pause before the card is shown; an eight's line names
+// the suit before it stands. The prompt is its own line once the turn has
+// begun, after every pause of the computer's turn.
+TEST_F(BackendHooks, TheComputersMoveIsSaidBeforeItsPauseAndThePromptAfter) {
+    // A lay, an eight and its suit, then a lay that the computer answers
+    // with an eight.
+    play({"2", kRight, kRight, kRight, kRight, kRight, kEnter, kRight, kRight, kRight, kRight,
+          kRight, kEnter, kEnter, kRight, kEnter});
+    const std::vector<Heard>& heard = listener_->narrated;
+    std::vector<std::size_t> moves;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i].line.starts_with("The computer lays ")) moves.push_back(i);
+    }
+    ASSERT_EQ(moves.size(), 3u) << "the deal changed";
+    for (std::size_t move : moves) {
+        SCOPED_TRACE(heard[move].line);
+        ASSERT_LT(move + 1, heard.size());
+        EXPECT_TRUE(heard[move + 1].line.starts_with("Your play: ")) << heard[move + 1].line;
+        bool saidBeforeAPause = false;
+        for (const PauseBegun& pause : pauses_) saidBeforeAPause |= pause.said == move + 1;
+        EXPECT_TRUE(saidBeforeAPause) << "the move was not said before the pause that shows it";
+    }
+    const std::string& eight = heard[moves.back()].line;
+    ASSERT_TRUE(eight.starts_with("The computer lays 8 of ")) << "the deal changed: " << eight;
+    EXPECT_EQ(eight, "The computer lays " + cardName(gs.topCard) + " and names " +
+                         suitName(gs.suitToMatch) + "; it holds " +
+                         std::to_string(gs.computerCount) + ".");
+    auto firstPause = std::find_if(pauses_.begin(), pauses_.end(), [&](const PauseBegun& pause) {
+        return pause.said == moves.back() + 1;
+    });
+    ASSERT_NE(firstPause, pauses_.end());
+    EXPECT_NE(firstPause->suitToMatch, gs.suitToMatch)
+        << "the named suit stood already in the eight's pause";
 }
 
 TEST_F(BackendHooks, CursorLinesAreMarkedAndOthersAreNot) {
@@ -154,7 +202,7 @@ TEST_F(BackendHooks, ARefusedCardIsCaptionedOnlyWithTheSoundOn) {
 TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
     play({"2", "s", kRight}, 2);
     std::vector<std::string> expected = {
-        "Top card 5 of diamonds.", "Suit to match: diamonds.",
+        "Top card 5 of diamonds.",
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split to fit
         "Your hand: 9 of clubs, 9 of spades, 6 of spades, 2 of spades, 3 of clubs, 5 of hearts, "
         "8 of spades.",
@@ -164,10 +212,9 @@ TEST_F(BackendHooks, TheDescriptionAgainOnRequest) {
     // Said in one line, each line a sentence; the message line gets its stop.
     ASSERT_EQ(listener_->narrated.size(), 2u);
     EXPECT_EQ(listener_->narrated[0],
-              (Heard{"Top card 5 of diamonds. Suit to match: diamonds. Your hand: 9 of clubs, 9 of "
-                     "spades, 6 of spades, 2 of spades, 3 of clubs, 5 of hearts, 8 of spades. The "
-                     "computer holds 7 cards. Sound Off. Your play. Cursor on 9 of clubs, card 1 "
-                     "of 7.",
+              (Heard{"Top card 5 of diamonds. Your hand: 9 of clubs, 9 of spades, 6 of spades, 2 "
+                     "of spades, 3 of clubs, 5 of hearts, 8 of spades. The computer holds 7 "
+                     "cards. Sound Off. Your play. Cursor on 9 of clubs, card 1 of 7.",
                      false}));
     EXPECT_EQ(listener_->narrated.back(), (Heard{"9 of spades, card 2 of 7", true}));
     EXPECT_EQ(gs.cursorX, 21) << "the key after the request was not the next key taken";

@@ -74,12 +74,17 @@ const Lines kMenu = {"SKELVANDRIUM",     "By Quorridanthevelyn",     "1..Read th
                      "2..Play the Game", "3..Exit to Vendraquillon", "Your Choice?"};
 
 // The table as a new round or the return from the help screen tells it, in
-// one line: what to match first, then the hand.
+// one line: what to match first (the suit only when it is not the top
+// card's own), then the hand.
 Lines tableLines(const json& state) {
-    return {"Top card " + nameOf(state, state["topCard"].get<int>()) + ". Suit to match: " +
-            suitOf(state["suitToMatch"].get<int>()) + ". Your hand: " + handOf(state) +
-            ". The computer holds " + std::to_string(state["computerCount"].get<int>()) +
-            " cards. Your play. Cursor on " + cardLine(state) + "."};
+    const int top = state["topCard"].get<int>();
+    const int suit = state["suitToMatch"].get<int>();
+    std::string match = "Top card " + nameOf(state, top) + ".";
+    if (state["cardSuit"][top - 1].get<int>() != suit)
+        match += " Suit to match: " + suitOf(suit) + ".";
+    return {match + " Your hand: " + handOf(state) + ". The computer holds " +
+            std::to_string(state["computerCount"].get<int>()) + " cards. Your play. Cursor on " +
+            cardLine(state) + "."};
 }
 
 // A deal whose hand holds an eight at position 7 and refuses its second card.
@@ -182,13 +187,10 @@ TEST(Said, DrawsCursorAcrossTwoRowsAndAPassOnTheEmptyPile) {
     EXPECT_EQ(pass[0], "The pile is exhausted.");
     EXPECT_EQ(pass[1], "You pass...");
     // The computer's turn is one line, with no word of its own before it,
-    // and the next turn's prompt in the same line, with the card under the
-    // cursor.
-    ASSERT_EQ(pass.size(), 3u);
+    // and the next turn's prompt after it, with the card under the cursor.
+    ASSERT_EQ(pass.size(), 4u);
     EXPECT_EQ(pass[2].rfind("The computer lays ", 0), 0u) << pass[2];
-    std::string prompt = ". Your play: " + underCursor(stateAt(run, 52)) + ", card 1 of 36.";
-    ASSERT_GT(pass[2].size(), prompt.size());
-    EXPECT_EQ(pass[2].substr(pass[2].size() - prompt.size()), prompt) << pass[2];
+    EXPECT_EQ(pass[3], "Your play: " + underCursor(stateAt(run, 52)) + ", card 1 of 36.");
 }
 
 TEST(Said, ALayAndTheComputersAnswer) {
@@ -197,13 +199,13 @@ TEST(Said, ALayAndTheComputersAnswer) {
     const json& before = stateAt(run, 6);
     const json& after = stateAt(run, 7);
     Lines said = saidAt(run, 7);
-    // The computer's whole turn is one line, and the prompt after it in the
-    // same line; the cards left are the prompt's to say.
-    ASSERT_EQ(said.size(), 2u);
-    EXPECT_EQ(said[0], "You lay " + underCursor(before) + ".");
-    EXPECT_EQ(said[1], "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
-                           "; it holds " + std::to_string(after["computerCount"].get<int>()) +
-                           ". Your play: " + underCursor(after) + ", card 1 of 6.");
+    // The computer's whole turn is one line, and the prompt its own line
+    // after it; the cards left are the prompt's to say.
+    EXPECT_EQ(said,
+              (Lines{"You lay " + underCursor(before) + ".",
+                     "The computer lays " + nameOf(after, after["topCard"].get<int>()) +
+                         "; it holds " + std::to_string(after["computerCount"].get<int>()) + ".",
+                     "Your play: " + underCursor(after) + ", card 1 of 6."}));
 }
 
 // The refused card's tones are captioned only while the sound is on, and

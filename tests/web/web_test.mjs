@@ -949,7 +949,7 @@ try {
       if (added.join(" ") !== name) {
         problems.push(`${label} said ${JSON.stringify(added)}, the picture is named "${name}"`);
       }
-      if (!/^Top card .* Suit to match: .* Your hand: .* Cursor on .*, card 2 of 7\./.test(added.join(" "))) {
+      if (!/^Top card \d+ of \w+\. Your hand: .* Cursor on .*, card 2 of 7\./.test(added.join(" "))) {
         problems.push(`${label} said ${JSON.stringify(added)}`);
       }
       problems.push(await settlesOn(page, nativeScreenshot(kTime, typed), `after ${label}`));
