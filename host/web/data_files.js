@@ -1,36 +1,35 @@
-// Put before the runtime (skelvandrium.js): the game's data file is fetched
-// as the page starts, beside the code, and the program starts once it is
-// here (Module.skelFiles, by the path the program reads it by; see
-// page_files.cpp). One that does not arrive ends the page before the
-// program starts, its address in the message.
+// Put before the runtime (skelvandrium.js): the program starts once the
+// game's data file is here (Module.skelFiles, by the path the program reads
+// it by; see page_files.cpp). The page's first script has fetched it beside
+// the code already (Module.skelFetching, index.html). One that does not
+// arrive ends the page before the program starts, its address in the
+// message.
 (function () {
   const kFiles = {"/data/pirnel.DAT": "skelvandrium.data"};
   const files = (Module.skelFiles = {});
+  const fetching = Module.skelFetching || {};
   let waiting = 0;
   let held = false;
   for (const path of Object.keys(kFiles)) {
     const name = kFiles[path];
     ++waiting;
-    const request = new XMLHttpRequest();
-    request.open("GET", name, true);
-    request.responseType = "arraybuffer";
-    request.onerror = () => {
-      throw new Error("NetworkError for: " + name);
-    };
-    request.onload = () => {
-      const arrived = request.status === 200 || request.status === 304 ||
-                      (request.status === 0 && request.response);
-      if (!arrived) {
-        throw new Error(request.statusText + " : " + request.responseURL);
-      }
-      files[path] = new Uint8Array(request.response);
-      if (--waiting === 0 && held) Module.removeRunDependency("data files");
-    };
-    request.send(null);
+    (fetching[name] || fetch(name, {credentials: "same-origin"}))
+        .then((response) => {
+          if (!response.ok) throw new Error(response.statusText + " : " + response.url);
+          return response.arrayBuffer();
+        }, () => {
+          throw new Error("NetworkError for: " + name);
+        })
+        .then((bytes) => {
+          files[path] = new Uint8Array(bytes);
+          if (--waiting === 0 && held) removeRunDependency("data files");
+        }, (error) => setTimeout(() => {
+          throw error;
+        }));
   }
   Module.preRun = [].concat(Module.preRun || [], () => {
     if (waiting === 0) return;
     held = true;
-    Module.addRunDependency("data files");
+    addRunDependency("data files");
   });
 })();

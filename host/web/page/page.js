@@ -124,16 +124,23 @@
   // browser lets it go when the tab closes or crashes). A tab that does not
   // get it plays a game of its own (Module.skelGameElsewhere). A script's or
   // a headless run keeps nothing and takes no lock; a browser without locks
-  // keeps the game as it always did.
+  // keeps the game as it always did. The browser takes a while to answer: the
+  // start waits only for an answer not yet come, and for the plain address,
+  // which always asks, the page's first script has asked already
+  // (Module.skelLockAnswer; askForTheLock is index.html's).
   if (!address.problem && !options.has("keys") && !options.has("headless") && navigator.locks) {
+    let answered = false;
+    let held = false;
+    const asked = Module.skelLockAnswer || askForTheLock();
+    asked.then((elsewhere) => {
+      answered = true;
+      if (elsewhere !== undefined) Module.skelGameElsewhere = elsewhere;
+      if (held) Module.removeRunDependency("the kept game's lock");
+    });
     Module.preRun = [].concat(Module.preRun || [], () => {
+      if (answered) return;
+      held = true;
       Module.addRunDependency("the kept game's lock");
-      const started = () => Module.removeRunDependency("the kept game's lock");
-      navigator.locks.request("skelvandrium.game.record", {ifAvailable: true}, (lock) => {
-        Module.skelGameElsewhere = lock === null;
-        started();
-        return lock === null ? undefined : new Promise(() => {});
-      }).catch(started);
     });
   }
   Module.canvas = canvas;
