@@ -60,12 +60,24 @@ class QuietStandardError {
 }  // namespace
 
 Speaker::~Speaker() {
+    settle();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioStarted_) SDL_AudioQuit();
 }
 
 bool Speaker::abandon() {
-    if (device_ == 0) return false;
+    bool held = false;
+    if (releaser_.joinable()) {
+        // A release still under way goes on with the process; SDL's audio
+        // is then not finished, so the caller must not quit all of SDL.
+        held = !releaseDone_->load();
+        if (held) {
+            releaser_.detach();
+        } else {
+            releaser_.join();
+        }
+    }
+    if (device_ == 0) return held;
     SDL_PauseAudioDevice(device_, 1);
     SDL_ClearQueuedAudio(device_);
     device_ = 0;
@@ -76,9 +88,12 @@ bool Speaker::abandon() {
 bool Speaker::open() {
     if (device_ != 0) return true;
     if (unavailable_) return false;
+    // SDL's audio is started again only once the last release has finished
+    // it: the two may not overlap.
+    settle();
     QuietStandardError quiet;
     if (!audioStarted_) {
-        audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        audioStarted_ = SDL_AudioInit(nullptr) == 0;
         if (!audioStarted_) {
             unavailable_ = true;
             return false;
@@ -128,16 +143,29 @@ std::optional<double> Speaker::msUntilQuiet() const {
     return std::max(0.0, left.count());
 }
 
+void Speaker::settle() {
+    if (releaser_.joinable()) releaser_.join();
+}
+
 void Speaker::releaseIfQuiet() {
     std::optional<double> left = msUntilQuiet();
     if (!left || *left > 0) return;
-    SDL_CloseAudioDevice(device_);
+    settle();
+    // Closing waits for the driver to finish with the device (tens of
+    // milliseconds with ALSA or a sound server, more on a busy one), and
+    // finishing SDL's audio for the threads its driver keeps (ALSA's device
+    // watch, awake ten times a second, which would otherwise wake a game
+    // waiting for a key). Neither may hold up the keys, so a thread of its
+    // own does both and ends. Audio is started with SDL_AudioInit rather
+    // than SDL_InitSubSystem so that finishing it on that thread touches no
+    // count the window's own SDL_InitSubSystem and SDL_QuitSubSystem keep.
+    releaseDone_ = std::make_shared<std::atomic<bool>>(false);
+    releaser_ = std::thread([device = device_, done = releaseDone_] {
+        SDL_CloseAudioDevice(device);
+        SDL_AudioQuit();
+        done->store(true);
+    });
     device_ = 0;
-    // The audio subsystem goes too: some of SDL's drivers keep a thread of
-    // their own while it is up (ALSA's looks for new devices ten times a
-    // second), which would wake a game waiting for a key. The next tone
-    // starts it again, a few milliseconds.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioStarted_ = false;
 }
 

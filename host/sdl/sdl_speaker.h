@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace skel {
 
@@ -12,7 +15,8 @@ namespace skel {
 // first tone and closed again once everything has sounded, together with
 // SDL's audio subsystem, so a game that waits for a key keeps no audio
 // thread at all. Without a usable audio device
-// it stays silent and says nothing.
+// it stays silent and says nothing. The device is let go on a thread of its
+// own, which ends with it; the next tone waits for that to be done.
 class Speaker {
   public:
     static constexpr int kSampleRate = 44100;
@@ -40,11 +44,16 @@ class Speaker {
     // Milliseconds until releaseIfQuiet can close the device; nothing when it
     // is closed.
     std::optional<double> msUntilQuiet() const;
+    // Once everything has sounded, hands the device and SDL's audio to a
+    // thread that closes and finishes them; returns at once.
     void releaseIfQuiet();
+    // Waits for a release under way to be done.
+    void settle();
     // Silences a device still open and lets it go without closing it: the
     // close waits on the audio thread, which a sound server can hold for
     // half a second, too long for a run that is ending. The device goes with
-    // the process. Returns whether one was open.
+    // the process, and so does a release still under way. Returns whether
+    // either was: SDL's audio is then not finished.
     bool abandon();
 
   private:
@@ -57,6 +66,8 @@ class Speaker {
     bool unavailable_ = false;
     SDL_AudioDeviceID device_ = 0;
     Clock::time_point soundEnds_{};
+    std::thread releaser_;
+    std::shared_ptr<std::atomic<bool>> releaseDone_;
 };
 
 }  // namespace skel

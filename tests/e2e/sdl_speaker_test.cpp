@@ -44,6 +44,7 @@ class SpeakerOnDisk : public ::testing::Test {
             SDL_Delay(static_cast<Uint32>(*left) + 1);
             speaker.releaseIfQuiet();
         }
+        speaker.settle();
     }
 
     std::vector<std::int16_t> writtenSamples() const { return samplesInFile(file_); }
@@ -81,9 +82,9 @@ TEST_F(SpeakerOnDisk, SpeakerOpensAgainAfterLettingItsDeviceGo) {
     speaker.play(500, 100);
     playOut(speaker);
     ASSERT_FALSE(speaker.msUntilQuiet()) << "the device is still open";
-    // With the device the audio subsystem goes, and any thread its driver
-    // keeps (ALSA's device watch wakes ten times a second).
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "SDL's audio is still up";
+    // With the device SDL's audio goes, and any thread its driver keeps
+    // (ALSA's device watch wakes ten times a second).
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr) << "SDL's audio is still up";
     // Reopening the disk device starts its file again.
     speaker.play(700, 120);
     playOut(speaker);
