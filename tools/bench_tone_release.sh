@@ -12,11 +12,14 @@
 # is the same burst of keys with no tone for seconds before. Figures are
 # median and worst in ms, and how many keys took longer than a frame at 60 Hz
 # (16.7 ms); a key is timed from just before xdotool is started, so a few ms
-# of each are xdotool's own. Prints figures; judges nothing.
+# of each are xdotool's own. Then, the speaker long quiet, the game's threads
+# and their wakes a second over QUIET seconds at the prompt. Prints figures;
+# judges nothing.
 #
 #   tools/bench_tone_release.sh [GAME [OTHER_GAME...]]  (build/release/skelvandrium)
 #
-# Environment: DRIVERS ("pulseaudio alsa disk"), ROUNDS (5), SPAN (1500).
+# Environment: DRIVERS ("pulseaudio alsa disk"), ROUNDS (5), SPAN (1500),
+# QUIET (5).
 # Needs Xvfb, xdotool, pulseaudio (with pactl) and, for alsa, ALSA's pulse
 # plugin.
 
@@ -27,6 +30,7 @@ for game in "${@:-$ROOT/build/release/skelvandrium}"; do GAMES+=("$(realpath "$g
 DRIVERS=${DRIVERS:-pulseaudio alsa disk}
 ROUNDS=${ROUNDS:-5}
 SPAN=${SPAN:-1500}
+QUIET=${QUIET:-5}
 for tool in Xvfb xdotool pulseaudio pactl; do
     command -v "$tool" >/dev/null || { echo "bench_tone_release.sh: $tool is not installed" >&2; exit 2; }
 done
@@ -94,6 +98,11 @@ burst() {
     done
 }
 
+# switches PID: the voluntary context switches of all the process's threads.
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
+
 summary() {
     sort -n | awk '{ v[NR] = $1; if ($1 > 16.7) late++ } END {
         if (NR == 0) { print "no samples"; exit }
@@ -135,6 +144,13 @@ for game in "${GAMES[@]}"; do
         done
         printf '  %-10s quiet:     %s\n' "$driver" "$(summary <"$WORK/quiet")"
         printf '  %-10s after tone: %s\n' "" "$(summary <"$WORK/delays")"
+        # Waiting for a key once the speaker has let go: wakes a second.
+        before=$(switches "$pid")
+        sleep "$QUIET"
+        after=$(switches "$pid")
+        printf '  %-10s then at the prompt: %d threads, %.1f wakes a second\n' "" \
+            "$(find /proc/"$pid"/task -mindepth 1 -maxdepth 1 | wc -l)" \
+            "$(awk -v a="$before" -v b="$after" -v s="$QUIET" 'BEGIN { print (b - a) / s }')"
         kill -TERM "$pid"
         wait "$pid" 2>/dev/null
     done
