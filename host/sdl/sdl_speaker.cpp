@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 namespace skel {
@@ -160,11 +161,16 @@ void Speaker::releaseIfQuiet() {
     // than SDL_InitSubSystem so that finishing it on that thread touches no
     // count the window's own SDL_InitSubSystem and SDL_QuitSubSystem keep.
     releaseDone_ = std::make_shared<std::atomic<bool>>(false);
-    releaser_ = std::thread([device = device_, done = releaseDone_] {
+    auto release = [device = device_, done = releaseDone_] {
         SDL_CloseAudioDevice(device);
         SDL_AudioQuit();
         done->store(true);
-    });
+    };
+    try {
+        releaser_ = std::thread(release);
+    } catch (const std::system_error&) {
+        release();  // no thread to be had: here, then
+    }
     device_ = 0;
     audioStarted_ = false;
 }
