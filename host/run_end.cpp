@@ -136,6 +136,12 @@ std::vector<std::string> programFolders() {
 int startProgram(Machine& machine, const std::string& name) {
     if (!finishOutputs(machine)) return closeRun(machine, 1);
     if (!machine.backend().handOver(name)) return closeRun(machine, 0);
+#ifdef __EMSCRIPTEN__
+    // A page starts no program. Its own backend has told the page already;
+    // a headless run there ends as a quit does, with a line saying why.
+    printMessage(printable(name) + " cannot be started from a web page; quitting");
+    return closeRun(machine, 0);
+#else
     std::fflush(stdout);
     // A stop signal that came after the outputs were written still ends the
     // run instead of starting the program: the stop signals are held back
@@ -165,6 +171,7 @@ int startProgram(Machine& machine, const std::string& name) {
     }
     printMessage("cannot start " + printable(failure));
     return closeRun(machine, 1);
+#endif
 }
 
 int endedStatus(Machine& machine, const RunEnded& ended) {

@@ -218,6 +218,11 @@ try {
     if (last !== text) problems.push(`the live region's last line is "${last}"`);
     const where = await focused(page);
     if (where !== "play-again") problems.push(`${where} has the focus`);
+    // A headless run that leaves by choice 3 ends as a quit does.
+    await page.goto(address(base, {keys: "3", headless: true}));
+    await page.locator("#ended").waitFor({state: "visible", timeout: 5000});
+    const headless = await page.locator("#ended-text").textContent();
+    if (headless !== "The game has ended.") problems.push(`headless, the page says "${headless}"`);
     await context.close();
     return problems;
   });
