@@ -63,8 +63,13 @@ class WatchBackend final : public Backend, private KeySink {
         }
         for (;;) {
             if (leaveAsked_) sink.quitRequested();
-            if (stepAsked_ || (!paused_ && inner_->nowMs() >= dueMs())) break;
-            inner_->waitInput(*this, paused_ ? -1 : dueMs() - inner_->nowMs());
+            if (stepAsked_) break;
+            // The time left is read once: the clock moves between two
+            // reads, and a wait of less than nothing would be a wait for
+            // a key.
+            double leftMs = paused_ ? -1 : dueMs() - inner_->nowMs();
+            if (!paused_ && leftMs <= 0) break;
+            inner_->waitInput(*this, leftMs);
             // A backend with no real keys (headless) only moves its clock.
             if (inner_->isHeadless()) break;
         }

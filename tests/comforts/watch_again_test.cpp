@@ -88,7 +88,13 @@ class ClockBackend final : public Backend {
         sink.keyTyped(gameKeys.front());
         gameKeys.pop_front();
     }
-    double nowMs() override { return clockMs_; }
+    // A real clock moves on while the program reads it: each read is this
+    // much later than the one before.
+    double readMs = 0;
+    double nowMs() override {
+        clockMs_ += readMs;
+        return clockMs_;
+    }
     void pause(KeySink&, double durationMs) override { clockMs_ += durationMs; }
     void playTone(KeySink&, int, double durationMs) override { clockMs_ += durationMs; }
     bool isHeadless() const override { return false; }
@@ -164,11 +170,13 @@ Played playOriginal(const std::string& folder, const std::string& script, int se
     return Played{clock.shown, {}, clock.takenAt, clock.notices};
 }
 
-// The kept game watched again, with the watcher's keys given.
-Played watch(const HistoryEntry& entry,
-             std::deque<std::pair<double, std::string>> watcherKeys = {}) {
+// The kept game watched again, with the watcher's keys given, on a clock
+// that moves readMs at each read.
+Played watch(const HistoryEntry& entry, std::deque<std::pair<double, std::string>> watcherKeys = {},
+             double readMs = 0) {
     auto backend = std::make_unique<ClockBackend>();
     backend->watcherKeys = std::move(watcherKeys);
+    backend->readMs = readMs;
     // The game over, any key leaves.
     backend->watcherKeys.emplace_back(1e12, "x");
     ClockBackend& clock = *backend;
@@ -284,6 +292,25 @@ TEST(WatchAgainPace, PlusMakesItFasterAndMinusBringsItBack) {
         EXPECT_NEAR(back.keyMs[i] - back.keyMs[i - 1], std::max(cut, played - 1000), 1e-6)
             << "key " << i;
     }
+}
+
+// Keys a few milliseconds apart, on a clock that moves a millisecond at each
+// read: whenever a key is due between two reads, it is typed all the same,
+// and the replay goes on to the game's end rather than waiting for a key of
+// the watcher's (here, the one that leaves).
+TEST(WatchAgainPace, AKeyDueBetweenTwoReadsOfTheClockIsTyped) {
+    const testing::FinishedGame& loss = testing::finishedGames()[1];
+    TempFolder folder;
+    std::vector<double> think(200);
+    for (std::size_t i = 0; i < think.size(); ++i)
+        think[i] = 1.0 + 0.25 * static_cast<double>(i % 12);
+    playOriginal(folder.path(), loss.script.keys(), *parseTimeOfDay(loss.script.time), think);
+    HistoryEntry entry = onlyEntry(folder.path());
+    Played replay = watch(entry, {}, 1.0);
+    EXPECT_EQ(replay.keyMs.size(), entry.keyMs.size());
+    EXPECT_NE(
+        std::find(replay.notices.begin(), replay.notices.end(), "The game is over: any key leaves"),
+        replay.notices.end());
 }
 
 // Paused after a few keys, the replay types nothing for a minute; a step
