@@ -35,6 +35,8 @@ for tool in Xvfb xdotool pulseaudio pactl; do
     command -v "$tool" >/dev/null || { echo "bench_tone_release.sh: $tool is not installed" >&2; exit 2; }
 done
 
+# shellcheck source=tools/private_pulse.sh
+source "$(dirname "$0")/private_pulse.sh"
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -47,17 +49,7 @@ trap cleanup EXIT
 
 mkdir -p "$WORK/home" "$WORK/run" "$WORK/state"
 export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run"
-export PULSE_SERVER="unix:$WORK/pulse.sock"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    -L "module-null-sink sink_name=nothing" \
-    -L "module-native-protocol-unix socket=$WORK/pulse.sock auth-anonymous=1" \
-    >"$WORK/pulse.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.05
-done
-pactl info >/dev/null 2>&1 || { echo "bench_tone_release.sh: pulseaudio did not start" >&2; exit 1; }
+start_private_pulse "$WORK" || exit 1
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 PIDS+=($!)

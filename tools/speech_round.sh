@@ -25,6 +25,8 @@ for dir in /usr/lib/speech-dispatcher-modules /usr/lib/x86_64-linux-gnu/speech-d
 done
 [ -n "$MODULE" ] || { echo "speech_round.sh: no sd_espeak-ng (speech-dispatcher-espeak-ng)" >&2; exit 1; }
 
+# shellcheck source=tools/private_pulse.sh
+source "$(dirname "$0")/private_pulse.sh"
 WORK=$(mktemp -d)
 PIDS=()
 cleanup() {
@@ -41,20 +43,10 @@ die() {
 
 mkdir -p "$WORK/home" "$WORK/run" "$WORK/log" "$WORK/conf/modules" "$WORK/state"
 export HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" XDG_STATE_HOME="$WORK/state"
-export PULSE_SERVER="unix:$WORK/pulse.sock"
 export SPEECHD_ADDRESS="unix_socket:$WORK/run/speech-dispatcher/speechd.sock"
 export SPEECHD_CMD=/bin/false
 
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    -L "module-null-sink sink_name=nothing" \
-    -L "module-native-protocol-unix socket=$WORK/pulse.sock auth-anonymous=1" \
-    >"$WORK/pulse.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.05
-done
-pactl info >/dev/null 2>&1 || die "pulseaudio did not start: $(tail -n 3 "$WORK/pulse.log")"
+start_private_pulse "$WORK" || exit 1
 
 cat >"$WORK/conf/speechd.conf" <<CONF
 LogLevel 5
